@@ -1,0 +1,102 @@
+#include "engine/core/FrameLoop.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/ComponentSystem.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/task/Routine.h"
+#include "engine/task/Scheduler.h"
+#if __has_include("engine/tween/TweenManager.h")
+#include "engine/tween/TweenManager.h"
+#define LUMIVALE_HAS_TWEENS 1
+#endif
+
+namespace engine {
+namespace {
+struct HookEntry {
+    int id;
+    FramePhase phase;
+    FrameLoop::Hook hook;
+};
+struct State {
+    std::vector<HookEntry> hooks;
+    int nextId = 1;
+    std::mutex postMutex;
+    std::vector<std::function<void()>> posts;
+};
+State& S() {
+    static auto& s = *new State;
+    return s;
+}
+
+void RunHooks(FramePhase phase) {
+    auto& hooks = S().hooks;
+    // Hooks may add or remove hooks; walk a snapshot of ids.
+    std::vector<int> ids;
+    for (auto& h : hooks)
+        if (h.phase == phase) ids.push_back(h.id);
+    for (int id : ids) {
+        auto it = std::find_if(hooks.begin(), hooks.end(), [id](auto& h) { return h.id == id; });
+        if (it != hooks.end()) {
+            auto hook = it->hook;  // a copy survives the hook removing itself
+            hook();
+        }
+    }
+}
+
+void RunPosts() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(S().postMutex);
+        work.swap(S().posts);
+    }
+    for (auto& w : work) w();
+}
+}  // namespace
+
+int FrameLoop::AddHook(FramePhase phase, Hook hook) {
+    int id = S().nextId++;
+    S().hooks.push_back({id, phase, std::move(hook)});
+    return id;
+}
+
+void FrameLoop::RemoveHook(int id) {
+    auto& hooks = S().hooks;
+    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [id](auto& h) { return h.id == id; }),
+                hooks.end());
+}
+
+void FrameLoop::PostToMainThread(std::function<void()> work) {
+    std::lock_guard lock(S().postMutex);
+    S().posts.push_back(std::move(work));
+}
+
+void FrameLoop::RunFrame(double unscaledDelta) {
+    Time::BeginFrame(unscaledDelta);
+    RunPosts();
+    RunHooks(FramePhase::EarlyUpdate);
+    ComponentSystem::RunUpdate();
+    RunHooks(FramePhase::Update);
+    Scheduler::RunDue();
+#ifdef LUMIVALE_HAS_TWEENS
+    TweenManager::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
+#endif
+    ComponentSystem::RunLateUpdate();
+    RunHooks(FramePhase::LateUpdate);
+    RunHooks(FramePhase::Render);
+    ComponentSystem::FlushDestroyed();
+    SceneManager::ProcessPendingLoad();
+    Routines::Reap();
+    RunHooks(FramePhase::EndOfFrame);
+}
+
+void FrameLoop::Reset() {
+    S().hooks.clear();
+    std::lock_guard lock(S().postMutex);
+    S().posts.clear();
+}
+
+}  // namespace engine

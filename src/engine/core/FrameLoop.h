@@ -1,0 +1,34 @@
+#pragma once
+// One frame of the game, in fixed phases:
+//   EarlyUpdate hooks (input, network polls, main-thread posts)
+//   Start + Update of components, Update hooks
+//   Tasks and scripted sequences whose waits are over resume (ResumeTasks)
+//   Tweens advance
+//   LateUpdate of components, LateUpdate hooks
+//   Render hooks
+//   End of frame: deferred destruction, scene loads, EndOfFrame hooks
+#include <functional>
+
+namespace engine {
+
+enum class FramePhase { EarlyUpdate, Update, LateUpdate, Render, EndOfFrame };
+
+class FrameLoop {
+public:
+    using Hook = std::function<void()>;
+
+    // Runs `hook` in `phase` of every frame until removed; returns its id.
+    static int AddHook(FramePhase phase, Hook hook);
+    static void RemoveHook(int id);
+
+    // Queues `work` to run on the main thread at the next EarlyUpdate. Safe from any thread.
+    static void PostToMainThread(std::function<void()> work);
+
+    // Runs one frame that lasted `unscaledDelta` seconds.
+    static void RunFrame(double unscaledDelta);
+
+    // Forgets every hook and pending post.
+    static void Reset();
+};
+
+}  // namespace engine
