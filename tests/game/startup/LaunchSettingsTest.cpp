@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "game/startup/LaunchSettings.h"
+
+namespace {
+const char* FakeEnv(const char* name) {
+    if (std::string(name) == "LUMIVALE_ADS_SERVER") return "http://127.0.0.1:9000";
+    return nullptr;
+}
+ParseResult Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "lumivale");
+    return ParseLaunchSettings(static_cast<int>(args.size()), args.data(), FakeEnv);
+}
+}  // namespace
+
+TEST(LaunchSettings, ReadsTestersFlags) {
+    auto r = Parse({"--headless", "--seconds", "12.5", "--screenshot", "3:a.png", "--screenshot=6:b.png",
+                    "--step", "0.001", "--autoplay=0.8", "--song", "3", "--audio-offset", "-12"});
+    ASSERT_EQ(r.error, "");
+    auto& s = r.settings;
+    EXPECT_TRUE(s.headless);
+    EXPECT_DOUBLE_EQ(*s.quitAfterSeconds, 12.5);
+    ASSERT_EQ(s.screenshots.size(), 2u);
+    EXPECT_EQ(s.screenshots[1].file, "b.png");
+    EXPECT_DOUBLE_EQ(s.screenshots[1].atSeconds, 6);
+    EXPECT_DOUBLE_EQ(s.headlessStep, 0.001);
+    EXPECT_DOUBLE_EQ(*s.autoplayAccuracy, 0.8);
+    EXPECT_EQ(s.song, 3);
+    EXPECT_DOUBLE_EQ(s.audioOffsetMs, -12);
+}
+
+TEST(LaunchSettings, FlagsOverrideEnvironment) {
+    EXPECT_EQ(Parse({}).settings.adsServer, "http://127.0.0.1:9000");
+    EXPECT_EQ(Parse({"--ads-server", "http://x"}).settings.adsServer, "http://x");
+    EXPECT_DOUBLE_EQ(*Parse({"--autoplay"}).settings.autoplayAccuracy, 1.0);
+}
+
+TEST(LaunchSettings, RejectsBadInputWithAClearError) {
+    for (auto args : std::vector<std::vector<const char*>>{
+             {"--seconds"}, {"--seconds", "abc"}, {"--step", "0"}, {"--screenshot", "nocolon"},
+             {"--autoplay=2"}, {"--song", "4"}, {"--bogus"}}) {
+        EXPECT_NE(Parse(args).error, "") << args[0];
+    }
+}
