@@ -9,10 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/task/Routine.h"
 #include "engine/task/Scheduler.h"
-#if __has_include("engine/tween/TweenManager.h")
 #include "engine/tween/TweenManager.h"
-#define LUMIVALE_HAS_TWEENS 1
-#endif
 
 namespace engine {
 namespace {
@@ -81,9 +78,7 @@ void FrameLoop::RunFrame(double unscaledDelta) {
     ComponentSystem::RunUpdate();
     RunHooks(FramePhase::Update);
     Scheduler::RunDue();
-#ifdef LUMIVALE_HAS_TWEENS
     TweenManager::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
-#endif
     ComponentSystem::RunLateUpdate();
     RunHooks(FramePhase::LateUpdate);
     RunHooks(FramePhase::Render);

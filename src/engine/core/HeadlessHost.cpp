@@ -8,10 +8,7 @@
 #include "engine/task/Routine.h"
 #include "engine/task/Scheduler.h"
 #include "engine/task/TaskState.h"
-#if __has_include("engine/tween/TweenManager.h")
 #include "engine/tween/TweenManager.h"
-#define LUMIVALE_HAS_TWEENS 1
-#endif
 
 namespace engine {
 
@@ -20,9 +17,7 @@ void ResetEngine() {
     SceneManager::Reset();
     ComponentSystem::FlushDestroyed();
     ComponentSystem::Reset();
-#ifdef LUMIVALE_HAS_TWEENS
     TweenManager::Reset();
-#endif
     // Frames of tasks that never ended hold waits; free them, then forget the waits.
     detail::TaskFrames::DestroyAll();
     Scheduler::Reset();
