@@ -1,6 +1,7 @@
 #include "engine/task/Routine.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -8,8 +9,14 @@
 
 namespace engine {
 namespace {
-std::vector<std::shared_ptr<detail::RoutineState>>& Running() {
-    static auto& r = *new std::vector<std::shared_ptr<detail::RoutineState>>;
+// Owns every sequence until it ends; ended ones wait in `ended` for the next Reap, so a frame
+// costs nothing per waiting sequence.
+struct Registry {
+    std::unordered_map<detail::RoutineState*, std::shared_ptr<detail::RoutineState>> all;
+    std::vector<detail::RoutineState*> ended;
+};
+Registry& R() {
+    static auto& r = *new Registry;
     return r;
 }
 }  // namespace
@@ -34,7 +41,7 @@ std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(
     }
     if (p.state) {
         p.state->running = false;
-        p.state->finished = true;
+        p.state->MarkFinished();
     }
     return std::noop_coroutine();
 }
@@ -48,11 +55,17 @@ void RoutineState::DestroyFrame() {
     }
 }
 
+void RoutineState::MarkFinished() {
+    if (finished) return;
+    finished = true;
+    R().ended.push_back(this);
+}
+
 void RoutineState::Stop() {
     if (finished || stopped) return;
     stopped = true;
     if (running) return;  // unwinds at its next wait
-    finished = true;
+    MarkFinished();
     DestroyFrame();
 }
 
@@ -83,7 +96,7 @@ RoutineHandle StartRoutine(SceneObject& owner, Routine routine) {
     auto state = std::make_shared<detail::RoutineState>();
     state->top = std::exchange(routine.handle_, {});
     state->top.promise().state = state.get();
-    Running().push_back(state);
+    R().all.emplace(state.get(), state);
     owner.Bind(state);
     state->running = true;
     state->top.resume();
@@ -91,24 +104,28 @@ RoutineHandle StartRoutine(SceneObject& owner, Routine routine) {
     return RoutineHandle(state);
 }
 
-size_t Routines::RunningCount() {
-    return std::count_if(Running().begin(), Running().end(), [](auto& s) { return !s->finished; });
-}
+size_t Routines::RunningCount() { return R().all.size() - R().ended.size(); }
 
 void Routines::Reap() {
-    auto& r = Running();
+    auto& r = R();
     // Ended sequences are freed here, outside their own frames.
-    std::erase_if(r, [](auto& s) {
-        if (!s->finished || s->running) return false;
+    auto ended = std::move(r.ended);
+    r.ended.clear();
+    for (detail::RoutineState* s : ended) {
+        if (s->running) {  // stopped itself and still unwinding: next time
+            r.ended.push_back(s);
+            continue;
+        }
         s->DestroyFrame();
-        return true;
-    });
+        r.all.erase(s);
+    }
 }
 
 void Routines::StopAll() {
-    auto all = std::move(Running());
-    Running().clear();
-    for (auto& s : all) {
+    auto all = std::move(R().all);
+    R().all.clear();
+    R().ended.clear();
+    for (auto& [_, s] : all) {
         s->stopped = true;
         s->finished = true;
         s->DestroyFrame();

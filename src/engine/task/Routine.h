@@ -60,6 +60,7 @@ struct RoutineState : ObjectBound, std::enable_shared_from_this<RoutineState> {
     bool finished = false;
     ~RoutineState() override;
     void Stop();
+    void MarkFinished();
     void OnOwnerDestroyed() override { Stop(); }
     void DestroyFrame();
 };
