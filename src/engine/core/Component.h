@@ -60,3 +60,6 @@ private:
 };
 
 }  // namespace engine
+
+// Components nearly always reach their object; the definitions of the lookups live there.
+#include "engine/core/SceneObject.h"
