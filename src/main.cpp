@@ -1,7 +1,40 @@
-// lumivale: parses flags, builds the host and runs the game.
+// lumivale: parses flags, builds the host (window or headless) and runs the game.
 #include <cstdio>
 
+#include "engine/core/SceneManager.h"
+#include "game/startup/GameStartup.h"
+#include "game/startup/LaunchSettings.h"
+#include "game/startup/RuntimeInitializer.h"
+#include "platform/HostOptions.h"
+
+namespace {
+platform::HostOptions ToHostOptions(const LaunchSettings& s) {
+    platform::HostOptions o;
+    o.headless = s.headless;
+    o.quitAfterSeconds = s.quitAfterSeconds;
+    for (auto& shot : s.screenshots) o.screenshots.push_back({shot.atSeconds, shot.file});
+    o.headlessStep = s.headlessStep;
+    return o;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
-    std::puts("Lumivale");
-    return 0;
+    ParseResult parsed = ParseLaunchSettings(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "lumivale: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const LaunchSettings& settings = parsed.settings;
+    if (settings.showHelp) {
+        std::fputs(LaunchHelpText().c_str(), stdout);
+        return 0;
+    }
+    platform::HostOptions options = ToHostOptions(settings);
+    // The host resets the engine when it starts, so everything is registered from here.
+    options.onStart = [&settings] {
+        std::string firstScene = ConfigureGame(settings);
+        RuntimeInitializer::RunBeforeSceneLoad();
+        engine::SceneManager::LoadSceneNow(firstScene);
+    };
+    return platform::RunHost(options);
 }

@@ -1,0 +1,189 @@
+// Per-frame cost of stepping 10,000 running tweens, beside plain loops of 10,000 lerps in the same
+// run, and the heap allocations per frame (counted with a replaced global operator new).
+// To add a case: write a BM_ function that builds its load, steps a few frames to reach a steady
+// state, then times one frame per iteration inside CountAllocations.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/tween/Tweens.h"
+#include "engine/tween/TweenManager.h"
+
+namespace {
+long gAllocations = 0;  // the benchmarks run on one thread
+}
+
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    ++gAllocations;
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept {
+    return operator new(n, tag);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+using namespace engine;
+
+constexpr int kCount = 10000;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Runs the timed loop and reports the heap allocations it made per frame.
+template <class Frame>
+void CountAllocations(benchmark::State& state, Frame frame) {
+    long before = gAllocations;
+    for (auto _ : state) frame();
+    state.counters["allocs/frame"] =
+        static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
+    state.counters["per item ns"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kCount,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Durations spread over 0.5 to 1.5 s so the tweens do not all turn in the same frame.
+float DurationOf(int i) { return 0.5f + static_cast<float>(i % 101) / 100.0f; }
+
+// The baseline: what a hand-written animation does per item without any engine, i.e. advance
+// its own clock, wrap it, and write a lerp through a pointer to where the value lives.
+void BM_PlainLerps(benchmark::State& state) {
+    struct Item {
+        float* target;
+        float from, to, elapsed, duration;
+    };
+    std::vector<float> values(kCount, 0.0f);
+    std::vector<Item> items;
+    for (int i = 0; i < kCount; ++i) items.push_back({&values[i], 0, 1, 0, DurationOf(i)});
+    CountAllocations(state, [&] {
+        for (Item& it : items) {
+            it.elapsed += kFrame;
+            if (it.elapsed >= it.duration) it.elapsed -= it.duration;
+            *it.target = Lerp(it.from, it.to, it.elapsed / it.duration);
+        }
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_PlainLerps);
+
+// The barest lerp loop: one shared t over contiguous arrays (the compiler vectorises it).
+void BM_PlainLerpsSharedTime(benchmark::State& state) {
+    std::vector<float> values(kCount, 0.0f), from(kCount, 0.0f), to(kCount, 1.0f);
+    float t = 0;
+    CountAllocations(state, [&] {
+        t += 0.001f;
+        if (t > 1) t = 0;
+        for (int i = 0; i < kCount; ++i) values[i] = Lerp(from[i], to[i], t);
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_PlainLerpsSharedTime);
+
+// 10,000 endless yoyo float tweens through getter and setter lambdas, default (out-quad) ease.
+void BM_TweenUpdate(benchmark::State& state) {
+    TweenManager::Reset();
+    std::vector<float> values(kCount, 0.0f);
+    for (int i = 0; i < kCount; ++i) {
+        float* v = &values[i];
+        Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, DurationOf(i))
+            .SetLoops(-1, LoopType::Yoyo);
+    }
+    for (int i = 0; i < 3; ++i) TweenManager::Update(kFrame, kFrame);
+    CountAllocations(state, [&] {
+        TweenManager::Update(kFrame, kFrame);
+        benchmark::DoNotOptimize(values.data());
+    });
+    TweenManager::Reset();
+}
+BENCHMARK(BM_TweenUpdate);
+
+// The same with Vector3 values (what position and scale tweens move).
+void BM_TweenUpdateVector3(benchmark::State& state) {
+    TweenManager::Reset();
+    std::vector<Vector3> values(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        Vector3* v = &values[i];
+        Tweens::To([v] { return *v; }, [v](Vector3 x) { *v = x; }, Vector3{1, 2, 3}, DurationOf(i))
+            .SetLoops(-1, LoopType::Restart);
+    }
+    for (int i = 0; i < 3; ++i) TweenManager::Update(kFrame, kFrame);
+    CountAllocations(state, [&] {
+        TweenManager::Update(kFrame, kFrame);
+        benchmark::DoNotOptimize(values.data());
+    });
+    TweenManager::Reset();
+}
+BENCHMARK(BM_TweenUpdateVector3);
+
+// 10,000 tweens inside 2,500 endless sequences of four (three tweens and an interval each).
+void BM_TweenSequencesUpdate(benchmark::State& state) {
+    TweenManager::Reset();
+    std::vector<float> values(kCount, 0.0f);
+    for (int i = 0; i < kCount; i += 4) {
+        Sequence s = Tweens::Sequence();
+        for (int k = 0; k < 4; ++k) {
+            float* v = &values[i + k];
+            s.Append(Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.2f));
+        }
+        s.AppendInterval(0.1f).SetLoops(-1);
+    }
+    for (int i = 0; i < 3; ++i) TweenManager::Update(kFrame, kFrame);
+    CountAllocations(state, [&] {
+        TweenManager::Update(kFrame, kFrame);
+        benchmark::DoNotOptimize(values.data());
+    });
+    TweenManager::Reset();
+}
+BENCHMARK(BM_TweenSequencesUpdate);
+
+// After the usual table, prints each case's time per frame against the plain lerp loop (the
+// medians when run with --benchmark_repetitions, which steadies the figures on a busy machine).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            std::string name = run.run_name.function_name;
+            if (median || !medians_.count(name)) perFrame_[name] = run.GetAdjustedRealTime();
+            if (median) medians_.insert(name);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto base = perFrame_.find("BM_PlainLerps");
+        if (base == perFrame_.end() || base->second <= 0) return;
+        for (const auto& [name, time] : perFrame_)
+            std::printf("%-32s %6.2fx BM_PlainLerps\n", name.c_str(), time / base->second);
+    }
+
+private:
+    std::map<std::string, double> perFrame_;
+    std::set<std::string> medians_;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

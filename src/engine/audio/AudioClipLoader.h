@@ -1,0 +1,18 @@
+#pragma once
+// Turns a sound file into a clip. The engine knows no file format; the platform layer installs a
+// loader (WAV and OGG) through AudioClips::SetLoader.
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+class AudioClipLoader {
+public:
+    virtual ~AudioClipLoader() = default;
+    // Decodes the file at `path`; null with `error` set when it cannot. May run on any thread.
+    virtual std::shared_ptr<AudioClip> Load(const std::string& path, std::string& error) const = 0;
+};
+
+}  // namespace engine

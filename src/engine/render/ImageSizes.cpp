@@ -1,0 +1,18 @@
+#include "engine/render/ImageSizes.h"
+
+namespace engine {
+namespace {
+ImageSizes::Provider& Current() {
+    static auto& p = *new ImageSizes::Provider;
+    return p;
+}
+}  // namespace
+
+void ImageSizes::SetProvider(Provider provider) { Current() = std::move(provider); }
+
+std::optional<Vector2> ImageSizes::Get(const std::string& path) {
+    if (!Current() || path.empty()) return std::nullopt;
+    return Current()(path);
+}
+
+}  // namespace engine

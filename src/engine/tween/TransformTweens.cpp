@@ -1,0 +1,122 @@
+#include "engine/tween/TransformTweens.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/tween/Tweens.h"
+
+namespace engine {
+namespace {
+
+Tween Bind(Tween tween, Transform& t) { return tween.SetTarget(&t).SetLink(t.Owner()); }
+
+Tween Rotate(Tween tween, Transform& t, RotateMode mode) {
+    if (mode == RotateMode::Fast)
+        if (detail::TweenHot* h = TweenAccess::Live(tween)) h->flags |= detail::kShortestAngle;
+    return Bind(tween, t);
+}
+}  // namespace
+
+Tween DOMove(Transform& t, Vector3 to, float duration) {
+    return Bind(Tweens::To([&t] { return t.Position(); }, [&t](Vector3 p) { t.SetPosition(p); },
+                           to, duration),
+                t);
+}
+
+Tween DOMoveX(Transform& t, float to, float duration) {
+    return Bind(Tweens::To([&t] { return t.Position().x; },
+                           [&t](float x) {
+                               Vector3 p = t.Position();
+                               p.x = x;
+                               t.SetPosition(p);
+                           },
+                           to, duration),
+                t);
+}
+
+Tween DOMoveY(Transform& t, float to, float duration) {
+    return Bind(Tweens::To([&t] { return t.Position().y; },
+                           [&t](float y) {
+                               Vector3 p = t.Position();
+                               p.y = y;
+                               t.SetPosition(p);
+                           },
+                           to, duration),
+                t);
+}
+
+Tween DOLocalMove(Transform& t, Vector3 to, float duration) {
+    return Bind(Tweens::To([&t] { return t.LocalPosition(); },
+                           [&t](Vector3 p) { t.SetLocalPosition(p); }, to, duration),
+                t);
+}
+
+Tween DOLocalMoveX(Transform& t, float to, float duration) {
+    return Bind(Tweens::To([&t] { return t.LocalPosition().x; },
+                           [&t](float x) {
+                               Vector3 p = t.LocalPosition();
+                               p.x = x;
+                               t.SetLocalPosition(p);
+                           },
+                           to, duration),
+                t);
+}
+
+Tween DOLocalMoveY(Transform& t, float to, float duration) {
+    return Bind(Tweens::To([&t] { return t.LocalPosition().y; },
+                           [&t](float y) {
+                               Vector3 p = t.LocalPosition();
+                               p.y = y;
+                               t.SetLocalPosition(p);
+                           },
+                           to, duration),
+                t);
+}
+
+Tween DOBlendableMoveBy(Transform& t, Vector3 by, float duration) {
+    // Tweens an offset from zero and applies only each step's change, so several such moves
+    // (and other writers) add up instead of overwriting each other.
+    return Bind(Tweens::To([] { return Vector3{}; },
+                           [&t, applied = Vector3{}](Vector3 offset) mutable {
+                               t.SetPosition(t.Position() + (offset - applied));
+                               applied = offset;
+                           },
+                           by, duration),
+                t);
+}
+
+Tween DOScale(Transform& t, Vector3 to, float duration) {
+    return Bind(Tweens::To([&t] { return t.LocalScale(); },
+                           [&t](Vector3 s) { t.SetLocalScale(s); }, to, duration),
+                t);
+}
+
+Tween DOScale(Transform& t, float to, float duration) {
+    return DOScale(t, Vector3{to, to, to}, duration);
+}
+
+Tween DORotate(Transform& t, Vector3 to, float duration, RotateMode mode) {
+    return Rotate(Tweens::To([&t] { return t.RotationZ(); }, [&t](float z) { t.SetRotationZ(z); },
+                             to.z, duration),
+                  t, mode);
+}
+
+Tween DOLocalRotate(Transform& t, Vector3 to, float duration, RotateMode mode) {
+    return Rotate(Tweens::To([&t] { return t.LocalRotationZ(); },
+                             [&t](float z) { t.SetLocalRotationZ(z); }, to.z, duration),
+                  t, mode);
+}
+
+Tween DOShakePosition(Transform& t, float duration, Vector3 strength, int vibrato,
+                      float randomness, bool snapping, bool fadeOut) {
+    return Bind(Tweens::Shake([&t] { return t.LocalPosition(); },
+                              [&t](Vector3 p) { t.SetLocalPosition(p); }, duration, strength,
+                              vibrato, randomness, snapping, fadeOut),
+                t);
+}
+
+Tween DOShakePosition(Transform& t, float duration, float strength, int vibrato,
+                      float randomness, bool snapping, bool fadeOut) {
+    return DOShakePosition(t, duration, Vector3{strength, strength, strength}, vibrato,
+                           randomness, snapping, fadeOut);
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Tweens of a scene object's transform. Each targets the transform (TweenManager::Kill(&t) stops
+// them) and is linked to its object: once the object is destroyed the tween is killed without
+// completing, before it would touch the transform again.
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+enum class RotateMode : uint8_t {
+    Fast,           // the short way round (at most 180 degrees)
+    FastBeyond360,  // through the whole angle asked for (360 is a full turn)
+};
+
+// Moves the world position to `to`.
+Tween DOMove(Transform& t, Vector3 to, float duration);
+// Moves only the world x (or y) to `to`; the other axes stay free for other tweens.
+Tween DOMoveX(Transform& t, float to, float duration);
+Tween DOMoveY(Transform& t, float to, float duration);
+// The same in the parent's space.
+Tween DOLocalMove(Transform& t, Vector3 to, float duration);
+Tween DOLocalMoveX(Transform& t, float to, float duration);
+Tween DOLocalMoveY(Transform& t, float to, float duration);
+// Moves the world position by `by`, adding to whatever else moves it at the same time.
+Tween DOBlendableMoveBy(Transform& t, Vector3 by, float duration);
+
+// Scales the local scale to `to` (or to `to` on all three axes).
+Tween DOScale(Transform& t, Vector3 to, float duration);
+Tween DOScale(Transform& t, float to, float duration);
+
+// Turns the world z rotation to `to.z` degrees (this is a 2D transform: x and y are ignored).
+Tween DORotate(Transform& t, Vector3 to, float duration, RotateMode mode = RotateMode::Fast);
+// The same for the local z rotation.
+Tween DOLocalRotate(Transform& t, Vector3 to, float duration, RotateMode mode = RotateMode::Fast);
+
+// Shakes the local position (see Tweens::Shake) and returns it to where it was.
+Tween DOShakePosition(Transform& t, float duration, Vector3 strength, int vibrato = 10,
+                      float randomness = 90, bool snapping = false, bool fadeOut = true);
+Tween DOShakePosition(Transform& t, float duration, float strength = 1, int vibrato = 10,
+                      float randomness = 90, bool snapping = false, bool fadeOut = true);
+
+}  // namespace engine

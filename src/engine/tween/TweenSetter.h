@@ -1,0 +1,59 @@
+#pragma once
+// Internal: the type-erased writer of a tweened value. A plain function pointer over inline
+// storage, so writing a value each frame is one indirect call and small setters never allocate.
+#include <cstddef>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "engine/tween/TweenValue.h"
+
+namespace engine::detail {
+
+class TweenSetter {
+public:
+    TweenSetter() = default;
+    ~TweenSetter() { Reset(); }
+    TweenSetter(const TweenSetter&) = delete;
+    TweenSetter& operator=(const TweenSetter&) = delete;
+
+    // Stores `fn`, a callable taking a T; larger callables go to the heap once, here.
+    template <class T, class F>
+    void Emplace(F&& fn) {
+        using Fn = std::decay_t<F>;
+        Reset();
+        if constexpr (sizeof(Fn) <= kInline && alignof(Fn) <= alignof(void*)) {
+            new (buffer_) Fn(std::forward<F>(fn));
+            call_ = [](void* p, float a, float b, float c, float d) {
+                (*static_cast<Fn*>(p))(TweenValue<T>::Unpack(a, b, c, d));
+            };
+            destroy_ = [](void* p) { static_cast<Fn*>(p)->~Fn(); };
+        } else {
+            *reinterpret_cast<Fn**>(buffer_) = new Fn(std::forward<F>(fn));
+            call_ = [](void* p, float a, float b, float c, float d) {
+                (**static_cast<Fn**>(p))(TweenValue<T>::Unpack(a, b, c, d));
+            };
+            destroy_ = [](void* p) { delete *static_cast<Fn**>(p); };
+        }
+    }
+
+    // Writes the value packed in four lanes (in registers, not memory); does nothing when empty.
+    void operator()(float a, float b, float c, float d) {
+        if (call_) call_(buffer_, a, b, c, d);
+    }
+
+    void Reset() {
+        if (destroy_) destroy_(buffer_);
+        call_ = nullptr;
+        destroy_ = nullptr;
+    }
+
+private:
+    // Room for a lambda holding two pointers, which is what almost every setter captures.
+    static constexpr std::size_t kInline = 16;
+    void (*call_)(void*, float, float, float, float) = nullptr;
+    alignas(void*) unsigned char buffer_[kInline];
+    void (*destroy_)(void*) = nullptr;
+};
+
+}  // namespace engine::detail

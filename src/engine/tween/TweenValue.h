@@ -1,0 +1,38 @@
+#pragma once
+// Internal: how each tweenable type packs into the four float lanes a tween interpolates.
+#include "engine/core/Math.h"
+
+namespace engine::detail {
+
+template <class T>
+struct TweenValue;
+
+template <>
+struct TweenValue<float> {
+    static constexpr int kSize = 1;
+    static void Pack(float v, float* out) { out[0] = v; }
+    static float Unpack(float a, float, float, float) { return a; }
+};
+
+template <>
+struct TweenValue<Vector2> {
+    static constexpr int kSize = 2;
+    static void Pack(Vector2 v, float* out) { out[0] = v.x, out[1] = v.y; }
+    static Vector2 Unpack(float a, float b, float, float) { return {a, b}; }
+};
+
+template <>
+struct TweenValue<Vector3> {
+    static constexpr int kSize = 3;
+    static void Pack(Vector3 v, float* out) { out[0] = v.x, out[1] = v.y, out[2] = v.z; }
+    static Vector3 Unpack(float a, float b, float c, float) { return {a, b, c}; }
+};
+
+template <>
+struct TweenValue<Color> {
+    static constexpr int kSize = 4;
+    static void Pack(Color v, float* out) { out[0] = v.r, out[1] = v.g, out[2] = v.b, out[3] = v.a; }
+    static Color Unpack(float a, float b, float c, float d) { return {a, b, c, d}; }
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,17 @@
+#pragma once
+// Allows an interstitial on every `interval`-th counted request.
+#include <cstdint>
+
+#include "game/ads/AdManager.h"
+
+class AdManager::CountIntervalChecker : public AdManager::IIntervalChecker {
+public:
+    explicit CountIntervalChecker(int32_t interval, int32_t initial = 0)
+        : interval(interval), callCount(initial) {}
+
+    // True when this request's number is a multiple of `interval`; an interval of 0 allows nothing.
+    bool IsAvailableShow(bool update = true) override;
+
+    int32_t interval;
+    int32_t callCount;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Allows an interstitial when more than `interval` seconds of wall-clock time have passed since
+// the last allowed (and counted) request.
+#include <cstdint>
+
+#include "game/ads/AdManager.h"
+#include "game/ads/WallClock.h"
+
+class AdManager::TimeIntervalChecker : public AdManager::IIntervalChecker {
+public:
+    // `initialSecond` seconds count as already passed at construction.
+    explicit TimeIntervalChecker(int32_t interval, int32_t initialSecond = 0);
+
+    // True when more than `interval` seconds have passed; with `update`, a true answer moves the
+    // mark to now.
+    bool IsAvailableShow(bool update = true) override;
+
+    int32_t interval;
+    WallClock::TimePoint lastTime;
+};

@@ -1,0 +1,3 @@
+#include "game/ads/providers/SelfAdsProvider.h"
+
+const AdProviderClass& SelfAdsProvider::Class() { return ProviderClassOf<SelfAdsProvider>("SelfAdsProvider"); }

@@ -1,0 +1,3 @@
+#include "game/ads/providers/UnityAdsProvider.h"
+
+const AdProviderClass& UnityAdsProvider::Class() { return ProviderClassOf<UnityAdsProvider>("UnityAdsProvider"); }

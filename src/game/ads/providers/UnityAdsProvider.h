@@ -1,0 +1,13 @@
+#pragma once
+// The Unity Ads network as an ad provider. Until its own behaviour is built it has no ads.
+#include "game/ads/AdProviderClass.h"
+#include "game/ads/providers/StubAdProvider.h"
+
+class UnityAdsProvider : public StubAdProvider {
+public:
+    // The class object that ratio tables name.
+    static const AdProviderClass& Class();
+
+    std::string Id() const override { return "unity"; }
+    std::string ToString() const override { return "UnityAdsProvider"; }
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The one HTTP client that every Nembra request goes through, pumped once per frame at the
+// frame loop's early update, so transfers move on while the game runs.
+#include "platform/http/HttpClient.h"
+
+namespace Nembra {
+
+class HttpService {
+public:
+    // The shared client (created on first use with the default limits).
+    static platform::HttpClient& Client();
+    // Replaces the shared client with one built from `options` (a test's short time-outs);
+    // transfers still running on the old one end as cancelled.
+    static void Configure(platform::HttpClientOptions options);
+    // Makes sure the client is polled in every frame; each send calls it, so a frame loop that
+    // was reset (a new host) picks the poll up again.
+    static void EnsurePumped();
+};
+
+}  // namespace Nembra

@@ -1,0 +1,16 @@
+#pragma once
+// Wires the game together before the first scene: settings, the localisation table, scenes and
+// the start-up hook's steps. The executable calls it once, then runs its host.
+#include "game/startup/LaunchSettings.h"
+#include "game/startup/LangManager.h"
+
+namespace platform {
+enum class SystemLanguage;
+}
+
+// Loads the table, registers scenes and templates and the start-up steps; returns the name of
+// the first scene to load.
+std::string ConfigureGame(const LaunchSettings& settings);
+
+// The game's view of the platform's system language.
+SystemLanguageKind ToSystemLanguageKind(platform::SystemLanguage language);

@@ -1,0 +1,42 @@
+#pragma once
+// The light falling on each part of the view, at half the view's resolution: the ambient light
+// (sum of global lights) plus every point and spot light's contribution. Applied to the pixels the
+// world drew, it multiplies their colour; where nothing of the world was drawn (alpha 0: the
+// camera's background) the light does not reach, and partly covered pixels are lit in part.
+// Pure CPU work on ARGB8888 pixels, so headless and window runs light alike.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+struct FrameDrawList;
+}
+
+namespace platform::sdl {
+
+class LightMap {
+public:
+    static constexpr int kDownscale = 2;
+    static constexpr float kMaxLight = 4;  // brighter light saturates
+
+    // Computes the light for a view of `viewWidth` x `viewHeight` pixels showing `frame`'s camera.
+    void Build(const engine::FrameDrawList& frame, int viewWidth, int viewHeight);
+    // Multiplies the ARGB8888 view pixels (`pitch` bytes a row) by the light, weighted by alpha.
+    void Apply(uint32_t* pixels, int pitch, int viewWidth, int viewHeight) const;
+    // The light at view pixel (x, y) as computed (1 = unchanged colour).
+    engine::Color At(int x, int y) const;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    struct Cell {
+        uint16_t b, g, r, a;  // 8.8 fixed point; a is always 1.0 so alpha stays as it is
+    };
+    int width_ = 0, height_ = 0;
+    std::vector<float> accum_;  // r, g, b per cell
+    std::vector<Cell> cells_;   // one padding cell at each row's end for the 2-cell loads
+};
+
+}  // namespace platform::sdl

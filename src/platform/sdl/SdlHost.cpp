@@ -1,0 +1,167 @@
+#include "platform/sdl/SdlHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Screen.h"
+#include "platform/ScreenCapture.h"
+#include "platform/sdl/FrameClock.h"
+#include "platform/sdl/SdlInputTranslator.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace platform::sdl {
+namespace {
+double WallSeconds() {
+    static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+}  // namespace
+
+SdlHost::SdlHost(const HostOptions& options) : options_(options) {
+    std::stable_sort(options_.screenshots.begin(), options_.screenshots.end(),
+                     [](auto& a, auto& b) { return a.atSeconds < b.atSeconds; });
+}
+
+SdlHost::~SdlHost() { Close(); }
+
+bool SdlHost::Open() {
+    // Touches arrive as touches; SDL's mouse copies of them would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        engine::Log::Write(std::string("window: cannot start video: ") + SDL_GetError());
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(16, options_.width), std::max(9, options_.height), flags);
+    if (!window_) {
+        engine::Log::Write(std::string("window: cannot open: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+    return true;
+}
+
+void SdlHost::Close() {
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+void SdlHost::OnResize() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    int w = surface ? surface->w : options_.width, h = surface ? surface->h : options_.height;
+    engine::Screen::SetWindowSize(w, h);
+    if (renderer_) renderer_->Resize(engine::Screen::Width(), engine::Screen::Height());
+}
+
+void SdlHost::Present() {
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (!window || !renderer_->Surface()) return;
+    if (window->w != engine::Screen::WindowWidth() || window->h != engine::Screen::WindowHeight()) {
+        OnResize();
+        return;  // the next frame draws at the new size
+    }
+    engine::Rect vp = engine::Screen::Viewport();
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+    SDL_Rect dst{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width), static_cast<int>(vp.height)};
+    SDL_SetSurfaceBlendMode(renderer_->Surface(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(renderer_->Surface(), nullptr, window, &dst);
+    SDL_UpdateWindowSurface(window_);
+}
+
+void SdlHost::Pump(bool& running) {
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        double wall = WallSeconds();
+        switch (e.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) OnResize();
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                }
+                break;
+            default:
+                break;
+        }
+        auto event = SdlInputTranslator::Translate(e, 0, engine::Screen::WindowWidth(), engine::Screen::WindowHeight());
+        if (event) pending_.push_back({*event, wall});
+    }
+}
+
+void SdlHost::TakeScreenshots(double now) {
+    while (nextShot_ < options_.screenshots.size() && options_.screenshots[nextShot_].atSeconds <= now + 1e-9) {
+        if (!ScreenCapture::CaptureToFile(options_.screenshots[nextShot_].file)) shotFailed_ = true;
+        ++nextShot_;
+    }
+}
+
+int SdlHost::Run() {
+    if (!Open()) return 1;
+    engine::ResetEngine();
+    OnResize();
+    renderer_ = std::make_unique<SdlRenderer>(engine::Screen::Width(), engine::Screen::Height(), options_.assetRoot);
+    engine::RenderSystem::Install(renderer_.get());
+    engine::Input::Install();
+    if (options_.onStart) options_.onStart();
+
+    double fps = options_.targetFps;
+    SDL_DisplayMode mode;
+    if (fps <= 0 && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) fps = mode.refresh_rate;
+    if (fps <= 0) fps = 60;
+    const double interval = 1.0 / fps;
+
+    FrameClock clock(WallSeconds());
+    double nextFrame = WallSeconds();
+    bool running = true;
+    while (running) {
+        double wall = WallSeconds();
+        if (wall >= nextFrame) {
+            double delta = clock.BeginFrame(wall);
+            for (auto& p : pending_) {
+                p.event.time = clock.Stamp(p.wall);
+                engine::Input::Enqueue(p.event);
+            }
+            pending_.clear();
+            engine::FrameLoop::RunFrame(delta);
+            Present();
+            double now = engine::Time::UnscaledSeconds();
+            TakeScreenshots(now);
+            if (options_.quitAfterSeconds && now >= *options_.quitAfterSeconds - 1e-9) running = false;
+            nextFrame += interval;
+            if (nextFrame < wall) nextFrame = wall + interval;  // behind: no catching up in a burst
+        }
+        Pump(running);
+        double left = nextFrame - WallSeconds();
+        if (left > 0.0007) std::this_thread::sleep_for(std::chrono::microseconds(500));
+        else if (left > 0) std::this_thread::yield();
+    }
+
+    if (options_.onShutdown) options_.onShutdown();
+    engine::RenderSystem::Uninstall();
+    engine::Input::Uninstall();
+    engine::ResetEngine();
+    Close();
+    return shotFailed_ ? 1 : 0;
+}
+
+}  // namespace platform::sdl

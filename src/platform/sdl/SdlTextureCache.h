@@ -1,0 +1,74 @@
+#pragma once
+// Sprite textures, made once per file and drawn size: PNGs are decoded once and stretched
+// smoothly to each size they are drawn at, SVGs are rasterised at that size, and nine-sliced
+// sprites are composed at their size, so a frame only copies pixels 1:1. Least recently used
+// variants go when the cache outgrows its budget. Main thread only.
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace platform::sdl {
+
+struct TextureRequest {
+    const std::string* path = nullptr;
+    int width = 0, height = 0;  // pixels drawn
+    bool sliced = false;
+    // Sliced: the borders in image pixels, and in drawn pixels.
+    float srcLeft = 0, srcBottom = 0, srcRight = 0, srcTop = 0;
+    int left = 0, bottom = 0, right = 0, top = 0;
+    bool fillCenter = true;
+    bool flipX = false, flipY = false;
+};
+
+class SdlTextureCache {
+public:
+    static constexpr size_t kBudgetBytes = 48u << 20;
+
+    // `assetRoot`: the folder relative sprite paths start from.
+    SdlTextureCache(SDL_Renderer* renderer, std::string assetRoot);
+    ~SdlTextureCache();
+    SdlTextureCache(const SdlTextureCache&) = delete;
+    SdlTextureCache& operator=(const SdlTextureCache&) = delete;
+
+    // The image's natural size in pixels; nothing when it cannot be read (logged once).
+    std::optional<engine::Vector2> NaturalSize(const std::string& path);
+    // A texture of exactly request.width x request.height, or nullptr when the image is unreadable.
+    SDL_Texture* Get(const TextureRequest& request);
+    // Drops every texture and decoded image.
+    void Clear();
+
+    size_t VariantCount() const { return variants_.size(); }
+    size_t VariantBytes() const { return bytes_; }
+    // Rasterisations and stretches done so far (each is a miss).
+    size_t BuildCount() const { return builds_; }
+
+private:
+    struct Variant {
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        std::list<std::string>::iterator lru;
+    };
+    std::string Resolve(const std::string& path) const;
+    SDL_Surface* Base(const std::string& path);
+    SDL_Surface* Build(const TextureRequest& request);
+    SDL_Surface* Raster(const std::string& path, int width, int height);
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    std::string assetRoot_;
+    std::unordered_map<std::string, SDL_Surface*> bases_;  // nullptr: unreadable
+    std::unordered_map<std::string, Variant> variants_;
+    std::list<std::string> lru_;  // most recent first
+    size_t bytes_ = 0;
+    size_t builds_ = 0;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,92 @@
+#include "platform/sdl/text/FontLocator.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+
+namespace platform::sdl {
+
+namespace {
+
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+struct CharSetDeleter {
+    void operator()(FcCharSet* c) const { FcCharSetDestroy(c); }
+};
+struct FontSetDeleter {
+    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+// The preferred family first; the Japanese face of the pan-CJK collection maps every ideograph
+// the other regional faces do, so it serves Traditional Chinese too.
+constexpr const char* kPreferredFamilies[] = {"Noto Sans CJK JP", "Noto Sans CJK TC", "Noto Sans CJK SC",
+                                              "Noto Sans JP", "Noto Sans TC"};
+
+bool Covers(FcPattern* font) {
+    FcCharSet* set = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &set) != FcResultMatch || !set) return false;
+    for (const char32_t* c = FontLocator::ProbeCharacters(); *c; ++c)
+        if (!FcCharSetHasChar(set, static_cast<FcChar32>(*c))) return false;
+    return true;
+}
+
+std::optional<FontFace> FaceOf(FcPattern* font) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    return FontFace{reinterpret_cast<const char*>(file), index};
+}
+
+std::optional<FontFace> MatchFamily(const char* family, bool bold) {
+    Pattern pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SPACING, FC_PROPORTIONAL);
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+    if (!match || result != FcResultMatch || !Covers(match.get())) return std::nullopt;
+    // fontconfig substitutes freely; only accept a bold match that really is bold.
+    int weight = 0;
+    if (bold && (FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight) != FcResultMatch || weight < FC_WEIGHT_BOLD))
+        return std::nullopt;
+    return FaceOf(match.get());
+}
+
+// Any face whose character set holds every probe character.
+std::optional<FontFace> AnyCoveringFace(bool bold) {
+    std::unique_ptr<FcCharSet, CharSetDeleter> chars(FcCharSetCreate());
+    for (const char32_t* c = FontLocator::ProbeCharacters(); *c; ++c)
+        FcCharSetAddChar(chars.get(), static_cast<FcChar32>(*c));
+    Pattern pattern(FcPatternCreate());
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, chars.get());
+    if (bold) FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcFontSet, FontSetDeleter> sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
+    if (!sorted) return std::nullopt;
+    for (int i = 0; i < sorted->nfont; ++i) {
+        Pattern font(FcFontRenderPrepare(nullptr, pattern.get(), sorted->fonts[i]));
+        if (font && Covers(font.get())) return FaceOf(font.get());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+const char32_t* FontLocator::ProbeCharacters() { return U"あア天照開門繁體中文Ag"; }
+
+std::optional<FontFace> FontLocator::FindDefault(bool bold) {
+    if (!FcInit()) return std::nullopt;
+    for (const char* family : kPreferredFamilies)
+        if (auto face = MatchFamily(family, bold)) return face;
+    if (bold) return std::nullopt;  // regular text then stands in, drawn with a synthetic bold
+    return AnyCoveringFace(false);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,28 @@
+#pragma once
+// Process-wide settings of the rhythm engine, set once from the command line at start-up.
+#include <array>
+#include <optional>
+#include <string>
+
+namespace rhythm {
+
+struct RhythmSettings {
+    // Added to the music position to give song time, seconds (--audio-offset MS / 1000). A sound
+    // output that is heard later than the device reports needs a negative offset.
+    static double audioOffset;
+    // Key names of the four lanes, left to right (engine key names, e.g. "D").
+    static std::array<std::string, 4> laneKeys;
+    // Autoplay: empty plays by hand; 1 hits every note on time; a in [0, 1) hits that share.
+    static std::optional<double> autoplayAccuracy;
+    // Seed of the autoplayer's choices when its accuracy is below 1.
+    static unsigned long long autoplaySeed;
+
+    // Back to the defaults (tests).
+    static void Reset();
+    // Parses a --autoplay value: "" (perfect) or a number from 0 to 1; false when invalid.
+    static bool ParseAutoplay(const std::string& value, double& accuracy);
+    // Parses "D,F,J,K" into laneKeys; false (and no change) unless there are four distinct names.
+    static bool ParseLaneKeys(const std::string& value);
+};
+
+}  // namespace rhythm

@@ -1,0 +1,87 @@
+#include "rhythm/RhythmTestScene.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/text/WorldLabel.h"
+#include "rhythm/ComboDisplay.h"
+#include "rhythm/Playfield.h"
+#include "rhythm/SongLibrary.h"
+#include "rhythm/SongPlayer.h"
+#include "rhythm/Statistics.h"
+
+namespace rhythm {
+
+namespace {
+
+// Starts the song when the scene starts and reports the result when it ends.
+class RhythmTestDriver : public engine::Component {
+public:
+    RhythmTestDriver(SongItem song, Playfield field, RhythmTestScene::ResultCallback onResult)
+        : song_(std::move(song)), field_(field), onResult_(std::move(onResult)) {}
+
+protected:
+    void Start() override {
+        const int stage = song_.Stage();
+        field_.player->onSongFinished.AddListener([this, stage] {
+            onResult_("rhythm-test: stage " + std::to_string(stage) + " " + field_.statistics->ResultLine());
+        });
+        field_.statistics->Reset();
+        field_.combo->Reset();
+        field_.player->Play(song_);
+    }
+
+private:
+    SongItem song_;
+    Playfield field_;
+    RhythmTestScene::ResultCallback onResult_;
+};
+
+void PrintLine(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void Build(engine::Scene& scene, int stage, const RhythmTestScene::ResultCallback& onResult) {
+    auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
+    camera.SetBackgroundColor({0.08f, 0.05f, 0.16f, 1});
+    SongItem song;
+    try {
+        song = SongLibrary::Load(stage);
+    } catch (const std::exception& e) {
+        engine::Log::Write(std::string("rhythm-test: ") + e.what());
+        onResult(std::string("rhythm-test: error: ") + e.what());
+        return;
+    }
+    auto& root = scene.CreateObject("Rhythm Test");
+    Playfield field = Playfield::Build(&root);
+    auto& title = engine::SceneObject::Create("Title", &root);
+    title.transform.SetPosition({-6.2f, 4.3f, 0});
+    auto& label = title.AddComponent<engine::WorldLabel>("Stage " + std::to_string(stage) + "  " + song.Title());
+    label.SetSize(5, 0.8f);
+    label.SetFontSize(0.45f);
+    label.SetHorizontalAlignment(engine::HorizontalAlignment::Left);
+    root.AddComponent<RhythmTestDriver>(song, field, onResult);
+}
+
+}  // namespace
+
+void RhythmTestScene::Register(int stage, ResultCallback onResult) {
+    if (!onResult) onResult = PrintLine;
+    engine::SceneManager::RegisterScene(kName, [stage, onResult](engine::Scene& scene) { Build(scene, stage, onResult); });
+}
+
+double RhythmTestScene::SecondsNeeded(int stage) {
+    try {
+        return SongLibrary::LoadChartOnly(stage).Length() + 1.0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+}  // namespace rhythm

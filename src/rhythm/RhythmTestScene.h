@@ -1,0 +1,24 @@
+#pragma once
+// The "rhythm-test" scene: one stage's song alone on the playfield. When the song ends it hands
+// one line to the result callback (by default printed on stdout):
+//   rhythm-test: stage 1 score 16958 best combo 154 perfect 154 great 0 good 0 bad 0 miss 0
+#include <functional>
+#include <string>
+
+namespace rhythm {
+
+class RhythmTestScene {
+public:
+    static constexpr const char* kName = "rhythm-test";
+    using ResultCallback = std::function<void(const std::string& line)>;
+
+    // Registers the scene for stage `stage` (1..3). Autoplay, audio offset and lane keys come from
+    // RhythmSettings. `onResult` receives the result line (default: printed on stdout); a song that
+    // cannot be loaded gives "rhythm-test: error: ..." instead.
+    static void Register(int stage, ResultCallback onResult = {});
+    // Seconds a run of the scene needs to reach the song's end (for a headless run's length);
+    // 0 when the song cannot be read.
+    static double SecondsNeeded(int stage);
+};
+
+}  // namespace rhythm

@@ -1,0 +1,37 @@
+#include "rhythm/SongLibrary.h"
+
+#include <cstdlib>
+
+#include "rhythm/ChartLoader.h"
+#include "rhythm/WavFile.h"
+
+#ifndef LUMIVALE_SONG_DIR
+#define LUMIVALE_SONG_DIR "songs"
+#endif
+
+namespace rhythm {
+
+const std::string& SongItem::Title() const {
+    static const std::string none;
+    return chart ? chart->title : none;
+}
+
+std::string SongLibrary::DefaultDirectory() {
+    if (const char* dir = std::getenv("LUMIVALE_SONG_DIR"); dir && *dir) return dir;
+    return LUMIVALE_SONG_DIR;
+}
+
+SongItem SongLibrary::LoadChartOnly(int stage, const std::string& directory) {
+    SongItem item;
+    item.chart = std::make_shared<const Chart>(
+        ChartLoader::Load(directory + "/stage" + std::to_string(stage) + ".chart.json"));
+    return item;
+}
+
+SongItem SongLibrary::Load(int stage, const std::string& directory) {
+    SongItem item = LoadChartOnly(stage, directory);
+    item.music = WavFile::Load(directory + "/" + item.chart->audioFile);
+    return item;
+}
+
+}  // namespace rhythm

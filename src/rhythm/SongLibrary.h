@@ -1,0 +1,19 @@
+#pragma once
+// Finds and loads the generated songs (stageN.wav + stageN.chart.json).
+#include <string>
+
+#include "rhythm/SongItem.h"
+
+namespace rhythm {
+
+class SongLibrary {
+public:
+    // Where the songs are: $LUMIVALE_SONG_DIR if set, else the build tree's songs/ folder.
+    static std::string DefaultDirectory();
+    // Loads stage `stage`'s song (1..3) from `directory`; throws ChartError or WavError.
+    static SongItem Load(int stage, const std::string& directory = DefaultDirectory());
+    // Loads only the chart, with no music (silent tests, tools); throws ChartError.
+    static SongItem LoadChartOnly(int stage, const std::string& directory = DefaultDirectory());
+};
+
+}  // namespace rhythm

@@ -1,0 +1,50 @@
+#include "game/net/AppInfo.h"
+
+#include <gtest/gtest.h>
+
+using Nembra::AppInfo;
+using Nembra::AppInfoParseError;
+
+TEST(AppInfo, ReadsTheWireFormat) {
+    AppInfo a = AppInfo::FromJsonString(R"({"id":"Lumivale","name":"X","optional":{"k":[1,2]},"extra":1})");
+    EXPECT_EQ(a.id, "Lumivale");
+    EXPECT_EQ(a.name, "X");
+    ASSERT_TRUE(a.optional.has_value());
+    EXPECT_EQ((*a.optional)["k"][1], 2);
+}
+
+TEST(AppInfo, ValuesOfTheWrongKindReadAsNone) {
+    struct Case {
+        const char* json;
+        bool id, name, optional;
+    };
+    const Case cases[] = {
+        {R"({"id":"Lumivale","name":"X","optional":null})", true, true, false},
+        {R"({"id":7,"name":"X","optional":{}})", false, true, true},
+        {R"({"id":"L","name":false,"optional":[1]})", true, false, false},
+        {R"({"id":null,"name":null,"optional":"text"})", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        AppInfo a = AppInfo::FromJsonString(c.json);
+        EXPECT_EQ(a.id.has_value(), c.id);
+        EXPECT_EQ(a.name.has_value(), c.name);
+        EXPECT_EQ(a.optional.has_value(), c.optional);
+    }
+}
+
+TEST(AppInfo, TextThatIsNotACompleteRecordFails) {
+    const char* bad[] = {R"({"id":"Lumivale","name":"X"})", R"({"name":"X","optional":null})", "[1,2]", "\"id\"",
+                         "", "{", "null", R"({"id":"L","name":"X","optional":null} trailing)"};
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(AppInfo::FromJsonString(text), AppInfoParseError);
+    }
+}
+
+TEST(AppInfo, ConstructorDefaults) {
+    AppInfo a("Lumivale");
+    EXPECT_EQ(a.id, "Lumivale");
+    EXPECT_EQ(a.name, "");
+    EXPECT_FALSE(a.optional.has_value());
+}

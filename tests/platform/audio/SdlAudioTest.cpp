@@ -1,0 +1,77 @@
+#include "platform/sdl/audio/SdlAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+namespace platform {
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (had_) setenv(name_, old_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+class SdlAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::StartCapture(); }
+    void TearDown() override {
+        SdlAudio::Stop();
+        engine::Log::StopCapture();
+    }
+    engine::HeadlessHost host;
+};
+
+TEST_F(SdlAudioTest, DummyDriverOpensAt48kWith256FrameBuffersAndItsClockRuns) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    ASSERT_TRUE(SdlAudio::Start());
+    engine::AudioDevice& device = engine::AudioSystem::Device();
+    EXPECT_EQ(device.FramesPerBuffer(), 256);
+    EXPECT_TRUE(engine::Log::Contains("SDL audio driver dummy, 48000 Hz, 2 channels, 256 frames"));
+    // The device's own thread consumes frames; wait (bounded) until the clock has moved a little.
+    engine::AudioClock& clock = engine::AudioSystem::Clock();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (clock.FramesAt(clock.Now()) < 4800 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(clock.FramesAt(clock.Now()), 4800);
+    EXPECT_GE(engine::AudioSystem::GetMixer().RenderedFrames(), 4800);
+}
+
+TEST_F(SdlAudioTest, WithNoUsableDriverFallsBackToTheNullDeviceWithALogLine) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "lumivale-no-such-driver");
+    EXPECT_FALSE(SdlAudio::Start());
+    EXPECT_TRUE(engine::Log::Contains("audio: no sound device, playing silently on the null device"));
+    // The fallback still plays by the clock: a sound ends when its time is over.
+    auto& source = engine::SceneObject::Create("speaker").AddComponent<engine::AudioSource>();
+    source.SetClip(std::make_shared<engine::AudioClip>("beep", std::vector<int16_t>(4800 * 2, 0)));
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (source.IsPlaying() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+}  // namespace
+}  // namespace platform

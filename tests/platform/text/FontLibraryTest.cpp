@@ -1,0 +1,73 @@
+#include "platform/sdl/text/FontLibrary.h"
+
+#include <SDL2/SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/text/Utf8.h"
+
+using platform::sdl::FontLibrary;
+
+namespace {
+
+class FontLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::StartCapture(); }
+    void TearDown() override {
+        FontLibrary::SetFontFile("");
+        FontLibrary::Instance().Reset();
+        engine::Log::StopCapture();
+    }
+    static std::string Family(TTF_Font* font) {
+        const char* name = font ? TTF_FontFaceFamilyName(font) : nullptr;
+        return name ? name : "";
+    }
+};
+
+TEST_F(FontLibraryTest, DefaultFaceCoversJapaneseEnglishAndTraditionalChinese) {
+    FontLibrary::SetFontFile("");
+    auto face = FontLibrary::Instance().ActiveFace();
+    ASSERT_TRUE(face.has_value()) << "no font found through fontconfig";
+    EXPECT_NE(face->file.find("NotoSansCJK"), std::string::npos) << face->file;
+    for (char32_t c : engine::DecodeUtf8("天照開門繁體中文あいうアイウLumivale0123")) {
+        TTF_Font* font = FontLibrary::Instance().FontFor(c, 32, engine::FontStyle::Normal);
+        ASSERT_NE(font, nullptr);
+        EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << "missing U+" << std::hex << static_cast<uint32_t>(c);
+    }
+}
+
+TEST_F(FontLibraryTest, MissingFontFileIsLoggedAndTheDefaultUsed) {
+    FontLibrary::SetFontFile("/nonexistent/lumivale-font.ttf");
+    auto face = FontLibrary::Instance().ActiveFace();
+    ASSERT_TRUE(face.has_value());
+    EXPECT_NE(face->file.find("NotoSansCJK"), std::string::npos);
+    EXPECT_TRUE(engine::Log::Contains("font: cannot open \"/nonexistent/lumivale-font.ttf\""));
+}
+
+TEST_F(FontLibraryTest, SettingNamesAnotherFontAndCjkFallsBackToTheDefault) {
+    const std::string latinOnly = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(latinOnly)) GTEST_SKIP() << "DejaVu Sans not installed";
+    FontLibrary::SetFontFile(latinOnly);
+    uint64_t generation = FontLibrary::Instance().Generation();
+    ASSERT_TRUE(FontLibrary::Instance().ActiveFace().has_value());
+    EXPECT_EQ(FontLibrary::Instance().ActiveFace()->file, latinOnly);
+    EXPECT_EQ(Family(FontLibrary::Instance().FontFor(U'A', 24, engine::FontStyle::Normal)), "DejaVu Sans");
+    TTF_Font* cjk = FontLibrary::Instance().FontFor(U'照', 24, engine::FontStyle::Normal);
+    EXPECT_NE(Family(cjk).find("Noto Sans CJK"), std::string::npos) << Family(cjk);
+    EXPECT_FALSE(engine::Log::Contains("cannot open"));
+
+    FontLibrary::SetFontFile("");
+    EXPECT_NE(FontLibrary::Instance().Generation(), generation) << "a new font invalidates cached glyphs";
+}
+
+TEST_F(FontLibraryTest, BoldUsesTheBoldFace) {
+    TTF_Font* bold = FontLibrary::Instance().FontFor(U'天', 24, engine::FontStyle::Bold);
+    ASSERT_NE(bold, nullptr);
+    const char* style = TTF_FontFaceStyleName(bold);
+    EXPECT_STREQ(style, "Bold");
+}
+
+}  // namespace

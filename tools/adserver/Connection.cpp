@@ -1,0 +1,84 @@
+#include "Connection.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
+namespace adserver {
+namespace {
+
+bool Address(const sockaddr_storage& ss, std::string& host, int& port) {
+    char buf[INET6_ADDRSTRLEN] = {};
+    if (ss.ss_family == AF_INET) {
+        auto* a = reinterpret_cast<const sockaddr_in*>(&ss);
+        inet_ntop(AF_INET, &a->sin_addr, buf, sizeof buf);
+        port = ntohs(a->sin_port);
+    } else if (ss.ss_family == AF_INET6) {
+        auto* a = reinterpret_cast<const sockaddr_in6*>(&ss);
+        inet_ntop(AF_INET6, &a->sin6_addr, buf, sizeof buf);
+        port = ntohs(a->sin6_port);
+    } else {
+        return false;
+    }
+    host = buf;
+    return true;
+}
+
+bool Matches(int fd, const httplib::Request& req) {
+    sockaddr_storage peer{}, local{};
+    socklen_t pl = sizeof peer, ll = sizeof local;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0) return false;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) != 0) return false;
+    std::string peerHost, localHost;
+    int peerPort = 0, localPort = 0;
+    if (!Address(peer, peerHost, peerPort) || !Address(local, localHost, localPort)) return false;
+    return peerPort == req.remote_port && peerHost == req.remote_addr && localPort == req.local_port;
+}
+
+}  // namespace
+
+Connection::Connection(const httplib::Request& req) {
+    // The HTTP library does not hand out the socket; the pair of addresses names it uniquely,
+    // and the handler's thread owns it, so it cannot close under us while we look.
+    rlimit lim{};
+    int maxFd = getrlimit(RLIMIT_NOFILE, &lim) == 0 ? static_cast<int>(std::min<rlim_t>(lim.rlim_cur, 65536)) : 1024;
+    for (int fd = 3; fd < maxFd; ++fd) {
+        if (Matches(fd, req)) {
+            fd_ = fd;
+            return;
+        }
+    }
+}
+
+bool Connection::Drop() {
+    if (fd_ < 0) return false;
+    // Shut both directions but leave closing to the library, which still owns the socket:
+    // the client sees the connection end without a byte of reply.
+    shutdown(fd_, SHUT_RDWR);
+    return true;
+}
+
+bool Connection::WaitWhileOpen(std::chrono::milliseconds limit, const std::atomic<bool>& stop) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!stop.load()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return true;
+        if (fd_ < 0) {
+            std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(50)));
+            continue;
+        }
+        pollfd p{fd_, POLLRDHUP, 0};
+        int n = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
+        if (n > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR))) return false;
+    }
+    return false;
+}
+
+}  // namespace adserver

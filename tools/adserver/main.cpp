@@ -1,0 +1,60 @@
+// lumivale-adserver: serves a data folder as the maker's ad server on loopback.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "AdServer.h"
+
+int main(int argc, char** argv) {
+    std::string message;
+    auto options = adserver::ServerOptions::Parse({argv + 1, argv + argc}, message);
+    if (!options) {
+        bool help = message.starts_with("usage");
+        (help ? std::cout : std::cerr) << message;
+        return help ? 0 : 2;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options->data, ec)) {
+        std::cerr << "lumivale-adserver: data folder not found: " << options->data << "\n";
+        return 2;
+    }
+
+    // Signals are taken by one thread with sigwait, so stopping runs as ordinary code;
+    // every other thread (the server's workers included) inherits the blocked mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    adserver::AdServer server(*options);
+    std::string error;
+    if (!server.ReloadFaults(error)) {
+        std::cerr << "lumivale-adserver: " << error << "\n";
+        return 2;
+    }
+    int port = server.Bind();
+    if (port < 0) {
+        std::cerr << "lumivale-adserver: cannot listen on " << options->host << ":" << options->port << "\n";
+        return 1;
+    }
+    std::thread stopper([&] {
+        int sig = 0;
+        sigwait(&stopSignals, &sig);
+        server.Stop();
+    });
+    std::cout << "listening on port " << port << std::endl;
+    std::cerr << "lumivale-adserver: serving " << options->data.string() << " on http://" << options->host << ":"
+              << port << "\n";
+
+    bool ok = server.Run();
+    // Run also ends without a signal if the socket fails; wake the stopper so it can be joined.
+    kill(getpid(), SIGTERM);
+    stopper.join();
+    std::cerr << "lumivale-adserver: stopped\n";
+    return ok ? 0 : 1;
+}
