@@ -20,12 +20,12 @@
 namespace {
 
 // A chart that keeps about 64 notes between the top of the view and the judgement line: a row of
-// four every 70 ms, with swipes and holds mixed in. The music is stage 3's.
+// four every 66 ms, with swipes and holds mixed in. The music is stage 3's.
 rhythm::SongItem DenseSong() {
     rhythm::SongItem song = rhythm::SongLibrary::Load(3);
     rhythm::Chart chart = *song.chart;
     chart.notes.clear();
-    const double step = 0.07;
+    const double step = 0.066;
     double holdUntil = 0;
     for (int row = 0; row * step < chart.length - 2; ++row) {
         const double t = 2.0 + row * step;
@@ -89,6 +89,17 @@ void BM_RhythmFrame1280x720(benchmark::State& state) {
     RunFrames(state, player, song, [&] { runner.StepFrame(); });
 }
 BENCHMARK(BM_RhythmFrame1280x720)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same host drawing a view with only a camera in it.
+void BM_EmptyFrame1280x720(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    platform::HostOptions options;
+    options.headless = true;
+    platform::headless::HeadlessRunner runner(options);
+    engine::SceneObject::Create("Main Camera").AddComponent<engine::Camera>();
+    for (auto _ : state) runner.StepFrame();
+}
+BENCHMARK(BM_EmptyFrame1280x720)->Unit(benchmark::kMicrosecond);
 
 void BM_RhythmUpdateOnly(benchmark::State& state) {
     engine::Log::SetEcho(false);

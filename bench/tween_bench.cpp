@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/tween/Tweens.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
 
 namespace {
 long gAllocations = 0;  // the benchmarks run on one thread
@@ -25,7 +25,9 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     ++gAllocations;
     return std::malloc(n ? n : 1);
@@ -33,10 +35,18 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
 void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept {
     return operator new(n, tag);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 using namespace engine;
@@ -51,13 +61,15 @@ void CountAllocations(benchmark::State& state, Frame frame) {
     for (auto _ : state) frame();
     state.counters["allocs/frame"] =
         static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
-    state.counters["per item ns"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kCount,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per item ns"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Durations spread over 0.5 to 1.5 s so the tweens do not all turn in the same frame.
-float DurationOf(int i) { return 0.5f + static_cast<float>(i % 101) / 100.0f; }
+float DurationOf(int i) {
+    return 0.5f + static_cast<float>(i % 101) / 100.0f;
+}
 
 // The baseline: what a hand-written animation does per item without any engine, i.e. advance
 // its own clock, wrap it, and write a lerp through a pointer to where the value lives.

@@ -6,6 +6,8 @@
 #include "game/startup/LaunchSettings.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "platform/HostOptions.h"
+#include "platform/headless/audio/HeadlessAudio.h"
+#include "platform/sdl/audio/SdlAudio.h"
 
 namespace {
 platform::HostOptions ToHostOptions(const LaunchSettings& s) {
@@ -32,9 +34,20 @@ int main(int argc, char** argv) {
     platform::HostOptions options = ToHostOptions(settings);
     // The host resets the engine when it starts, so everything is registered from here.
     options.onStart = [&settings] {
+        // Without a sound card the SDL device falls back to the silent null device by itself.
+        if (settings.headless)
+            platform::HeadlessAudio::Start();
+        else
+            platform::SdlAudio::Start();
         std::string firstScene = ConfigureGame(settings);
         RuntimeInitializer::RunBeforeSceneLoad();
         engine::SceneManager::LoadSceneNow(firstScene);
+    };
+    options.onShutdown = [&settings] {
+        if (settings.headless)
+            platform::HeadlessAudio::Stop();
+        else
+            platform::SdlAudio::Stop();
     };
     return platform::RunHost(options);
 }

@@ -30,7 +30,7 @@ void JudgementFeedback::Show(int lane, Grade grade) {
 
 void JudgementFeedback::SetLaneHeld(int lane, bool held) {
     if (lane < 0 || lane >= kLaneCount || !lanes[static_cast<size_t>(lane)]) return;
-    lanes[static_cast<size_t>(lane)]->SetColor(held ? Skin::kLaneHeld : Skin::kLane);
+    lanes[static_cast<size_t>(lane)]->SetEnabled(held);
 }
 
 void JudgementFeedback::Clear() {
@@ -51,11 +51,14 @@ void JudgementFeedback::Apply() {
     for (size_t i = 0; i < flashes.size(); ++i) {
         if (!flashes[i]) continue;
         const float level = flashLevel_[i];
+        // An invisible flash still costs a blend of its whole area in a software renderer.
+        flashes[i]->SetEnabled(level > 0);
         flashes[i]->SetColor(flashes[i]->GetColor().WithAlpha(level));
-        const float s = 1.0f + 0.6f * (1.0f - level);
-        flashes[i]->Owner().transform.SetLocalScale({s, s * 0.6f, 1});
+        const float s = 0.7f + 0.5f * (1.0f - level);
+        flashes[i]->Owner().transform.SetLocalScale({s, s * 0.55f, 1});
     }
     if (gradeLabel) {
+        gradeLabel->SetEnabled(gradeLevel_ > 0);
         gradeLabel->SetColor(gradeLabel->GetColor().WithAlpha(std::min(1.0f, gradeLevel_ * 2.0f)));
         const float s = 1.0f + 0.25f * gradeLevel_ * gradeLevel_;
         gradeLabel->Owner().transform.SetLocalScale({s, s, 1});

@@ -40,10 +40,15 @@ JudgementFeedback& BuildFeedback(engine::SceneObject& root, const PlayfieldLayou
     auto& feedback = object.AddComponent<JudgementFeedback>();
     const float height = layout.topY - layout.bottomY;
     for (int lane = 0; lane < kLaneCount; ++lane) {
+        // A beam over the lane's lower part while it is held. Only then, and not full height: large
+        // translucent areas are what a software renderer pays for.
+        const float beamTop = layout.judgementY + 2.5f;
         auto& l = engine::SceneObject::Create("Lane " + std::to_string(lane + 1), &lanes);
-        l.transform.SetPosition({layout.LaneX(lane), (layout.topY + layout.bottomY) / 2, 0});
-        feedback.lanes[static_cast<size_t>(lane)] =
-            &Sliced(l, Skin::SquareSprite(), {layout.laneWidth - 0.06f, height}, Skin::kLane, Skin::kLaneOrder);
+        l.transform.SetPosition({layout.LaneX(lane), (beamTop + layout.bottomY) / 2, 0});
+        auto& glow = Sliced(l, Skin::BeamSprite(), {layout.laneWidth - 0.06f, beamTop - layout.bottomY},
+                            Skin::kLaneHeld, Skin::kLaneOrder);
+        glow.SetEnabled(false);
+        feedback.lanes[static_cast<size_t>(lane)] = &glow;
         auto& flash = engine::SceneObject::Create("Flash " + std::to_string(lane + 1), &object);
         flash.transform.SetPosition({layout.LaneX(lane), layout.judgementY, 0});
         auto& f = flash.AddComponent<engine::SpriteRenderer>(Skin::FlashSprite());
@@ -51,12 +56,18 @@ JudgementFeedback& BuildFeedback(engine::SceneObject& root, const PlayfieldLayou
         f.SetSortingOrder(Skin::kFlashOrder);
         feedback.flashes[static_cast<size_t>(lane)] = &f;
     }
+    for (int edge = 0; edge <= kLaneCount; ++edge) {
+        auto& d = engine::SceneObject::Create("Lane Edge " + std::to_string(edge), &lanes);
+        d.transform.SetPosition({layout.LaneX(edge) - layout.laneWidth / 2, (layout.topY + layout.bottomY) / 2, 0});
+        Sliced(d, Skin::SquareSprite(), {edge == 0 || edge == kLaneCount ? 0.06f : 0.03f, height}, Skin::kLane,
+               Skin::kLaneOrder);
+    }
     auto& line = engine::SceneObject::Create("Judgement Line", &root);
     line.transform.SetPosition({layout.centerX, layout.judgementY, 0});
     Sliced(line, Skin::SquareSprite(), {layout.Width(), 0.09f}, Skin::kLine, Skin::kLineOrder);
     auto& grade = engine::SceneObject::Create("Grade", &object);
-    grade.transform.SetPosition({layout.centerX, layout.judgementY + 1.3f, 0});
-    feedback.gradeLabel = &Label(grade, 0.55f, layout.Width(), 0.9f);
+    grade.transform.SetPosition({layout.centerX, layout.judgementY + 1.0f, 0});
+    feedback.gradeLabel = &Label(grade, 0.5f, layout.Width(), 0.8f);
     feedback.gradeLabel->SetColor(engine::Color::White().WithAlpha(0));
     return feedback;
 }
@@ -72,8 +83,8 @@ Playfield Playfield::Build(engine::SceneObject* parent, const PlayfieldLayout& l
     auto& notes = engine::SceneObject::Create("Notes", &root);
 
     auto& combo = engine::SceneObject::Create("Combo", &root);
-    combo.transform.SetPosition({layout.centerX, layout.judgementY + 3.2f, 0});
-    auto& comboLabel = Label(combo, 0.6f, layout.Width(), 1.6f);
+    combo.transform.SetPosition({layout.centerX - layout.Width() / 2 - 1.6f, 0.3f, 0});
+    auto& comboLabel = Label(combo, 0.6f, 3.0f, 1.6f);
     p.combo = &combo.AddComponent<ComboDisplay>();
     p.combo->label = &comboLabel;
     p.combo->Reset();

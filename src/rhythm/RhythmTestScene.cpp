@@ -61,9 +61,9 @@ void Build(engine::Scene& scene, int stage, const RhythmTestScene::ResultCallbac
     auto& root = scene.CreateObject("Rhythm Test");
     Playfield field = Playfield::Build(&root);
     auto& title = engine::SceneObject::Create("Title", &root);
-    title.transform.SetPosition({-6.2f, 4.3f, 0});
+    title.transform.SetPosition({-5.2f, 4.3f, 0});
     auto& label = title.AddComponent<engine::WorldLabel>("Stage " + std::to_string(stage) + "  " + song.Title());
-    label.SetSize(5, 0.8f);
+    label.SetSize(7, 0.8f);
     label.SetFontSize(0.45f);
     label.SetHorizontalAlignment(engine::HorizontalAlignment::Left);
     root.AddComponent<RhythmTestDriver>(song, field, onResult);

@@ -10,14 +10,15 @@ struct Skin {
     static engine::Sprite NoteSprite() { return engine::Sprite::FromFile("songs/skin/note.svg", 100); }
     static engine::Sprite SquareSprite() { return engine::Sprite::FromFile("songs/skin/square.svg", 100); }
     static engine::Sprite ArrowSprite() { return engine::Sprite::FromFile("songs/skin/arrow.svg", 100); }
+    static engine::Sprite BeamSprite() { return engine::Sprite::FromFile("songs/skin/beam.svg", 100); }
     static engine::Sprite FlashSprite() { return engine::Sprite::FromFile("songs/skin/flash.svg", 100); }
 
     static constexpr engine::Color kTap{1.0f, 0.55f, 0.72f, 1};
     static constexpr engine::Color kLong{0.45f, 0.85f, 1.0f, 1};
     static constexpr engine::Color kSwipe{1.0f, 0.82f, 0.3f, 1};
     static constexpr engine::Color kMissed{0.45f, 0.45f, 0.5f, 0.6f};
-    static constexpr engine::Color kLane{0.05f, 0.04f, 0.12f, 0.55f};
-    static constexpr engine::Color kLaneHeld{0.35f, 0.3f, 0.6f, 0.65f};
+    static constexpr engine::Color kLane{0.75f, 0.7f, 1.0f, 0.35f};
+    static constexpr engine::Color kLaneHeld{0.36f, 0.3f, 0.62f, 0.9f};
     static constexpr engine::Color kLine{1.0f, 0.95f, 0.8f, 0.9f};
 
     // The colour of the grade text and of the hit flash.

@@ -1,5 +1,7 @@
 #include "AdServer.h"
 
+#include <sys/socket.h>
+
 #include <iostream>
 
 #include "Connection.h"
@@ -182,9 +184,12 @@ std::string AdServer::ImageHost(const httplib::Request& req) const {
     return "http://" + host + ":" + std::to_string(port_);
 }
 
+void BackloggedServer::WidenBacklog(int backlog) { ::listen(svr_sock_, backlog); }
+
 int AdServer::Bind() {
     port_ = options_.port == 0 ? server_.bind_to_any_port(options_.host)
                                : (server_.bind_to_port(options_.host, options_.port) ? options_.port : -1);
+    if (port_ >= 0) server_.WidenBacklog(SOMAXCONN);
     return port_;
 }
 

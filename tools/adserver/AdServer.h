@@ -17,6 +17,13 @@
 
 namespace adserver {
 
+// The library listens with a backlog of 5: a burst of connections (a game starting several
+// requests at once) would see SYNs dropped and a one-second retransmit. This widens it.
+class BackloggedServer : public httplib::Server {
+public:
+    void WidenBacklog(int backlog);
+};
+
 class AdServer {
 public:
     explicit AdServer(ServerOptions options);
@@ -51,7 +58,7 @@ private:
     ErrorLog errorLog_;
     HouseAds houseAds_;
     FaultTable faults_;
-    httplib::Server server_;
+    BackloggedServer server_;
     std::atomic<bool> stopping_{false};
     int port_ = -1;
 };

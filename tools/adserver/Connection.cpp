@@ -1,13 +1,14 @@
 #include "Connection.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -47,14 +48,16 @@ bool Matches(int fd, const httplib::Request& req) {
 Connection::Connection(const httplib::Request& req) {
     // The HTTP library does not hand out the socket; the pair of addresses names it uniquely,
     // and the handler's thread owns it, so it cannot close under us while we look.
-    rlimit lim{};
-    int maxFd = getrlimit(RLIMIT_NOFILE, &lim) == 0 ? static_cast<int>(std::min<rlim_t>(lim.rlim_cur, 65536)) : 1024;
-    for (int fd = 3; fd < maxFd; ++fd) {
-        if (Matches(fd, req)) {
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return;
+    while (dirent* e = readdir(dir)) {
+        int fd = std::atoi(e->d_name);
+        if (fd > 2 && fd != dirfd(dir) && Matches(fd, req)) {
             fd_ = fd;
-            return;
+            break;
         }
     }
+    closedir(dir);
 }
 
 bool Connection::Drop() {

@@ -2,6 +2,8 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -42,16 +44,23 @@ int main(int argc, char** argv) {
         std::cerr << "lumivale-adserver: cannot listen on " << options->host << ":" << options->port << "\n";
         return 1;
     }
+    std::atomic<bool> finished{false};
     std::thread stopper([&] {
         int sig = 0;
         sigwait(&stopSignals, &sig);
-        server.Stop();
+        // A stop that lands before the server has started listening is ignored by the library;
+        // repeat it until the serving loop has really ended.
+        while (!finished) {
+            server.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     });
     std::cout << "listening on port " << port << std::endl;
     std::cerr << "lumivale-adserver: serving " << options->data.string() << " on http://" << options->host << ":"
               << port << "\n";
 
     bool ok = server.Run();
+    finished = true;
     // Run also ends without a signal if the socket fails; wake the stopper so it can be joined.
     kill(getpid(), SIGTERM);
     stopper.join();

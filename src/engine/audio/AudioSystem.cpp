@@ -7,12 +7,14 @@
 namespace engine {
 namespace {
 struct State {
-    Mixer mixer;  // declared first: the device (and its thread) goes before the mixer
+    Mixer mixer;
     std::unique_ptr<AudioDevice> device;
     int hook = 0;
 };
+// Never destroyed: components torn down at exit still reach the mixer, and a device thread still
+// running at exit renders into live memory. Hosts close the device with Reset before SDL_Quit.
 State& S() {
-    static State s;
+    static auto& s = *new State;
     return s;
 }
 

@@ -115,14 +115,15 @@ void Mixer::Apply(const Command& c) {
     Voice& v = voices_[c.slot];
     if (c.type == CommandType::Play) {
         if (v.active) EndVoice(v, c.slot, false);  // cannot happen: the main side reuses ended slots
-        v = Voice{c.clip, c.serial, 0, c.value, c.loop, true};
+        // No fade-in: a hit sound's attack must stay sharp.
+        v = Voice{c.clip, c.serial, 0, c.value, c.value * master_, c.loop, true, false};
         SlotStatus& s = status_[c.slot];
         s.startFrame.store(rendered_.load(std::memory_order_relaxed), std::memory_order_relaxed);
         s.started.store(c.serial, std::memory_order_release);
         return;
     }
     if (!v.active || v.serial != c.serial) return;  // the voice ended before the command came
-    if (c.type == CommandType::Stop) EndVoice(v, c.slot, false);
+    if (c.type == CommandType::Stop) v.stopping = true;  // fades out over the next buffer
     else if (c.type == CommandType::Volume) v.volume = c.value;
     else if (c.type == CommandType::Loop) v.loop = c.loop;
 }
@@ -134,24 +135,28 @@ void Mixer::EndVoice(Voice& voice, int slot, bool natural) {
 }
 
 void Mixer::MixVoice(Voice& voice, int slot, float* out, int frames) {
+    // Gain glides from the last buffer's value to the new one across this buffer (and to zero
+    // for a stop), so volume changes and stops never click.
+    const float target = voice.stopping ? 0.0f : voice.volume * master_;
+    const float step = (target - voice.gain) / static_cast<float>(frames);
+    float gain = voice.gain;
     const int16_t* data = voice.clip->Data();
     const int64_t length = voice.clip->Frames();
-    const float gain = voice.volume * master_ / 32768.0f;
-    int done = 0;
-    while (done < frames) {
-        int64_t run = std::min<int64_t>(frames - done, length - voice.position);
+    constexpr float SCALE = 1.0f / 32768.0f;
+    for (int i = 0; i < frames; ++i) {
+        gain += step;
         const int16_t* src = data + voice.position * 2;
-        float* dst = out + done * 2;
-        for (int64_t i = 0; i < run * 2; ++i) dst[i] += static_cast<float>(src[i]) * gain;
-        done += static_cast<int>(run);
-        voice.position += run;
-        if (voice.position < length) continue;
+        out[i * 2] += static_cast<float>(src[0]) * gain * SCALE;
+        out[i * 2 + 1] += static_cast<float>(src[1]) * gain * SCALE;
+        if (++voice.position < length) continue;
         if (!voice.loop) {
             EndVoice(voice, slot, true);
             return;
         }
         voice.position = 0;
     }
+    voice.gain = target;
+    if (voice.stopping) EndVoice(voice, slot, false);
 }
 
 void Mixer::Render(float* out, int frames) {

@@ -27,7 +27,7 @@ public:
     // --- main thread ---
     // Starts `clip` from its first frame; an empty handle (and a log line) when every voice is busy.
     VoiceHandle Play(AudioClipPtr clip, float volume, bool loop);
-    // Ends the voice at the next buffer. Harmless on an ended voice.
+    // Fades the voice out over the next buffer and ends it. Harmless on an ended voice.
     void Stop(VoiceHandle voice);
     void SetVolume(VoiceHandle voice, float volume);
     void SetLoop(VoiceHandle voice, bool loop);
@@ -86,8 +86,10 @@ private:
         uint32_t serial = 0;
         int64_t position = 0;
         float volume = 1;
+        float gain = 1;  // volume times master as of the end of the last buffer
         bool loop = false;
         bool active = false;
+        bool stopping = false;
     };
 
     bool Names(VoiceHandle voice) const;

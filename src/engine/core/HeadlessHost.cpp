@@ -1,5 +1,6 @@
 #include "engine/core/HeadlessHost.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/ComponentSystem.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Resources.h"
@@ -18,6 +19,7 @@ void ResetEngine() {
     ComponentSystem::FlushDestroyed();
     ComponentSystem::Reset();
     TweenManager::Reset();
+    AudioSystem::Reset();
     // Frames of tasks that never ended hold waits; free them, then forget the waits.
     detail::TaskFrames::DestroyAll();
     Scheduler::Reset();

@@ -68,8 +68,11 @@ Task<T> Timeout(Task<T> task, double seconds, TimeKind kind = TimeKind::Scaled) 
     auto out = std::make_shared<detail::TaskState<T>>();
     auto inner = task.StateRef();
     inner->MarkObserved();  // its outcome is carried over, or deliberately abandoned
-    task.OnDone([out, inner] {
-        if (out->IsDone()) return;
+    // `inner` is held weakly: its own continuation must not keep it alive.
+    std::weak_ptr<detail::TaskState<T>> weakInner = inner;
+    task.OnDone([out, weakInner] {
+        auto inner = weakInner.lock();
+        if (!inner || out->IsDone()) return;
         if (inner->Status() == TaskStatus::Succeeded) {
             if constexpr (std::is_void_v<T>)
                 out->TrySetResult();

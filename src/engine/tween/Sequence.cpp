@@ -11,7 +11,9 @@ using detail::SequenceItem;
 using detail::TweenHot;
 using detail::TweenPool;
 
-TweenPool& Pool() { return TweenPool::Instance(); }
+TweenPool& Pool() {
+    return TweenPool::Instance();
+}
 
 // The sequence's slot while it can still be built, else nullptr (with a log line).
 TweenHot* Editable(const Sequence& s) {
@@ -69,18 +71,21 @@ void AddCallback(const Sequence& s, float at, std::function<void()> callback) {
 }  // namespace
 
 Sequence Sequence::Append(Tween tween) const {
-    AddTween(*this, tween, [](TweenHot& h, float) { return h.duration; }, 0);
+    AddTween(
+        *this, tween, [](TweenHot& h, float) { return h.duration; }, 0);
     return *this;
 }
 
 Sequence Sequence::Join(Tween tween) const {
     float last = TweenAccess::Live(*this) ? TweenAccess::Cold(*this).lastAppendPosition : 0;
-    AddTween(*this, tween, [](TweenHot&, float at) { return at; }, last);
+    AddTween(
+        *this, tween, [](TweenHot&, float at) { return at; }, last);
     return *this;
 }
 
 Sequence Sequence::Insert(float seconds, Tween tween) const {
-    AddTween(*this, tween, [](TweenHot&, float at) { return at; }, std::max(seconds, 0.0f));
+    AddTween(
+        *this, tween, [](TweenHot&, float at) { return at; }, std::max(seconds, 0.0f));
     return *this;
 }
 

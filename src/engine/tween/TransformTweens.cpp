@@ -6,7 +6,9 @@
 namespace engine {
 namespace {
 
-Tween Bind(Tween tween, Transform& t) { return tween.SetTarget(&t).SetLink(t.Owner()); }
+Tween Bind(Tween tween, Transform& t) {
+    return tween.SetTarget(&t).SetLink(t.Owner());
+}
 
 Tween Rotate(Tween tween, Transform& t, RotateMode mode) {
     if (mode == RotateMode::Fast)
@@ -16,8 +18,8 @@ Tween Rotate(Tween tween, Transform& t, RotateMode mode) {
 }  // namespace
 
 Tween DOMove(Transform& t, Vector3 to, float duration) {
-    return Bind(Tweens::To([&t] { return t.Position(); }, [&t](Vector3 p) { t.SetPosition(p); },
-                           to, duration),
+    return Bind(Tweens::To([&t] { return t.Position(); }, [&t](Vector3 p) { t.SetPosition(p); }, to,
+                           duration),
                 t);
 }
 
@@ -84,8 +86,8 @@ Tween DOBlendableMoveBy(Transform& t, Vector3 by, float duration) {
 }
 
 Tween DOScale(Transform& t, Vector3 to, float duration) {
-    return Bind(Tweens::To([&t] { return t.LocalScale(); },
-                           [&t](Vector3 s) { t.SetLocalScale(s); }, to, duration),
+    return Bind(Tweens::To([&t] { return t.LocalScale(); }, [&t](Vector3 s) { t.SetLocalScale(s); },
+                           to, duration),
                 t);
 }
 
@@ -105,18 +107,18 @@ Tween DOLocalRotate(Transform& t, Vector3 to, float duration, RotateMode mode) {
                   t, mode);
 }
 
-Tween DOShakePosition(Transform& t, float duration, Vector3 strength, int vibrato,
-                      float randomness, bool snapping, bool fadeOut) {
+Tween DOShakePosition(Transform& t, float duration, Vector3 strength, int vibrato, float randomness,
+                      bool snapping, bool fadeOut) {
     return Bind(Tweens::Shake([&t] { return t.LocalPosition(); },
                               [&t](Vector3 p) { t.SetLocalPosition(p); }, duration, strength,
                               vibrato, randomness, snapping, fadeOut),
                 t);
 }
 
-Tween DOShakePosition(Transform& t, float duration, float strength, int vibrato,
-                      float randomness, bool snapping, bool fadeOut) {
-    return DOShakePosition(t, duration, Vector3{strength, strength, strength}, vibrato,
-                           randomness, snapping, fadeOut);
+Tween DOShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
+                      bool snapping, bool fadeOut) {
+    return DOShakePosition(t, duration, Vector3{strength, strength, strength}, vibrato, randomness,
+                           snapping, fadeOut);
 }
 
 }  // namespace engine

@@ -115,7 +115,9 @@ void Tween::RemoveDoneListener(int id) const {
     std::erase_if(listeners, [id](const auto& l) { return l.first == id; });
 }
 
-bool Tween::IsActive() const { return TweenAccess::Live(*this) != nullptr; }
+bool Tween::IsActive() const {
+    return TweenAccess::Live(*this) != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     TweenHot* h = TweenAccess::Live(*this);

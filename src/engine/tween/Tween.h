@@ -74,8 +74,8 @@ public:
     void Complete() const;
     // Ends the tween, after jumping to its end (OnComplete included) when `complete`.
     void Kill(bool complete = false) const;
-    // Puts the tween at `seconds` (loops included, delay excluded) without running callbacks;
-    // reaching the end completes it. Plays it when `andPlay`.
+    // Puts the tween at `seconds` (loops included, delay excluded) without running callbacks and
+    // holds it there (paused) unless `andPlay`; reaching the end completes it.
     void Goto(float seconds, bool andPlay = false) const;
 
     bool operator==(const Tween&) const = default;

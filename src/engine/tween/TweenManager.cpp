@@ -9,7 +9,9 @@ using detail::TweenHot;
 using detail::TweenPool;
 using detail::TweenRunner;
 
-TweenPool& Pool() { return TweenPool::Instance(); }
+TweenPool& Pool() {
+    return TweenPool::Instance();
+}
 
 bool IsTopLevel(const TweenHot& h) {
     return (h.flags & detail::kAlive) && !(h.flags & detail::kNested);
@@ -59,8 +61,14 @@ int TweenManager::Kill(const void* target, bool complete) {
     return killed;
 }
 
-void TweenManager::SetDefaultEase(Ease ease) { Pool().defaultEase = ease; }
-Ease TweenManager::DefaultEase() { return Pool().defaultEase; }
-size_t TweenManager::ActiveCount() { return Pool().AliveCount(); }
+void TweenManager::SetDefaultEase(Ease ease) {
+    Pool().defaultEase = ease;
+}
+Ease TweenManager::DefaultEase() {
+    return Pool().defaultEase;
+}
+size_t TweenManager::ActiveCount() {
+    return Pool().AliveCount();
+}
 
 }  // namespace engine

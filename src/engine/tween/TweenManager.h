@@ -18,7 +18,7 @@ public:
     // when `complete`.
     static void KillAll(bool complete = false);
     // Forgets every tween without running any callback and restores the default settings
-    // (host teardown; not from inside a tween callback).
+    // (host teardown).
     static void Reset();
     // Kills every tween whose target is `target`; returns how many were killed.
     static int Kill(const void* target, bool complete = false);

@@ -76,6 +76,18 @@ void TweenPool::Compact() {
 }
 
 void TweenPool::Clear() {
+    if (updating) {
+        for (uint32_t i = 0; i < size_; ++i) {
+            TweenHot& h = Hot(i);
+            if (!(h.flags & kAlive)) continue;
+            h.flags &= ~(kAlive | kPlaying);
+            ++h.generation;
+            ++h.ops;
+        }
+        alive_ = 0;
+        stale_ = true;
+        return;
+    }
     for (uint32_t i = 0; i < size_; ++i) Release(i);
     active_.clear();
     alive_ = 0;

@@ -33,7 +33,8 @@ public:
     std::vector<Entry>& Active() { return active_; }
     // Drops dead and nested entries from the active list and recycles the dead slots.
     void Compact();
-    // Recycles every slot without running any callback.
+    // Ends every tween without running any callback and recycles the slots (at the next Compact
+    // when a step is under way, so no running callback loses its storage).
     void Clear();
 
     // Called by the kill path to keep the live count.
@@ -71,6 +72,8 @@ private:
 // One pool per process, constant-initialised: no start-up order to worry about, and no guard on
 // the per-frame path.
 inline constinit TweenPool gTweenPool;
-inline TweenPool& TweenPool::Instance() { return gTweenPool; }
+inline TweenPool& TweenPool::Instance() {
+    return gTweenPool;
+}
 
 }  // namespace engine::detail

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
-#include "engine/core/Random.h"
+#include "engine/tween/ShakePath.h"
 #include "engine/tween/TweenPool.h"
 
 namespace engine::detail {
@@ -15,9 +15,15 @@ namespace {
 // Past this many loop wraps in one step (a huge delta on a tiny loop) the rest are skipped at once.
 constexpr int kMaxWrapsPerStep = 1000;
 
-TweenPool& Pool() { return TweenPool::Instance(); }
-TweenHot& Hot(uint32_t i) { return Pool().Hot(i); }
-TweenCold& Cold(uint32_t i) { return Pool().Cold(i); }
+TweenPool& Pool() {
+    return TweenPool::Instance();
+}
+TweenHot& Hot(uint32_t i) {
+    return Pool().Hot(i);
+}
+TweenCold& Cold(uint32_t i) {
+    return Pool().Cold(i);
+}
 
 // A slot's identity before calling out: once a callback has killed, restarted or moved the
 // tween, the code that called out must stop touching it.
@@ -32,7 +38,9 @@ struct Guard {
 
 typedef float Lanes __attribute__((vector_size(16)));
 
-bool Backward(const TweenHot& h) { return h.loopType == LoopType::Yoyo && (h.completedLoops & 1); }
+bool Backward(const TweenHot& h) {
+    return h.loopType == LoopType::Yoyo && (h.completedLoops & 1);
+}
 
 bool LinkLost(uint32_t i, const TweenHot& h) {
     return (h.flags & kHasLink) && Cold(i).link.expired();
@@ -111,35 +119,11 @@ void RenderValue(uint32_t i, TweenHot& h) {
 
 void RenderShake(uint32_t i, TweenHot& h) {
     if (LinkLost(i, h)) return;
-    const std::vector<Vector3>& points = Cold(i).shakePoints;
-    if (points.empty()) return;
     float t = h.duration > 0 ? h.elapsed * h.invDuration : 1.0f;
     if (Backward(h)) t = 1.0f - t;
-    // The path runs through the points in equal slices of (eased) time, from and back to rest.
-    float slice = std::max(0.0f, EvaluateEase(h.ease, t)) * static_cast<float>(points.size());
-    size_t at = std::min(static_cast<size_t>(slice), points.size() - 1);
-    float f = std::min(slice - static_cast<float>(at), 1.0f);
-    Vector3 from = at == 0 ? Vector3{} : points[at - 1];
-    Vector3 offset = from + (points[at] - from) * f;
+    Vector3 offset = ShakePath::At(Cold(i).shakePoints, EvaluateEase(h.ease, t));
     float v[4] = {h.start[0] + offset.x, h.start[1] + offset.y, h.start[2] + offset.z, 0};
     WriteSnapped(h, v);
-}
-
-// Random offsets, each within the strength (scaled down towards the end when fading out), each
-// turned from the opposite of the previous direction by at most `randomness` degrees; the last
-// point is rest.
-void BuildShake(TweenCold& c, float duration) {
-    int count = std::max(2, static_cast<int>(std::lround(c.vibrato * duration)));
-    float spread = std::clamp(c.randomness, 0.0f, 180.0f);
-    c.shakePoints.assign(static_cast<size_t>(count), Vector3{});
-    float angle = Random::Range(0.0f, 360.0f);
-    for (int k = 0; k < count - 1; ++k) {
-        if (k > 0) angle += 180.0f + Random::Range(-spread, spread);
-        float amplitude = c.fadeOut ? static_cast<float>(count - 1 - k) / (count - 1) : 1.0f;
-        float r = angle * kDegToRad;
-        c.shakePoints[k] = {std::cos(r) * c.shakeStrength.x * amplitude,
-                            std::sin(r) * c.shakeStrength.y * amplitude, 0};
-    }
 }
 
 // Captures the start values the first time the tween runs (after its delay).
@@ -160,7 +144,8 @@ bool Startup(uint32_t i) {
     if (!g.Holds()) return false;
     if (h.kind == TweenKind::Shake) {
         for (int k = 0; k < 4; ++k) h.start[k] = current[k], h.change[k] = 0;
-        BuildShake(c, h.duration);
+        ShakePath::Build(c.shakePoints, h.duration, c.shakeStrength, c.vibrato, c.randomness,
+                         c.fadeOut);
         return true;
     }
     float* end = c.endValue;  // becomes the absolute end from here on
@@ -182,11 +167,16 @@ bool Seek(uint32_t i, float local, bool fire);
 bool Render(uint32_t i, bool fire) {
     TweenHot& h = Hot(i);
     switch (h.kind) {
-        case TweenKind::Value: RenderValue(i, h); return true;
-        case TweenKind::Shake: RenderShake(i, h); return true;
+        case TweenKind::Value:
+            RenderValue(i, h);
+            return true;
+        case TweenKind::Shake:
+            RenderShake(i, h);
+            return true;
         case TweenKind::Sequence:
             return Sweep(i, Backward(h) ? h.duration - h.elapsed : h.elapsed, fire);
-        case TweenKind::Empty: return true;
+        case TweenKind::Empty:
+            return true;
     }
     return true;
 }
@@ -230,8 +220,8 @@ bool Sweep(uint32_t i, float to, bool fire) {
     if (to > from || (to == from && fresh)) {
         for (size_t k = 0; k < n; ++k) {
             SequenceItem& item = c.items[k];
-            bool crossed = (item.position > from || (fresh && item.position == from)) &&
-                           item.position <= to;
+            bool crossed =
+                (item.position > from || (fresh && item.position == from)) && item.position <= to;
             if (!Visit(g, item, crossed, from, to, fire)) return false;
         }
     } else if (to < from) {
@@ -300,9 +290,7 @@ bool Seek(uint32_t i, float local, bool fire) {
 void Finish(uint32_t i) {
     TweenHot& h = Hot(i);
     h.flags |= kComplete;
-    if (!FireUpdate(i) || !FireStepComplete(i) ||
-        !FireComplete(i))
-        return;
+    if (!FireUpdate(i) || !FireStepComplete(i) || !FireComplete(i)) return;
     if ((h.flags & kAutoKill) && (h.flags & kComplete)) TweenRunner::Kill(i, false);
 }
 
@@ -390,7 +378,7 @@ void TweenRunner::StepAll(float scaled, float unscaled) {
             // A started value tween mid-loop with nothing else to do: the bulk of every frame.
             float dt = ((h.flags & kUnscaled) ? unscaled : scaled) * h.timeScale;
             float elapsed = h.elapsed + dt;
-            if (elapsed < h.duration) {
+            if (elapsed < h.duration && dt > 0) {
                 h.elapsed = elapsed;
                 WriteValue(h);
                 continue;
@@ -476,7 +464,7 @@ void TweenRunner::Goto(uint32_t i, float time, bool andPlay) {
     double full = h.loops < 0 ? std::numeric_limits<double>::infinity()
                               : static_cast<double>(h.duration) * h.loops;
     time = std::max(time, 0.0f);
-    if (andPlay) h.flags |= kPlaying;
+    h.flags = andPlay ? (h.flags | kPlaying) : (h.flags & ~kPlaying);
     if (time >= full) return Complete(i, true);
     int loop = h.duration > 0 ? static_cast<int>(time / h.duration) : 0;
     if (h.loops > 0) loop = std::min(loop, h.loops - 1);

@@ -31,7 +31,9 @@ struct TweenValue<Vector3> {
 template <>
 struct TweenValue<Color> {
     static constexpr int kSize = 4;
-    static void Pack(Color v, float* out) { out[0] = v.r, out[1] = v.g, out[2] = v.b, out[3] = v.a; }
+    static void Pack(Color v, float* out) {
+        out[0] = v.r, out[1] = v.g, out[2] = v.b, out[3] = v.a;
+    }
     static Color Unpack(float a, float b, float c, float d) { return {a, b, c, d}; }
 };
 

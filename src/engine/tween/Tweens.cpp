@@ -4,7 +4,9 @@
 
 namespace engine {
 namespace {
-detail::TweenPool& Pool() { return detail::TweenPool::Instance(); }
+detail::TweenPool& Pool() {
+    return detail::TweenPool::Instance();
+}
 }  // namespace
 
 uint32_t Tweens::NewValueTween(const float* endValue, float duration,
@@ -18,8 +20,8 @@ uint32_t Tweens::NewValueTween(const float* endValue, float duration,
 }
 
 Tween Tweens::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                    float duration, Vector3 strength, int vibrato, float randomness,
-                    bool snapping, bool fadeOut) {
+                    float duration, Vector3 strength, int vibrato, float randomness, bool snapping,
+                    bool fadeOut) {
     uint32_t i = Pool().Allocate(detail::TweenKind::Shake);
     detail::TweenHot& h = Pool().Hot(i);
     h.duration = std::max(duration, 0.0f);

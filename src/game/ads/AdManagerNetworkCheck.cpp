@@ -22,11 +22,14 @@ engine::Task<bool> AdManager::CheckNetworkStable() {
     CheckResponseHeader(Nembra::NembraConst::CheckFileUrl(), onComplete, "Server").Forget();
 
     // The poll is cancelled after a time-out so it does not stay registered for ever.
+    // The condition and the tasks are named locals: g++ 12 destroys a lambda temporary inside a
+    // co_await expression twice.
     engine::CancellationTokenSource stop;
+    std::function<bool()> answered = [state] { return state->success || state->answers >= 2; };
+    engine::Task<void> waiting = engine::WaitUntil(answered, stop.Token());
+    engine::Task<void> limited = engine::Timeout(waiting, 1.5);
     try {
-        co_await engine::Timeout(
-            engine::WaitUntil([state] { return state->success || state->answers >= 2; }, stop.Token()),
-            1.5);
+        co_await limited;
     } catch (...) {
         // A time-out or any other error while waiting only means "not stable".
     }

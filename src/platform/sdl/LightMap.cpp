@@ -29,6 +29,62 @@ uint32_t LightPixel(uint32_t px, uint16_t lr, uint16_t lg, uint16_t lb) {
     uint32_t r = channel((px >> 16) & 255, lr), g = channel((px >> 8) & 255, lg), b = channel(px & 255, lb);
     return (px & 0xff000000u) | (r << 16) | (g << 8) | b;
 }
+
+// The cells a light can reach, row by row: its circle, or for a spot light the convex wedge of its
+// cone (a polygon around the arc, slightly outside it), in cell coordinates (y down).
+struct Span {
+    float cx, cy, r;
+    bool wedge = false;
+    std::vector<std::pair<float, float>> poly;
+    float minY, maxY;
+
+    static Span Of(const engine::LightShape& s, float cx, float cy, float r) {
+        Span span{cx, cy, r};
+        span.minY = cy - r;
+        span.maxY = cy + r;
+        if (s.cosOuter <= -1 || s.cosOuter < 0) return span;  // wider than a half circle: the circle
+        float half = std::acos(s.cosOuter);
+        float axis = std::atan2(-s.dirY, s.dirX);  // screen y runs down
+        constexpr int kSteps = 8;
+        float step = 2 * half / kSteps, reach = r / std::cos(step / 2);
+        span.poly.push_back({cx, cy});
+        for (int i = 0; i <= kSteps; ++i) {
+            float a = axis - half + step * i;
+            span.poly.push_back({cx + reach * std::cos(a), cy + reach * std::sin(a)});
+        }
+        span.wedge = true;
+        span.minY = span.maxY = cy;
+        for (auto& p : span.poly) {
+            span.minY = std::min(span.minY, p.second);
+            span.maxY = std::max(span.maxY, p.second);
+        }
+        return span;
+    }
+    // The x range of row `y` inside the circle (and the wedge); false when the row misses it.
+    bool Row(float y, float& lo, float& hi) const {
+        float dy = y - cy;
+        if (dy * dy > r * r) return false;
+        float half = std::sqrt(r * r - dy * dy) + 1;
+        lo = cx - half;
+        hi = cx + half;
+        if (!wedge) return true;
+        float wl = 1e30f, wh = -1e30f;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            auto a = poly[i], b = poly[(i + 1) % poly.size()];
+            if ((a.second - y) * (b.second - y) > 0 || a.second == b.second) {
+                if (a.second == y) wl = std::min(wl, a.first), wh = std::max(wh, a.first);
+                continue;
+            }
+            float x = a.first + (b.first - a.first) * (y - a.second) / (b.second - a.second);
+            wl = std::min(wl, x);
+            wh = std::max(wh, x);
+        }
+        if (wl > wh) return false;
+        lo = std::max(lo, wl - 1);
+        hi = std::min(hi, wh + 1);
+        return lo <= hi;
+    }
+};
 }  // namespace
 
 void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int viewHeight) {
@@ -51,10 +107,13 @@ void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int view
         float cx = (viewWidth * 0.5f + (s.x - camX) * ppu) / kDownscale;
         float cy = (viewHeight * 0.5f - (s.y - camY) * ppu) / kDownscale;
         float rc = s.radius * ppu / kDownscale + 1;
-        int x0 = std::max(0, static_cast<int>(std::floor(cx - rc))), x1 = std::min(width_ - 1, static_cast<int>(std::ceil(cx + rc)));
-        int y0 = std::max(0, static_cast<int>(std::floor(cy - rc))), y1 = std::min(height_ - 1, static_cast<int>(std::ceil(cy + rc)));
+        Span span = Span::Of(s, cx, cy, rc);
+        int y0 = std::max(0, static_cast<int>(std::floor(span.minY))), y1 = std::min(height_ - 1, static_cast<int>(std::ceil(span.maxY)));
         const engine::Color c = light.contribution;
         for (int y = y0; y <= y1; ++y) {
+            float lo, hi;
+            if (!span.Row(y + 0.5f, lo, hi)) continue;
+            int x0 = std::max(0, static_cast<int>(std::floor(lo))), x1 = std::min(width_ - 1, static_cast<int>(std::ceil(hi)));
             float wy = worldY(y);
             float* row = accum_.data() + static_cast<size_t>(y) * width_ * 3;
             for (int x = x0; x <= x1; ++x) {

@@ -253,10 +253,14 @@ void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p) {
         FitBorders(req.left, req.right, w);
         FitBorders(req.bottom, req.top, h);
     }
-    SDL_Texture* tex = textures_->Get(req);
+    SdlTextureCache::Entry entry = textures_->Get(req);
+    SDL_Texture* tex = entry.texture;
     if (!tex) return;
+    Uint8 alpha = ToByte(c.a);
     SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-    SDL_SetTextureAlphaMod(tex, ToByte(c.a));
+    SDL_SetTextureAlphaMod(tex, alpha);
+    // Opaque pictures drawn opaque are copied: far cheaper than blending, same pixels.
+    SDL_SetTextureBlendMode(tex, entry.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (angle == 0)
         SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
     else

@@ -54,6 +54,15 @@ void Mirror(SDL_Surface* s, bool x, bool y) {
             std::swap_ranges(px + row * stride, px + row * stride + s->w, px + (s->h - 1 - row) * stride);
 }
 
+bool IsOpaque(SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 255) return false;
+    }
+    return true;
+}
+
 std::string KeyOf(const TextureRequest& r) {
     std::string key = *r.path;
     key += '|' + std::to_string(r.width) + 'x' + std::to_string(r.height);
@@ -151,19 +160,21 @@ SDL_Surface* SdlTextureCache::Build(const TextureRequest& r) {
     return out;
 }
 
-SDL_Texture* SdlTextureCache::Get(const TextureRequest& r) {
-    if (!r.path || r.width <= 0 || r.height <= 0) return nullptr;
+SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& r) {
+    if (!r.path || r.width <= 0 || r.height <= 0) return {};
     std::string key = KeyOf(r);
     auto it = variants_.find(key);
     if (it != variants_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second.lru);
-        return it->second.texture;
+        return {it->second.texture, it->second.opaque};
     }
     ++builds_;
     SDL_Surface* surface = Build(r);
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
     if (surface) {
         Mirror(surface, r.flipX, r.flipY);
+        opaque = IsOpaque(surface);
         texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
         if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -171,10 +182,10 @@ SDL_Texture* SdlTextureCache::Get(const TextureRequest& r) {
     // Unreadable images are remembered too, so a missing file costs one attempt.
     lru_.push_front(key);
     size_t bytes = texture ? static_cast<size_t>(r.width) * r.height * 4 : 0;
-    variants_[key] = Variant{texture, bytes, lru_.begin()};
+    variants_[key] = Variant{texture, opaque, bytes, lru_.begin()};
     bytes_ += bytes;
     Evict();
-    return texture;
+    return {texture, opaque};
 }
 
 void SdlTextureCache::Evict() {

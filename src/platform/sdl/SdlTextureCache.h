@@ -40,8 +40,12 @@ public:
 
     // The image's natural size in pixels; nothing when it cannot be read (logged once).
     std::optional<engine::Vector2> NaturalSize(const std::string& path);
-    // A texture of exactly request.width x request.height, or nullptr when the image is unreadable.
-    SDL_Texture* Get(const TextureRequest& request);
+    struct Entry {
+        SDL_Texture* texture = nullptr;  // nullptr: the image is unreadable
+        bool opaque = false;             // every pixel has full alpha: it may be copied, not blended
+    };
+    // A texture of exactly request.width x request.height.
+    Entry Get(const TextureRequest& request);
     // Drops every texture and decoded image.
     void Clear();
 
@@ -53,6 +57,7 @@ public:
 private:
     struct Variant {
         SDL_Texture* texture = nullptr;
+        bool opaque = false;
         size_t bytes = 0;
         std::list<std::string>::iterator lru;
     };

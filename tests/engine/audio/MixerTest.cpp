@@ -69,13 +69,18 @@ TEST(MixerTest, LoopingVoiceWrapsWithoutAGap) {
     EXPECT_FALSE(mixer.IsPlaying(v));
 }
 
-TEST(MixerTest, StopSilencesAtTheNextBufferAndReadsStoppedAtOnce) {
+TEST(MixerTest, StopFadesOutOverOneBufferAndReadsStoppedAtOnce) {
     Mixer mixer;
     VoiceHandle v = mixer.Play(Constant(1000, 1000), 1.0f, false);
     Render(mixer, 10);
     mixer.Stop(v);
     EXPECT_FALSE(mixer.IsPlaying(v));
-    auto out = Render(mixer, 10);
+    // A cut to silence would click; the gain glides down across the buffer instead.
+    auto out = Render(mixer, 100);
+    EXPECT_NEAR(out[0], 990 * UNIT, 1e-6);
+    EXPECT_LT(out[50 * 2], out[0]);
+    EXPECT_NEAR(out[99 * 2], 0.0f, 1e-6);
+    out = Render(mixer, 10);
     EXPECT_FLOAT_EQ(out[0], 0.0f);
     EXPECT_FALSE(mixer.EndedNaturally(v));
     mixer.Collect();
@@ -83,7 +88,7 @@ TEST(MixerTest, StopSilencesAtTheNextBufferAndReadsStoppedAtOnce) {
     mixer.Stop(v);  // a stale handle is harmless
 }
 
-TEST(MixerTest, VolumeAndMasterScaleAndTheSumClips) {
+TEST(MixerTest, VolumeAndMasterGlideToTheirNewValueAndTheSumClips) {
     Mixer mixer;
     VoiceHandle v = mixer.Play(Constant(1000, 20000), 1.0f, false);
     mixer.Play(Constant(1000, 20000), 1.0f, false);
@@ -91,8 +96,11 @@ TEST(MixerTest, VolumeAndMasterScaleAndTheSumClips) {
     EXPECT_FLOAT_EQ(out[0], 1.0f);  // 40000 would wrap a 16-bit device; it clips at full scale
     mixer.SetVolume(v, 0.25f);
     mixer.SetMasterVolume(0.5f);
+    out = Render(mixer, 100);
+    EXPECT_GT(out[0], out[99 * 2]);
+    EXPECT_NEAR(out[99 * 2], (5000 + 20000) * 0.5f * UNIT, 1e-6);
     out = Render(mixer, 1);
-    EXPECT_FLOAT_EQ(out[0], (5000 + 20000) * 0.5f * UNIT);
+    EXPECT_NEAR(out[0], (5000 + 20000) * 0.5f * UNIT, 1e-6);
 }
 
 TEST(MixerTest, StartFrameIsTheBufferTheVoiceBeganIn) {

@@ -71,15 +71,15 @@ struct LetterboxCase {
 };
 
 TEST(ScreenTest, LetterboxKeeps16By9Centred) {
-    for (auto c : {LetterboxCase{1280, 720, {0, 0, 1280, 720}}, LetterboxCase{1000, 1000, {0, 219, 1000, 563}},
-                   LetterboxCase{2000, 500, {556, 0, 889, 500}}, LetterboxCase{1, 1, {0, 0, 1, 1}}}) {
+    for (auto c : {LetterboxCase{1280, 720, {0, 0, 1280, 720}}, LetterboxCase{1000, 1000, {0, 218, 1000, 563}},
+                   LetterboxCase{2000, 500, {555, 0, 889, 500}}, LetterboxCase{1, 1, {0, 0, 1, 1}}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         EXPECT_EQ(Screen::LetterboxFor(c.w, c.h), c.expected);
     }
     Screen::SetWindowSize(1000, 1000);
     EXPECT_EQ(Screen::Width(), 1000);
     EXPECT_EQ(Screen::Height(), 563);
-    EXPECT_EQ(Screen::WindowToView({10, 300}), Vector2(10, 81));
+    EXPECT_EQ(Screen::WindowToView({10, 300}), Vector2(10, 82));
     Screen::SetWindowSize(1280, 720);
 }
 

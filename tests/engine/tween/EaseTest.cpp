@@ -52,6 +52,5 @@ TEST_P(EaseTest, CurveIsPinnedAtBothEnds) {
 
 INSTANTIATE_TEST_SUITE_P(AllEases, EaseTest, ::testing::ValuesIn(kCases));
 
-
 }  // namespace
 }  // namespace engine

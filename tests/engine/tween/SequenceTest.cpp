@@ -191,25 +191,42 @@ TEST_F(SequenceTest, AStartedSequenceRefusesNewEntries) {
     float a = 0, b = 0;
     Sequence s = Tweens::Sequence().Append(To(a, 1, 1.0f));
     Run(0.25f);
+    Log::SetEcho(false);
     Log::StartCapture();
     Tween late = To(b, 1, 0.5f);
     s.Append(late);
     EXPECT_TRUE(Log::Contains("cannot add to a sequence that has started"));
     Log::StopCapture();
+    Log::SetEcho(true);
     EXPECT_FLOAT_EQ(s.Duration(), 1.0f);
     Run(0.25f);
     EXPECT_FLOAT_EQ(b, 0.5f);  // it simply plays on its own
+}
+
+TEST_F(SequenceTest, ResetFromInsideACallbackIsSafe) {
+    float v = 0;
+    Sequence s =
+        Tweens::Sequence().Append(To(v, 1, 0.5f)).AppendCallback([] { TweenManager::Reset(); });
+    s.AppendCallback(Note("after reset"));
+    Tween other = To(v, 5, 9);
+    Run(1.0f);
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(other.IsActive());
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(TweenManager::ActiveCount(), 0u);
 }
 
 TEST_F(SequenceTest, ASequenceCannotHoldItself) {
     Sequence outer = Tweens::Sequence();
     Sequence inner = Tweens::Sequence();
     outer.Append(inner);
+    Log::SetEcho(false);
     Log::StartCapture();
     inner.Append(outer);
     outer.Append(outer);
     EXPECT_TRUE(Log::Contains("only a fresh tween"));
     Log::StopCapture();
+    Log::SetEcho(true);
     Run(0.125f);
     EXPECT_EQ(TweenManager::ActiveCount(), 0u);
 }

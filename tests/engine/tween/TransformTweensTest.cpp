@@ -146,9 +146,10 @@ TEST_F(TransformTweensTest, SnappedShakeWritesWholeNumbers) {
 }
 
 TEST_F(TransformTweensTest, DestroyingTheObjectKillsItsTweensWithoutCompleting) {
-    Tween move = DOMove(t, {5, 5, 0}, 1)
-                     .OnComplete([&] { events.push_back("complete"); })
-                     .OnKill([&] { events.push_back("kill"); });
+    Tween move =
+        DOMove(t, {5, 5, 0}, 1).OnComplete([&] { events.push_back("complete"); }).OnKill([&] {
+            events.push_back("kill");
+        });
     host.StepFrame();
     SceneObject::Destroy(&object);
     host.StepFrame();  // destroyed at the end of this frame

@@ -119,9 +119,9 @@ TEST_F(TweenTest, HugeDeltaOnTinyLoopsStillEndsRight) {
 }
 
 TEST_F(TweenTest, CompletionRunsCompleteThenKillCallbacksAndAutoKills) {
-    Tween t = Linear(0.5f)
-                  .OnComplete([&] { events.push_back("complete"); })
-                  .OnKill([&] { events.push_back("kill"); });
+    Tween t = Linear(0.5f).OnComplete([&] { events.push_back("complete"); }).OnKill([&] {
+        events.push_back("kill");
+    });
     t.AddDoneListener([&] { events.push_back("listener"); });
     Run(0.5f);
     EXPECT_EQ(events, (std::vector<std::string>{"complete", "kill", "listener"}));
@@ -203,6 +203,12 @@ TEST_F(TweenTest, GotoPlacesTheTweenWithoutCallbacks) {
     t.Goto(1.25f);
     EXPECT_FLOAT_EQ(value, 0.75f);
     EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(t.IsPlaying());  // held there
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(value, 0.75f);
+    t.Goto(0.5f, true);
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(value, 0.75f);
     t.Goto(2.0f);
     EXPECT_FALSE(t.IsActive());  // reaching the end completes (and auto-kills)
 }
@@ -324,7 +330,8 @@ TEST_F(TweenTest, ResetForgetsTweensWithoutCallbacks) {
 
 TEST_F(TweenTest, DelayedCallInUnscaledTimeFiresAtTimeScaleZero) {
     Tweens::DelayedCall(0.5f, [&] { events.push_back("unscaled"); });
-    Tweens::DelayedCall(0.5f, [&] { events.push_back("scaled"); }, false);
+    Tweens::DelayedCall(
+        0.5f, [&] { events.push_back("scaled"); }, false);
     for (int i = 0; i < 3; ++i) TweenManager::Update(0, 0.125f);
     EXPECT_TRUE(events.empty());
     TweenManager::Update(0, 0.125f);

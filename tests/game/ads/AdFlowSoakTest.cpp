@@ -57,7 +57,6 @@ TEST_F(AdFlowSoakTest, TenThousandSchedulesEachEndOnceInTime) {
     int faulted = 0, granted = 0;
     engine::Log::SetEcho(false);
     for (int i = 0; i < kSchedules; ++i) {
-        if (getenv("SOAK_TRACE")) fprintf(stderr, "SCHED %d\n", i);
         Schedule s(static_cast<uint32_t>(i) * 2654435761u + 17u);
         engine::HeadlessHost run(kStep);
         engine::Random::InitState(i);
@@ -119,7 +118,6 @@ TEST_F(AdFlowSoakTest, TenThousandSchedulesEachEndOnceInTime) {
         if (gate.IsValid()) gate.OnDone(onEnd);
         if (request.IsValid()) request.OnDone(onEnd);
 
-        if (getenv("SOAK_TRACE")) fprintf(stderr, "flow %d nI %d nR %d tI %d tR %d header %d %.1f disabled %d\n", int(flow), nI, nR, tI, tR, headerAnswer, headerDelay, m.DisableAd());
         double start = run.Now();
         run.RunUntil([&] { return ends > 0; }, bound + 3 * kStep);
         double took = run.Now() - start;

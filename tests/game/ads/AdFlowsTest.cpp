@@ -322,4 +322,16 @@ TEST_F(AdFlowsTest, IsAvailableShowInterstitialLooksWithoutCounting) {
     EXPECT_EQ(dynamic_cast<AdManager::CountIntervalChecker&>(m.IntervalChecker()).callCount, 1);
 }
 
+TEST_F(AdFlowsTest, LateNetworkAnswersAfterTheCheckGaveUpChangeNothing) {
+    AdManager& m = Start();
+    P("a").rewardLoaded = true;
+    m.RewardVideoPicker().SetCurrent(Ptr("a"));
+    headerAnswer = true;
+    headerDelay = 3.0;
+    auto [result, took] = Finish(m.ShowRewardVideo(15, false, false, false));
+    EXPECT_EQ(result.Status, AdsStatus::INTERNAL_ERROR);
+    host.AdvanceSeconds(5);
+    EXPECT_EQ(P("a").showRewardCalls, 0);
+}
+
 }  // namespace

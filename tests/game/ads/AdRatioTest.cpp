@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +74,20 @@ TEST(AdRatioTest, RejectsDocumentsOfTheWrongShape) {
          }) {
         EXPECT_THROW(Ratio::fromJson(doc), AdRatioError) << doc;
     }
+}
+
+// Every document of the JSON parsing suite, as a ratio document: none has the three tables, so
+// each is rejected with AdRatioError, whatever the parser makes of it; nothing crashes.
+TEST(AdRatioTest, JsonParsingSuiteDocumentsAreRejectedCleanly) {
+    auto dir = std::filesystem::path(LUMIVALE_TESTDATA_DIR) / "json-test-suite" / "test_parsing";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_THROW(Ratio::fromJson(text), AdRatioError) << entry.path().filename();
+        ++files;
+    }
+    EXPECT_GT(files, 300);
 }
 
 }  // namespace

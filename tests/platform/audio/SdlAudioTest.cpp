@@ -11,6 +11,7 @@
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 
 namespace platform {
 namespace {
@@ -49,6 +50,8 @@ TEST_F(SdlAudioTest, DummyDriverOpensAt48kWith256FrameBuffersAndItsClockRuns) {
     engine::AudioDevice& device = engine::AudioSystem::Device();
     EXPECT_EQ(device.FramesPerBuffer(), 256);
     EXPECT_TRUE(engine::Log::Contains("SDL audio driver dummy, 48000 Hz, 2 channels, 256 frames"));
+    // The clock speaks host time, the base of unscaled time and input timestamps.
+    EXPECT_NEAR(engine::AudioSystem::Now(), engine::Time::UnscaledSeconds(), 0.05);
     // The device's own thread consumes frames; wait (bounded) until the clock has moved a little.
     engine::AudioClock& clock = engine::AudioSystem::Clock();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -45,6 +46,23 @@ TEST_F(FontLibraryTest, MissingFontFileIsLoggedAndTheDefaultUsed) {
     ASSERT_TRUE(face.has_value());
     EXPECT_NE(face->file.find("NotoSansCJK"), std::string::npos);
     EXPECT_TRUE(engine::Log::Contains("font: cannot open \"/nonexistent/lumivale-font.ttf\""));
+}
+
+TEST_F(FontLibraryTest, EnvironmentNamesTheFontWhenNoFlagDoes) {
+    setenv("LUMIVALE_FONT", "/nonexistent/from-env.otf", 1);
+    FontLibrary::SetFontFile("");
+    FontLibrary::Instance().Reset();
+    EXPECT_EQ(FontLibrary::FontFileSetting(), "/nonexistent/from-env.otf");
+    auto face = FontLibrary::Instance().ActiveFace();
+    unsetenv("LUMIVALE_FONT");
+    ASSERT_TRUE(face.has_value());
+    EXPECT_NE(face->file.find("NotoSansCJK"), std::string::npos);
+    EXPECT_TRUE(engine::Log::Contains("font: cannot open \"/nonexistent/from-env.otf\""));
+    // The flag's setter wins over the environment.
+    setenv("LUMIVALE_FONT", "/nonexistent/from-env.otf", 1);
+    FontLibrary::SetFontFile("/nonexistent/from-flag.otf");
+    EXPECT_EQ(FontLibrary::FontFileSetting(), "/nonexistent/from-flag.otf");
+    unsetenv("LUMIVALE_FONT");
 }
 
 TEST_F(FontLibraryTest, SettingNamesAnotherFontAndCjkFallsBackToTheDefault) {

@@ -10,7 +10,8 @@ public:
     using NowFunction = std::function<double()>;
 
     // Installs the WAV/OGG clip loader and the sound device into engine::AudioSystem. `hostNow`
-    // is the SDL host's clock (the one its input timestamps use); empty: the monotonic clock.
+    // returns host time (the base of Time::UnscaledSeconds and input timestamps) from any
+    // thread; empty: AudioHostClock::Now, which the host keeps in step with AudioHostClock::Sync.
     // Returns whether a real device opened. Call it after the host has reset the engine.
     static bool Start(NowFunction hostNow = {});
     // Closes the device (before SDL_Quit).

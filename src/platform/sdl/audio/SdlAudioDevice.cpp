@@ -2,21 +2,15 @@
 
 #include <SDL.h>
 
-#include <chrono>
-
 #include "engine/audio/AudioFormat.h"
 #include "engine/core/Log.h"
+#include "platform/sdl/audio/AudioHostClock.h"
 
 namespace platform {
 
-double SdlAudioDevice::MonotonicSeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 SdlAudioDevice::SdlAudioDevice(engine::Mixer& mixer, NowFunction hostNow)
     : mixer_(mixer),
-      now_(hostNow ? std::move(hostNow) : NowFunction(MonotonicSeconds)),
+      now_(hostNow ? std::move(hostNow) : NowFunction(AudioHostClock::Now)),
       clock_(now_, engine::AudioFormat::SAMPLE_RATE) {}
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(engine::Mixer& mixer, NowFunction hostNow) {

@@ -28,8 +28,6 @@ public:
     int FramesPerBuffer() const override { return framesPerBuffer_; }
     engine::AudioClock& Clock() override { return clock_; }
 
-    // Seconds on the monotonic clock, the default host clock.
-    static double MonotonicSeconds();
 
 private:
     SdlAudioDevice(engine::Mixer& mixer, NowFunction hostNow);

@@ -103,10 +103,11 @@ void FontLibrary::Resolve() {
 
     Source fallback;
     std::string error;
-    if (auto face = FontLocator::FindDefault(false); face && CanOpen(*face, error)) {
-        fallback.regular = *face;
+    DefaultFaces defaults = FontLocator::FindDefaults();
+    if (defaults.regular && CanOpen(*defaults.regular, error)) {
+        fallback.regular = *defaults.regular;
         fallback.valid = true;
-        if (auto bold = FontLocator::FindDefault(true); bold && CanOpen(*bold, error)) fallback.bold = *bold;
+        if (defaults.bold && CanOpen(*defaults.bold, error)) fallback.bold = defaults.bold;
     } else {
         engine::Log::Write("font: no installed font covers Japanese, English and Chinese text");
     }

@@ -17,6 +17,9 @@ struct CharSetDeleter {
 struct FontSetDeleter {
     void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
 };
+struct ConfigDeleter {
+    void operator()(FcConfig* c) const { FcConfigDestroy(c); }
+};
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 // The preferred family first; the Japanese face of the pan-CJK collection maps every ideograph
@@ -40,15 +43,15 @@ std::optional<FontFace> FaceOf(FcPattern* font) {
     return FontFace{reinterpret_cast<const char*>(file), index};
 }
 
-std::optional<FontFace> MatchFamily(const char* family, bool bold) {
+std::optional<FontFace> MatchFamily(FcConfig* config, const char* family, bool bold) {
     Pattern pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SPACING, FC_PROPORTIONAL);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+    Pattern match(FcFontMatch(config, pattern.get(), &result));
     if (!match || result != FcResultMatch || !Covers(match.get())) return std::nullopt;
     // fontconfig substitutes freely; only accept a bold match that really is bold.
     int weight = 0;
@@ -58,20 +61,19 @@ std::optional<FontFace> MatchFamily(const char* family, bool bold) {
 }
 
 // Any face whose character set holds every probe character.
-std::optional<FontFace> AnyCoveringFace(bool bold) {
+std::optional<FontFace> AnyCoveringFace(FcConfig* config) {
     std::unique_ptr<FcCharSet, CharSetDeleter> chars(FcCharSetCreate());
     for (const char32_t* c = FontLocator::ProbeCharacters(); *c; ++c)
         FcCharSetAddChar(chars.get(), static_cast<FcChar32>(*c));
     Pattern pattern(FcPatternCreate());
     FcPatternAddCharSet(pattern.get(), FC_CHARSET, chars.get());
-    if (bold) FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BOLD);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcFontSet, FontSetDeleter> sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
+    std::unique_ptr<FcFontSet, FontSetDeleter> sorted(FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
     if (!sorted) return std::nullopt;
     for (int i = 0; i < sorted->nfont; ++i) {
-        Pattern font(FcFontRenderPrepare(nullptr, pattern.get(), sorted->fonts[i]));
+        Pattern font(FcFontRenderPrepare(config, pattern.get(), sorted->fonts[i]));
         if (font && Covers(font.get())) return FaceOf(font.get());
     }
     return std::nullopt;
@@ -81,12 +83,22 @@ std::optional<FontFace> AnyCoveringFace(bool bold) {
 
 const char32_t* FontLocator::ProbeCharacters() { return U"あア天照開門繁體中文Ag"; }
 
-std::optional<FontFace> FontLocator::FindDefault(bool bold) {
-    if (!FcInit()) return std::nullopt;
-    for (const char* family : kPreferredFamilies)
-        if (auto face = MatchFamily(family, bold)) return face;
-    if (bold) return std::nullopt;  // regular text then stands in, drawn with a synthetic bold
-    return AnyCoveringFace(false);
+DefaultFaces FontLocator::FindDefaults() {
+    // A configuration of our own, dropped after the lookup: fontconfig's process-wide one is never
+    // freed and would stay behind as a leak in every sanitizer run.
+    DefaultFaces found;
+    std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
+    if (!config) return found;
+    for (const char* family : kPreferredFamilies) {
+        if (auto face = MatchFamily(config.get(), family, false)) {
+            found.regular = face;
+            // Bold from the same family only; otherwise the regular face is drawn with a synthetic bold.
+            found.bold = MatchFamily(config.get(), family, true);
+            return found;
+        }
+    }
+    found.regular = AnyCoveringFace(config.get());
+    return found;
 }
 
 }  // namespace platform::sdl

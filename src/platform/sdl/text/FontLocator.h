@@ -13,11 +13,15 @@ struct FontFace {
     bool operator==(const FontFace&) const = default;
 };
 
+struct DefaultFaces {
+    std::optional<FontFace> regular;  // none: no installed face covers the probe characters
+    std::optional<FontFace> bold;     // the same family's bold face, if installed
+};
+
 class FontLocator {
 public:
-    // The default face for regular (or, with `bold`, bold) text; none when fontconfig finds no
-    // face that covers the probe characters.
-    static std::optional<FontFace> FindDefault(bool bold);
+    // The default faces for regular and bold text.
+    static DefaultFaces FindDefaults();
     // Characters every default face must provide: kana, Japanese and Traditional Chinese
     // ideographs and Latin letters.
     static const char32_t* ProbeCharacters();

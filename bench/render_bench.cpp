@@ -1,0 +1,216 @@
+// Frame cost of drawing at 1280x720 on the headless host's software renderer: a busy scene (200
+// sprites, 10 moving lights, 20 labels holding 400 CJK characters) beside a bare clear and present,
+// in the same run. p50/p99 frame times are reported as counters; bare_ratio is busy p99 over bare
+// p99. Run with --startup-probe for process start to first frame and peak memory (a child
+// process is timed from spawn to its first frame).
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/text/UILabel.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlTextureCache.h"
+
+extern char** environ;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+const char* const kLines[] = {"天岩戸の前で踊ろう太陽の女神が隠れた夜", "在天岩戶前跳舞吧太陽女神躲起來的夜晚",
+                              "光が戻るまで歌い続けよう皆で手を叩いて", "神樂的鼓聲響起眾神在洞窟前熱鬧歡笑"};
+
+platform::HostOptions Options() {
+    platform::HostOptions o;
+    o.headless = true;
+    o.width = 1280;
+    o.height = 720;
+    return o;
+}
+
+// Moves the lights a little each frame so the light map is rebuilt every frame, as on stage.
+class Sway : public engine::Component {
+protected:
+    void Update() override {
+        phase_ += 0.05f;
+        GetTransform().SetLocalRotationZ(180 + 30 * std::sin(phase_));
+    }
+
+private:
+    float phase_ = 0;
+};
+
+void BuildBusyScene() {
+    auto& cam = engine::SceneObject::Create("Main Camera").AddComponent<engine::Camera>();
+    cam.SetBackgroundColor({0.05f, 0.05f, 0.1f, 1});
+    auto& floor = engine::SceneObject::Create("Floor");
+    floor.transform.SetLocalScale({28, 16, 1});
+    floor.AddComponent<engine::SpriteRenderer>(engine::Sprite::FromFile("test/white.png")).SetSortingLayerName("Background");
+    const char* files[] = {"test/white.png", "test/disc.svg", "test/halves.png", "test/panel.png"};
+    for (int i = 0; i < 199; ++i) {
+        auto& o = engine::SceneObject::Create("Sprite");
+        o.transform.SetPosition({-8.5f + (i % 20) * 0.9f, -4.5f + (i / 20) * 1.0f, 0});
+        float scale = 0.8f + 0.1f * (i % 5);
+        o.transform.SetLocalScale({scale, scale, 1});
+        if (i % 20 == 7) o.transform.SetLocalRotationZ(15.0f * (i % 3 + 1));
+        auto& s = o.AddComponent<engine::SpriteRenderer>(engine::Sprite::FromFile(files[i % 4]));
+        if (!getenv("NOTINT")) s.SetColor({1, 0.6f + 0.02f * (i % 20), 0.8f, 0.9f});
+        s.SetSortingOrder(i % 7);
+        if (i % 4 == 3) {
+            auto sprite = s.GetSprite();
+            sprite.border = {16, 16, 16, 16};
+            s.SetSprite(sprite);
+            s.SetDrawMode(engine::SpriteDrawMode::Sliced);
+            s.SetSlicedSize({1.2f, 0.7f});
+        }
+    }
+    if (!getenv("NOLIGHT")) engine::SceneObject::Create("Global").AddComponent<engine::Light2D>(engine::LightType::Global).SetIntensity(0.3f);
+    for (int i = 0; i < 10; ++i) {
+        auto& o = engine::SceneObject::Create("Light");
+        o.transform.SetPosition({-8 + i * 1.8f, 4.5f, 0});
+        auto& l = o.AddComponent<engine::Light2D>(i % 3 == 0 ? engine::LightType::Point : engine::LightType::Spot);
+        l.SetColor({1, 0.3f + 0.07f * i, 1 - 0.08f * i, 1});
+        l.SetRadius(i % 3 == 0 ? 2.5f : 6);
+        l.SetInnerRadius(1);
+        l.SetInnerAngle(20);
+        l.SetOuterAngle(40);
+        o.AddComponent<Sway>();
+    }
+    auto& canvas = engine::SceneObject::Create("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    for (int i = 0; i < 20; ++i) {
+        auto& o = engine::SceneObject::Create("Label", &canvas);
+        auto& rt = o.AddComponent<engine::RectTransform>();
+        rt.sizeDelta = {900, 50};
+        rt.SetAnchoredPosition({i < 10 ? -470.0f : 470.0f, 500.0f - (i % 10) * 105});
+        auto& label = o.AddComponent<engine::UILabel>(kLines[i % 4]);
+        label.SetFontSize(40); if (getenv("NOLABEL")) o.SetActive(false);
+    }
+}
+
+// Draws nothing: the floor of a frame's cost (clear and present).
+class BareBackend : public engine::RenderBackend {
+public:
+    explicit BareBackend(platform::sdl::SdlRenderer& r) : renderer_(r) {}
+    void Render(const engine::FrameDrawList&) override { renderer_.RenderBare(); }
+
+private:
+    platform::sdl::SdlRenderer& renderer_;
+};
+
+double gBareP99 = 0;
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * v.size()))];
+}
+
+void Report(benchmark::State& state, const std::vector<double>& ms) {
+    state.counters["p50_ms"] = Percentile(ms, 0.50);
+    state.counters["p99_ms"] = Percentile(ms, 0.99);
+}
+
+void BM_BareFrame(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    platform::headless::HeadlessRunner runner(Options());
+    BareBackend bare(runner.Renderer());
+    engine::RenderSystem::Install(&bare);
+    for (int i = 0; i < 30; ++i) runner.StepFrame();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        runner.StepFrame();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    Report(state, ms);
+    gBareP99 = Percentile(ms, 0.99);
+    engine::RenderSystem::Uninstall();
+}
+BENCHMARK(BM_BareFrame)->Iterations(2000);
+
+void BM_BusyFrame(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    platform::headless::HeadlessRunner runner(Options());
+    BuildBusyScene();
+    for (int i = 0; i < 30; ++i) runner.StepFrame();  // caches warm, as after the first second
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        runner.StepFrame();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    Report(state, ms);
+    if (gBareP99 > 0) state.counters["bare_ratio"] = Percentile(ms, 0.99) / gBareP99;
+    state.counters["texture_builds"] = static_cast<double>(runner.Renderer().Textures().BuildCount());
+}
+BENCHMARK(BM_BusyFrame)->Iterations(2000);
+
+// Child side of the probe: first busy frame, then a few hundred more, then peak memory.
+int RunProbeChild(int fd) {
+    engine::Log::SetEcho(false);
+    {
+        platform::headless::HeadlessRunner runner(Options());
+        BuildBusyScene();
+        runner.StepFrame();
+        (void)!write(fd, "F", 1);
+        for (int i = 0; i < 600; ++i) runner.StepFrame();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::string kb = std::to_string(usage.ru_maxrss);
+    (void)!write(fd, kb.data(), kb.size());
+    close(fd);
+    return 0;
+}
+
+int RunProbe(const char* self) {
+    int pipefd[2];
+    if (pipe(pipefd) != 0) return 1;
+    std::string fdArg = std::to_string(pipefd[1]);
+    char* args[] = {const_cast<char*>(self), const_cast<char*>("--probe-child"), fdArg.data(), nullptr};
+    auto t0 = Clock::now();
+    pid_t pid;
+    if (posix_spawn(&pid, self, nullptr, nullptr, args, environ) != 0) return 1;
+    close(pipefd[1]);
+    char first = 0;
+    (void)!read(pipefd[0], &first, 1);
+    double firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    std::string rest;
+    char buf[64];
+    ssize_t n;
+    while ((n = read(pipefd[0], buf, sizeof buf)) > 0) rest.append(buf, static_cast<size_t>(n));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::printf("process start to first busy frame: %.1f ms\n", firstFrameMs);
+    std::printf("peak memory (busy scene, 600 frames): %.1f MB\n", std::atof(rest.c_str()) / 1024.0);
+    return first == 'F' ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--probe-child") == 0) return RunProbeChild(std::atoi(argv[2]));
+    if (argc >= 2 && std::strcmp(argv[1], "--startup-probe") == 0) return RunProbe(argv[0]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
