@@ -19,12 +19,14 @@ void WaitForSeconds::await_suspend(std::coroutine_handle<> h) {
     id_ = Scheduler::At(Now(kind_) + seconds_, kind_, h);
 }
 
-Task<void> Delay(double seconds, TimeKind kind, CancellationToken token) {
-    if (token.IsCancellationRequested()) return Task<void>::FromCanceled();
+// A pending scheduler wait that completes a task; cancelling the token drops the wait and
+// cancels the task.
+template <class Register>
+Task<void> CancellableWaitTask(CancellationToken token, Register registerWait) {
     auto state = std::make_shared<detail::TaskState<void>>();
     auto wait = std::make_shared<CancellableWait>();
     std::weak_ptr<detail::TaskState<void>> weak = state;
-    wait->id = Scheduler::At(Now(kind) + seconds, kind, [state, wait] {
+    wait->id = registerWait([state, wait] {
         wait->registration.Dispose();
         state->TrySetResult();
     });
@@ -38,24 +40,20 @@ Task<void> Delay(double seconds, TimeKind kind, CancellationToken token) {
     return Task<void>(state);
 }
 
+Task<void> Delay(double seconds, TimeKind kind, CancellationToken token) {
+    if (token.IsCancellationRequested()) return Task<void>::FromCanceled();
+    double due = Now(kind) + seconds;
+    return CancellableWaitTask(std::move(token), [due, kind](Scheduler::Resume done) {
+        return Scheduler::At(due, kind, std::move(done));
+    });
+}
+
 Task<void> WaitUntil(std::function<bool()> condition, CancellationToken token) {
     if (token.IsCancellationRequested()) return Task<void>::FromCanceled();
     if (condition()) return CompletedTask();
-    auto state = std::make_shared<detail::TaskState<void>>();
-    auto wait = std::make_shared<CancellableWait>();
-    std::weak_ptr<detail::TaskState<void>> weak = state;
-    wait->id = Scheduler::Poll(std::move(condition), [state, wait] {
-        wait->registration.Dispose();
-        state->TrySetResult();
+    return CancellableWaitTask(std::move(token), [&condition](Scheduler::Resume done) {
+        return Scheduler::Poll(std::move(condition), std::move(done));
     });
-    if (token.CanBeCanceled()) {
-        Scheduler::Id id = wait->id;
-        wait->registration = token.Register([id, weak] {
-            Scheduler::Cancel(id);
-            if (auto s = weak.lock()) s->TrySetCanceled();
-        });
-    }
-    return Task<void>(state);
 }
 
 namespace detail {
