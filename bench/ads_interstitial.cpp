@@ -71,7 +71,8 @@ void BM_ShowInterstitialDecision(benchmark::State& state) {
     for (auto _ : state) {
         picker.SetCurrent(*first);  // the walk reaches the loaded provider last, mostly
         auto task = manager.ShowInterstitial(false, false, 10, false);
-        if (!task.IsCompletedSuccessfully()) state.SkipWithError("the decision did not end at once");
+        if (!task.IsCompletedSuccessfully())
+            state.SkipWithError("the decision did not end at once");
         benchmark::DoNotOptimize(task);
     }
 }

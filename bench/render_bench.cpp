@@ -72,7 +72,7 @@ void BuildBusyScene() {
         o.transform.SetLocalScale({scale, scale, 1});
         if (i % 20 == 7) o.transform.SetLocalRotationZ(15.0f * (i % 3 + 1));
         auto& s = o.AddComponent<engine::SpriteRenderer>(engine::Sprite::FromFile(files[i % 4]));
-        if (!getenv("NOTINT")) s.SetColor({1, 0.6f + 0.02f * (i % 20), 0.8f, 0.9f});
+        s.SetColor({1, 0.6f + 0.02f * (i % 20), 0.8f, 0.9f});
         s.SetSortingOrder(i % 7);
         if (i % 4 == 3) {
             auto sprite = s.GetSprite();
@@ -82,7 +82,7 @@ void BuildBusyScene() {
             s.SetSlicedSize({1.2f, 0.7f});
         }
     }
-    if (!getenv("NOLIGHT")) engine::SceneObject::Create("Global").AddComponent<engine::Light2D>(engine::LightType::Global).SetIntensity(0.3f);
+    engine::SceneObject::Create("Global").AddComponent<engine::Light2D>(engine::LightType::Global).SetIntensity(0.3f);
     for (int i = 0; i < 10; ++i) {
         auto& o = engine::SceneObject::Create("Light");
         o.transform.SetPosition({-8 + i * 1.8f, 4.5f, 0});
@@ -102,7 +102,7 @@ void BuildBusyScene() {
         rt.sizeDelta = {900, 50};
         rt.SetAnchoredPosition({i < 10 ? -470.0f : 470.0f, 500.0f - (i % 10) * 105});
         auto& label = o.AddComponent<engine::UILabel>(kLines[i % 4]);
-        label.SetFontSize(40); if (getenv("NOLABEL")) o.SetActive(false);
+        label.SetFontSize(40);
     }
 }
 

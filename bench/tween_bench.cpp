@@ -4,6 +4,7 @@
 // state, then times one frame per iteration inside CountAllocations.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -54,6 +55,10 @@ using namespace engine;
 constexpr int kCount = 10000;
 constexpr float kFrame = 1.0f / 60.0f;
 
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+// Registers a case with the "min" statistic beside mean and median.
+#define FRAME_BENCHMARK(fn) BENCHMARK(fn)->ComputeStatistics("min", Fastest)
+
 // Runs the timed loop and reports the heap allocations it made per frame.
 template <class Frame>
 void CountAllocations(benchmark::State& state, Frame frame) {
@@ -91,7 +96,7 @@ void BM_PlainLerps(benchmark::State& state) {
         benchmark::ClobberMemory();
     });
 }
-BENCHMARK(BM_PlainLerps);
+FRAME_BENCHMARK(BM_PlainLerps);
 
 // The barest lerp loop: one shared t over contiguous arrays (the compiler vectorises it).
 void BM_PlainLerpsSharedTime(benchmark::State& state) {
@@ -105,7 +110,7 @@ void BM_PlainLerpsSharedTime(benchmark::State& state) {
         benchmark::ClobberMemory();
     });
 }
-BENCHMARK(BM_PlainLerpsSharedTime);
+FRAME_BENCHMARK(BM_PlainLerpsSharedTime);
 
 // 10,000 endless yoyo float tweens through getter and setter lambdas, default (out-quad) ease.
 void BM_TweenUpdate(benchmark::State& state) {
@@ -123,7 +128,7 @@ void BM_TweenUpdate(benchmark::State& state) {
     });
     TweenManager::Reset();
 }
-BENCHMARK(BM_TweenUpdate);
+FRAME_BENCHMARK(BM_TweenUpdate);
 
 // The same with Vector3 values (what position and scale tweens move).
 void BM_TweenUpdateVector3(benchmark::State& state) {
@@ -141,7 +146,7 @@ void BM_TweenUpdateVector3(benchmark::State& state) {
     });
     TweenManager::Reset();
 }
-BENCHMARK(BM_TweenUpdateVector3);
+FRAME_BENCHMARK(BM_TweenUpdateVector3);
 
 // 10,000 tweens inside 2,500 endless sequences of four (three tweens and an interval each).
 void BM_TweenSequencesUpdate(benchmark::State& state) {
@@ -162,19 +167,20 @@ void BM_TweenSequencesUpdate(benchmark::State& state) {
     });
     TweenManager::Reset();
 }
-BENCHMARK(BM_TweenSequencesUpdate);
+FRAME_BENCHMARK(BM_TweenSequencesUpdate);
 
-// After the usual table, prints each case's time per frame against the plain lerp loop (the
-// medians when run with --benchmark_repetitions, which steadies the figures on a busy machine).
+// After the usual table, prints each case's time per frame against the plain lerp loop. With
+// --benchmark_repetitions it compares the fastest repetition of each (the one least disturbed by
+// other work on the machine).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            bool best = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+            if (run.run_type == Run::RT_Aggregate && !best) continue;
             std::string name = run.run_name.function_name;
-            if (median || !medians_.count(name)) perFrame_[name] = run.GetAdjustedRealTime();
-            if (median) medians_.insert(name);
+            if (best || !best_.count(name)) perFrame_[name] = run.GetAdjustedRealTime();
+            if (best) best_.insert(name);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -188,7 +194,7 @@ public:
 
 private:
     std::map<std::string, double> perFrame_;
-    std::set<std::string> medians_;
+    std::set<std::string> best_;
 };
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/HostOptions.h"
 #include "platform/headless/audio/HeadlessAudio.h"
 #include "platform/sdl/audio/SdlAudio.h"
+#include "rhythm/RhythmTestScene.h"
 
 namespace {
 platform::HostOptions ToHostOptions(const LaunchSettings& s) {
@@ -31,7 +32,19 @@ int main(int argc, char** argv) {
         std::fputs(LaunchHelpText().c_str(), stdout);
         return 0;
     }
+    std::string error;
+    if (!ApplyRhythmSettings(settings, error)) {
+        std::fprintf(stderr, "lumivale: %s\n", error.c_str());
+        return 2;
+    }
+    if (!settings.scene.empty() && settings.scene != rhythm::RhythmTestScene::kName) {
+        std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test)\n", settings.scene.c_str());
+        return 2;
+    }
     platform::HostOptions options = ToHostOptions(settings);
+    // A headless rhythm test runs for as long as its song unless told otherwise.
+    if (settings.scene == rhythm::RhythmTestScene::kName && settings.headless && !options.quitAfterSeconds)
+        options.quitAfterSeconds = rhythm::RhythmTestScene::SecondsNeeded(settings.song);
     // The host resets the engine when it starts, so everything is registered from here.
     options.onStart = [&settings] {
         // Without a sound card the SDL device falls back to the silent null device by itself.

@@ -92,7 +92,10 @@ void SongPlayer::Update() {
     displayTime_ = clock_.Display(pollHost + Lead());
     SpawnThrough(displayTime_ + layout.LeadTime());
     PlaceNotes();
-    if (pollSong >= song_.chart->length) Finish(false);
+    // The end: the song time reached the music's length, or the music itself ended (with a
+    // negative audio offset the song time never reaches the length).
+    const bool musicEnded = song_.music && !source_->IsPlaying();
+    if (pollSong >= song_.chart->length || musicEnded) Finish(false);
 }
 
 void SongPlayer::ApplyInputs(double pollSong) {
@@ -147,6 +150,7 @@ void SongPlayer::Retire(NoteView& view) {
 }
 
 void SongPlayer::OnJudged(const Judgement& j) {
+    if (!playing_) return;  // a listener stopped the song in the middle of a judge's pass
     const ChartNote& note = song_.chart->notes[static_cast<size_t>(j.note)];
     NoteView& view = ViewFor(j.note);
     if (statistics) statistics->Record(j);

@@ -36,6 +36,26 @@ TEST_F(PlayfieldTest, PerfectAutoplayOfARealSongScoresTheChartMaximumAndFinishes
     EXPECT_EQ(finished, 1) << "raised once";
 }
 
+TEST_F(PlayfieldTest, SongWithANegativeAudioOffsetStillEndsWithItsMusic) {
+    const SongItem song = SongLibrary::Load(1);
+    player->audioOffset = -0.080;
+    player->autoplay = 1.0;
+    PlayNow(song);
+    RunToEnd();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(field.statistics->score, song.chart->MaxScore()) << "autoplay plays in song time";
+}
+
+TEST_F(PlayfieldTest, StoppingFromAHitListenerBooksNothingMore) {
+    player->onNoteHit.AddListener([this](engine::SceneObject&, Grade) { player->Stop(); });
+    player->autoplay = 1.0;
+    PlayNow(Silent({Tap(0, 1.0), Tap(1, 1.0 + 1e-6), Tap(2, 1.5)}, 3.0));
+    RunToEnd(5);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(hits.size(), 1u);
+    EXPECT_EQ(field.statistics->Count(Grade::Perfect) + field.statistics->misses, 1);
+}
+
 TEST_F(PlayfieldTest, StopEndsTheSongEarlyAndRaisesTheEventOnce) {
     const SongItem song = SongLibrary::Load(3);
     PlayNow(song);

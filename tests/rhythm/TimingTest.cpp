@@ -183,7 +183,9 @@ void CheckRates(TimingTest& test, bool jittery) {
             bool nearEdge = false;
             for (double w : {ScoreRule::kPerfectWindow, ScoreRule::kGreatWindow, ScoreRule::kGoodWindow})
                 nearEdge = nearEdge || std::fabs(injected - w) < 0.001;
-            if (!jittery || !nearEdge) EXPECT_EQ(log[i].grade, reference[i].grade) << "note " << log[i].note;
+            if (!jittery || !nearEdge) {
+                EXPECT_EQ(log[i].grade, reference[i].grade) << "note " << log[i].note;
+            }
             EXPECT_NEAR(log[i].error, reference[i].error, jittery ? 2e-3 : 1e-4);
         }
     }

@@ -2,7 +2,9 @@
 // A handle to a tween sequence: a timeline of tweens, intervals and callbacks that plays as one
 // tween (loops, delay, time scale, pause, kill...). Build it before its first step: once it has
 // started, adding to it does nothing (and says so in the debug log). Appended tweens must be fresh
-// (never stepped, not in another sequence); their delay and loops are read when they are added.
+// (never stepped, not in another sequence); their delay and loops are read when they are added,
+// and endless loops inside a sequence play once. The timeline itself runs linearly (SetEase on a
+// sequence does nothing; its tweens keep their own eases), and incremental loops restart.
 #include <functional>
 
 #include "engine/tween/Tween.h"

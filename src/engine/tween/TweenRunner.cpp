@@ -36,8 +36,6 @@ struct Guard {
     }
 };
 
-typedef float Lanes __attribute__((vector_size(16)));
-
 bool Backward(const TweenHot& h) {
     return h.loopType == LoopType::Yoyo && (h.completedLoops & 1);
 }
@@ -77,11 +75,10 @@ bool FireComplete(uint32_t i) {
 }
 
 inline void WriteSnapped(TweenHot& h, const float* v) {
-    if (h.flags & kSnapping) {
-        h.setter(std::round(v[0]), std::round(v[1]), std::round(v[2]), std::round(v[3]));
-    } else {
-        h.setter(v[0], v[1], v[2], v[3]);
-    }
+    TweenLanes lanes = {v[0], v[1], v[2], v[3]};
+    if (h.flags & kSnapping)
+        lanes = TweenLanes{std::round(v[0]), std::round(v[1]), std::round(v[2]), std::round(v[3])};
+    h.setter(lanes);
 }
 
 // The value at (completed loops, elapsed) without the exact-end and link checks: the per-frame
@@ -94,15 +91,15 @@ inline void WriteSnapped(TweenHot& h, const float* v) {
     float k = EvaluateEase(h.ease, t);
     if (h.loopType == LoopType::Incremental) k += static_cast<float>(h.completedLoops);
     // All four lanes in one vector operation, whatever the value's size.
-    Lanes start, change;
+    TweenLanes start, change;
     std::memcpy(&start, h.start, sizeof start);
     std::memcpy(&change, h.change, sizeof change);
-    Lanes v = start + change * k;
+    TweenLanes v = start + change * k;
     if (h.flags & kSnapping) {
         float out[4] = {v[0], v[1], v[2], v[3]};
         return WriteSnapped(h, out);
     }
-    h.setter(v[0], v[1], v[2], v[3]);
+    h.setter.Call(v);
 }
 
 void RenderValue(uint32_t i, TweenHot& h) {
@@ -369,10 +366,10 @@ void TweenRunner::StepAll(float scaled, float unscaled) {
     constexpr uint32_t kFastMask =
         kMask | kStarted | kValue | kHasLink | kHasOnUpdate | kRedelaying;
     constexpr uint32_t kFastRunning = kRunning | kStarted | kValue;
-    // Indexing, not iterators: callbacks may append to the list while it is walked; what they
-    // add waits for the next frame.
+    // Indexing, not iterators: callbacks may append to the list while it is walked (it never
+    // shrinks before Compact); what they add waits for the next frame.
     size_t count = active.size();
-    for (size_t k = 0; k < count && k < active.size(); ++k) {
+    for (size_t k = 0; k < count; ++k) {
         TweenHot& h = *active[k].hot;
         if ((h.flags & kFastMask) == kFastRunning) {
             // A started value tween mid-loop with nothing else to do: the bulk of every frame.

@@ -24,23 +24,21 @@ public:
         Reset();
         if constexpr (sizeof(Fn) <= kInline && alignof(Fn) <= alignof(void*)) {
             new (buffer_) Fn(std::forward<F>(fn));
-            call_ = [](void* p, float a, float b, float c, float d) {
-                (*static_cast<Fn*>(p))(TweenValue<T>::Unpack(a, b, c, d));
-            };
+            call_ = [](void* p, TweenLanes v) { (*static_cast<Fn*>(p))(TweenValue<T>::Unpack(v)); };
             destroy_ = [](void* p) { static_cast<Fn*>(p)->~Fn(); };
         } else {
             *reinterpret_cast<Fn**>(buffer_) = new Fn(std::forward<F>(fn));
-            call_ = [](void* p, float a, float b, float c, float d) {
-                (**static_cast<Fn**>(p))(TweenValue<T>::Unpack(a, b, c, d));
-            };
+            call_ = [](void* p, TweenLanes v) { (**static_cast<Fn**>(p))(TweenValue<T>::Unpack(v)); };
             destroy_ = [](void* p) { delete *static_cast<Fn**>(p); };
         }
     }
 
-    // Writes the value packed in four lanes (in registers, not memory); does nothing when empty.
-    void operator()(float a, float b, float c, float d) {
-        if (call_) call_(buffer_, a, b, c, d);
+    // Writes the value packed in `v`; does nothing when empty.
+    void operator()(TweenLanes v) {
+        if (call_) call_(buffer_, v);
     }
+    // The same for a setter known to be set (value tweens always have one): the per-frame path.
+    void Call(TweenLanes v) { call_(buffer_, v); }
 
     void Reset() {
         if (destroy_) destroy_(buffer_);
@@ -51,7 +49,7 @@ public:
 private:
     // Room for a lambda holding two pointers, which is what almost every setter captures.
     static constexpr std::size_t kInline = 16;
-    void (*call_)(void*, float, float, float, float) = nullptr;
+    void (*call_)(void*, TweenLanes) = nullptr;
     alignas(void*) unsigned char buffer_[kInline];
     void (*destroy_)(void*) = nullptr;
 };

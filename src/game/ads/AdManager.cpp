@@ -1,5 +1,7 @@
 #include "game/ads/AdManager.h"
 
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -49,7 +51,9 @@ AdManager& AdManager::Instance() {
     return manager;
 }
 
-bool AdManager::HasInstance() { return InstanceRef().Get() != nullptr; }
+bool AdManager::HasInstance() {
+    return InstanceRef().Get() != nullptr;
+}
 
 void AdManager::OnDisable() {
     // The overlay goes with the singleton; a later Instance read builds a new one.
@@ -69,6 +73,12 @@ void AdManager::InitTaskRunner() {
 }
 
 engine::Task<void> AdManager::Init(std::shared_ptr<const ::AdConfig> adConfig) {
+    if (_adConfig) {
+        // Providers are initialised exactly once; a second configuration would break that.
+        engine::Log::Write("error: AdManager.Init called again; ignored");
+        co_return;
+    }
+    if (!adConfig) throw std::invalid_argument("AdManager.Init needs a configuration");
     _adConfig = adConfig;
     InitTaskRunner();
     bannerPicker_ = CreateAdPicker(adConfig->BannerRatio());
@@ -152,4 +162,6 @@ void AdManager::SetInterstitialIntervalTime(int32_t intervalSecond, int32_t init
     intervalChecker_ = std::make_unique<TimeIntervalChecker>(intervalSecond, initialSecond);
 }
 
-std::optional<Nembra::AppInfo> AdManager::GetAppInfo() const { return Nembra::AppInfoLoader::Get(); }
+std::optional<Nembra::AppInfo> AdManager::GetAppInfo() const {
+    return Nembra::AppInfoLoader::Get();
+}

@@ -26,7 +26,8 @@ public:
     using ProviderPtr = std::shared_ptr<AdProvider>;
     using NameTable = OrderedMap<std::string, int32_t>;
     // How a header check is answered: true when `url` answers a HEAD with header `header`.
-    using HeaderCheck = std::function<engine::Task<bool>(const std::string& url, const std::string& header)>;
+    using HeaderCheck =
+        std::function<engine::Task<bool>(const std::string& url, const std::string& header)>;
 
     // Decides whether an interstitial may be shown now.
     class IIntervalChecker {
@@ -48,8 +49,8 @@ public:
     // Whether the singleton exists now (reading Instance would not build it).
     static bool HasInstance();
 
-    // Builds the pickers and providers from `adConfig`, applies the cached ratios, initialises every
-    // provider and starts the ratio update and the app-info load. Ends before it returns.
+    // Builds the pickers and providers from `adConfig`, applies the cached ratios, initialises
+    // every provider and starts the ratio update and the app-info load. Ends before it returns.
     engine::Task<void> Init(std::shared_ptr<const ::AdConfig> adConfig);
     // The configuration given to Init; null before.
     const std::shared_ptr<const ::AdConfig>& AdConfig() const { return _adConfig; }
@@ -99,7 +100,9 @@ public:
                                                bool allowNoFill = false);
 
     // Providers by class, in creation order.
-    const OrderedMap<const AdProviderClass*, ProviderPtr>& AdProviders() const { return adProviders_; }
+    const OrderedMap<const AdProviderClass*, ProviderPtr>& AdProviders() const {
+        return adProviders_;
+    }
     AdPicker& BannerPicker() const { return *bannerPicker_; }
     AdPicker& InterstitialPicker() const { return *interstitialPicker_; }
     AdPicker& RewardVideoPicker() const { return *rewardVideoPicker_; }

@@ -11,7 +11,9 @@
 #include "game/ads/house/ISelfAdsController.h"
 
 namespace {
-RewardResult ManagerGone() { return RewardResult(AdsStatus::INTERNAL_ERROR, "ad manager destroyed"); }
+RewardResult ManagerGone() {
+    return RewardResult(AdsStatus::INTERNAL_ERROR, "ad manager destroyed");
+}
 
 void LogError(const std::string& what) {
     engine::Log::Write("error: " + what + ": " +
@@ -20,11 +22,13 @@ void LogError(const std::string& what) {
 }  // namespace
 
 engine::Task<RewardResult> AdManager::PreLoadInterstitial() {
-    return interstitialPicker_->Current()->LoadInterstitial();
+    ProviderPtr provider = interstitialPicker_->Current();  // an empty picker faults the task
+    co_return co_await provider->LoadInterstitial();
 }
 
 engine::Task<RewardResult> AdManager::PreloadRewardVideo() {
-    return rewardVideoPicker_->Current()->LoadRewardVideo();
+    ProviderPtr provider = rewardVideoPicker_->Current();
+    co_return co_await provider->LoadRewardVideo();
 }
 
 bool AdManager::IsAvailableShowInterstitial() const {
@@ -46,8 +50,9 @@ void AdManager::PreloadNext(AdPicker& picker, const ProviderPtr& shown, bool int
     }
 }
 
-engine::Task<RewardResult> AdManager::ShowInterstitial(bool ignoreIntervalChecker, bool ignoreDisable,
-                                                       int timeoutSeconds, bool isRewardVideoFallback) {
+engine::Task<RewardResult> AdManager::ShowInterstitial(bool ignoreIntervalChecker,
+                                                       bool ignoreDisable, int timeoutSeconds,
+                                                       bool isRewardVideoFallback) {
     engine::WeakRef<AdManager> self(this);
     if (!ignoreDisable && _disabaleAd) co_return RewardResult(AdsStatus::SUCCESS);
     if (!ignoreIntervalChecker && !intervalChecker_->IsAvailableShow(true))
@@ -120,11 +125,13 @@ engine::Task<RewardResult> AdManager::ShowRewardVideo(int timeoutSeconds, bool i
     }
 
     if (!interstitialFallback) {
-        co_return RewardResult(allowNoFill && noFill ? AdsStatus::SUCCESS : AdsStatus::INTERNAL_ERROR);
+        co_return RewardResult(allowNoFill && noFill ? AdsStatus::SUCCESS
+                                                     : AdsStatus::INTERNAL_ERROR);
     }
     AdManager* manager = self.Get();
     if (!manager) co_return ManagerGone();
-    RewardResult fallback = co_await manager->ShowInterstitial(true, ignoreDisable, timeoutSeconds, true);
+    RewardResult fallback =
+        co_await manager->ShowInterstitial(true, ignoreDisable, timeoutSeconds, true);
     if (fallback.Status == AdsStatus::NOFILL) noFill = true;
     if (allowNoFill && noFill) co_return RewardResult(AdsStatus::SUCCESS);
     co_return fallback;

@@ -37,7 +37,8 @@ engine::Task<bool> AdManager::CheckNetworkStable() {
     co_return state->success;
 }
 
-engine::Task<void> AdManager::CheckResponseHeader(std::string url, std::function<void(bool)> onComplete,
+engine::Task<void> AdManager::CheckResponseHeader(std::string url,
+                                                  std::function<void(bool)> onComplete,
                                                   std::string existsHeader) {
     HeaderCheck check = headerCheck_;
     bool answer = false;

@@ -12,8 +12,8 @@
 engine::Task<void> AdManager::UpdateRatio() {
     if (!_adConfig) throw std::logic_error("UpdateRatio before Init");
     engine::WeakRef<AdManager> self(this);
-    std::string url = Nembra::AdsServer::HOST + "/ads/" + _adConfig->AppId().value_or("") +
-                      "/" + "Android" + "/ratio";
+    std::string url = Nembra::AdsServer::HOST + "/ads/" + _adConfig->AppId().value_or("") + "/" +
+                      "Android" + "/ratio";
 
     Nembra::HttpResponse response = co_await Nembra::HttpRequest::Get(url);
     if (!response.IsDone()) co_return;

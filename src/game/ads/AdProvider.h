@@ -25,7 +25,8 @@ public:
     virtual void ShowBanner(bool show, std::function<void()> OnLoadError = {}) = 0;
     // Shows the loaded interstitial; ends when the player has closed it.
     virtual engine::Task<RewardResult> ShowInterstitial() = 0;
-    // Shows the loaded rewarded video: SUCCESS when the reward was earned, CANCEL when closed early.
+    // Shows the loaded rewarded video: SUCCESS when the reward was earned, CANCEL when closed
+    // early.
     virtual engine::Task<RewardResult> ShowRewardVideo() = 0;
     // A rewarded video is ready to be shown now.
     virtual bool IsRewardVideoLoaded() const = 0;

@@ -14,7 +14,8 @@ engine::Task<RewardResult> Await(engine::Task<RewardResult> loading, int timeout
     engine::Scheduler::Id timer = 0;
     if (timeoutSeconds >= 1) {
         RewardResult timedOut(AdsStatus::TIMEOUT, "timeout: " + std::to_string(timeoutSeconds));
-        timer = engine::Scheduler::At(engine::Time::Seconds() + timeoutSeconds, engine::TimeKind::Scaled,
+        timer = engine::Scheduler::At(engine::Time::Seconds() + timeoutSeconds,
+                                      engine::TimeKind::Scaled,
                                       [out, timedOut]() mutable { out.TrySetResult(timedOut); });
     }
     loading.StateRef()->MarkObserved();  // its outcome is carried over, or deliberately dropped

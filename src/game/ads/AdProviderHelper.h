@@ -10,9 +10,9 @@
 class AdProviderHelper {
 public:
     // Loads an interstitial, waiting at most `timeoutSeconds` of frame time (0 or less: no limit).
-    static engine::Task<RewardResult> LoadInterstitialWithTimeout(std::shared_ptr<AdProvider> provider,
-                                                                  int timeoutSeconds = 0);
+    static engine::Task<RewardResult> LoadInterstitialWithTimeout(
+        std::shared_ptr<AdProvider> provider, int timeoutSeconds = 0);
     // Loads a rewarded video, waiting at most `timeoutSeconds` of frame time (0 or less: no limit).
-    static engine::Task<RewardResult> LoadRewardVideoWithTimeout(std::shared_ptr<AdProvider> provider,
-                                                                 int timeoutSeconds = 0);
+    static engine::Task<RewardResult> LoadRewardVideoWithTimeout(
+        std::shared_ptr<AdProvider> provider, int timeoutSeconds = 0);
 };

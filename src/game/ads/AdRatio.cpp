@@ -29,8 +29,10 @@ int32_t FromText(const std::string& text, const std::string& name) {
 
 int32_t ToWeight(const Json& v, const std::string& name) {
     switch (v.type()) {
-        case Json::value_t::null: return 0;
-        case Json::value_t::boolean: return v.get<bool>() ? 1 : 0;
+        case Json::value_t::null:
+            return 0;
+        case Json::value_t::boolean:
+            return v.get<bool>() ? 1 : 0;
         case Json::value_t::number_integer: {
             auto i = v.get<int64_t>();
             if (i < kMin || i > kMax) break;
@@ -47,8 +49,10 @@ int32_t ToWeight(const Json& v, const std::string& name) {
             if (!(rounded >= kMin && rounded <= kMax)) break;
             return static_cast<int32_t>(rounded);
         }
-        case Json::value_t::string: return FromText(v.get<std::string>(), name);
-        default: throw AdRatioError("weight of " + name + " has an unusable kind");
+        case Json::value_t::string:
+            return FromText(v.get<std::string>(), name);
+        default:
+            throw AdRatioError("weight of " + name + " has an unusable kind");
     }
     throw AdRatioError("weight of " + name + " is outside the 32-bit range");
 }

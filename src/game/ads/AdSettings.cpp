@@ -30,14 +30,28 @@ Setting& UnityGame() {
 }
 }  // namespace
 
-const std::string& AdSettings::AdMobAppId() { return AdMobApp().value; }
-const std::string& AdSettings::AdMobInterstitialUnitId() { return AdMobInterstitial().value; }
-const std::string& AdSettings::AdMobVideoUnitId() { return AdMobVideo().value; }
-const std::string& AdSettings::UnityGameId() { return UnityGame().value; }
+const std::string& AdSettings::AdMobAppId() {
+    return AdMobApp().value;
+}
+const std::string& AdSettings::AdMobInterstitialUnitId() {
+    return AdMobInterstitial().value;
+}
+const std::string& AdSettings::AdMobVideoUnitId() {
+    return AdMobVideo().value;
+}
+const std::string& AdSettings::UnityGameId() {
+    return UnityGame().value;
+}
 
-void AdSettings::SetAdMobAppId(std::string value) { AdMobApp().value = std::move(value); }
+void AdSettings::SetAdMobAppId(std::string value) {
+    AdMobApp().value = std::move(value);
+}
 void AdSettings::SetAdMobInterstitialUnitId(std::string value) {
     AdMobInterstitial().value = std::move(value);
 }
-void AdSettings::SetAdMobVideoUnitId(std::string value) { AdMobVideo().value = std::move(value); }
-void AdSettings::SetUnityGameId(std::string value) { UnityGame().value = std::move(value); }
+void AdSettings::SetAdMobVideoUnitId(std::string value) {
+    AdMobVideo().value = std::move(value);
+}
+void AdSettings::SetUnityGameId(std::string value) {
+    UnityGame().value = std::move(value);
+}

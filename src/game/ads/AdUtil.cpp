@@ -87,7 +87,8 @@ engine::Task<bool> AdUtil::PlayRewardVideo() {
     SetLoadingActive(true);
     AdsStatus status = AdsStatus::INTERNAL_ERROR;
     try {
-        RewardResult result = co_await AdManager::Instance().ShowRewardVideo(15, false, true, false);
+        RewardResult result =
+            co_await AdManager::Instance().ShowRewardVideo(15, false, true, false);
         status = result.Status;
     } catch (...) {
         // The flow itself failed (an empty picker, a failed show): no reward, and the player
@@ -121,6 +122,10 @@ std::string AdUtil::T(const std::string& key) {
     return translator ? translator(key) : engine::LocalizationTable::Main().Translate(key);
 }
 
-void AdUtil::SetTranslator(Translator translator) { S().translator = std::move(translator); }
+void AdUtil::SetTranslator(Translator translator) {
+    S().translator = std::move(translator);
+}
 
-void AdUtil::ResetForTests() { S() = State{}; }
+void AdUtil::ResetForTests() {
+    S() = State{};
+}

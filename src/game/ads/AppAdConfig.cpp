@@ -29,4 +29,6 @@ AppAdConfig::AppAdConfig() {
     rewardVideoRatio_.Set(&AdMobProvider::Class(), 0);
 }
 
-std::string AppAdConfig::Lang() const { return LangManager::currentLanguageAsString(); }
+std::string AppAdConfig::Lang() const {
+    return LangManager::currentLanguageAsString();
+}

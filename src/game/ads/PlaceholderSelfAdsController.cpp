@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 engine::Task<void> PlaceholderSelfAdsController::ShowInterstitial(std::shared_ptr<SelfAd> ad) {
-    engine::Log::Write(ad ? "house interstitial (placeholder)" : "built-in house interstitial (placeholder)");
+    engine::Log::Write(ad ? "house interstitial (placeholder)"
+                          : "built-in house interstitial (placeholder)");
     return engine::CompletedTask();
 }

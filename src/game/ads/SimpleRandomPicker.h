@@ -40,7 +40,8 @@ public:
 private:
     size_t PickIndex() const {
         if (ItemList.empty()) throw EmptyPickerError();
-        auto index = static_cast<size_t>(engine::Random::Value() * static_cast<float>(ItemList.size()));
+        auto index =
+            static_cast<size_t>(engine::Random::Value() * static_cast<float>(ItemList.size()));
         return index < ItemList.size() ? index : ItemList.size() - 1;
     }
 };

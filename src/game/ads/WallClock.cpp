@@ -12,4 +12,6 @@ WallClock::TimePoint WallClock::Now() {
     return source ? source() : std::chrono::system_clock::now();
 }
 
-void WallClock::SetSource(std::function<TimePoint()> source) { Source() = std::move(source); }
+void WallClock::SetSource(std::function<TimePoint()> source) {
+    Source() = std::move(source);
+}

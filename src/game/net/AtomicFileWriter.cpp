@@ -1,6 +1,7 @@
 #include "game/net/AtomicFileWriter.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -24,8 +25,14 @@ std::string Reason(const std::string& what, const std::filesystem::path& p, int 
 bool WriteAll(int fd, const Bytes& data, const std::function<void(std::size_t)>& afterBlock, int& err) {
     std::size_t done = 0;
     while (done < data.size()) {
-        std::size_t n = std::min(AtomicFileWriter::BLOCK_SIZE, data.size() - done);
-        ssize_t w = ::write(fd, data.data() + done, n);
+        iovec blocks[AtomicFileWriter::BLOCKS_PER_CALL];
+        int count = 0;
+        for (std::size_t at = done; at < data.size() && count < static_cast<int>(AtomicFileWriter::BLOCKS_PER_CALL);
+             at += AtomicFileWriter::BLOCK_SIZE, ++count) {
+            blocks[count].iov_base = const_cast<std::uint8_t*>(data.data() + at);
+            blocks[count].iov_len = std::min(AtomicFileWriter::BLOCK_SIZE, data.size() - at);
+        }
+        ssize_t w = ::writev(fd, blocks, count);
         if (w < 0) {
             if (errno == EINTR) continue;
             err = errno;

@@ -16,10 +16,12 @@ namespace Nembra {
 class AtomicFileWriter {
 public:
     static constexpr std::size_t BLOCK_SIZE = 4096;
+    // Blocks handed to the kernel per system call: per-call cost, not bandwidth, dominates.
+    static constexpr std::size_t BLOCKS_PER_CALL = 16;
     static constexpr const char* TEMP_MARK = ".tmp-";
 
     // Creates the missing folders on the way to `file`, then writes `data` into it.
-    // Returns none on success, else the reason. `afterBlock` (tests) runs after each block.
+    // Returns none on success, else the reason. `afterBlock` (tests) runs after each write call.
     static std::optional<std::string> Write(const std::filesystem::path& file, const Bytes& data,
                                             const std::function<void(std::size_t written)>& afterBlock = {});
     // True for the name of a temporary file this writer makes.

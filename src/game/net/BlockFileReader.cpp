@@ -1,8 +1,11 @@
 #include "game/net/BlockFileReader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -21,10 +24,21 @@ std::optional<Bytes> BlockFileReader::ReadAll(const std::filesystem::path& file)
         if (errno == ENOENT) return std::nullopt;
         throw Failure("cannot open", file);
     }
-    Bytes out;
-    std::uint8_t block[BLOCK_SIZE];
+    struct stat st {};
+    std::size_t expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    // Read straight into the result, block by block, until a read returns nothing (the file
+    // may have grown or shrunk since fstat).
+    Bytes out(expected + BLOCK_SIZE);
+    std::size_t filled = 0;
     for (;;) {
-        ssize_t n = ::read(fd, block, sizeof block);
+        if (out.size() - filled < BLOCK_SIZE) out.resize(out.size() + BLOCK_SIZE * BLOCKS_PER_CALL);
+        std::size_t count = std::min(BLOCKS_PER_CALL, (out.size() - filled) / BLOCK_SIZE);
+        iovec blocks[BLOCKS_PER_CALL];
+        for (std::size_t i = 0; i < count; ++i) {
+            blocks[i].iov_base = out.data() + filled + i * BLOCK_SIZE;
+            blocks[i].iov_len = BLOCK_SIZE;
+        }
+        ssize_t n = ::readv(fd, blocks, static_cast<int>(count));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             auto e = Failure("cannot read", file);
@@ -32,9 +46,10 @@ std::optional<Bytes> BlockFileReader::ReadAll(const std::filesystem::path& file)
             throw e;
         }
         if (n == 0) break;
-        out.insert(out.end(), block, block + n);
+        filled += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    out.resize(filled);
     return out;
 }
 

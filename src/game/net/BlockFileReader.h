@@ -10,6 +10,8 @@ namespace Nembra {
 class BlockFileReader {
 public:
     static constexpr std::size_t BLOCK_SIZE = 4096;
+    // Blocks asked of the kernel per system call.
+    static constexpr std::size_t BLOCKS_PER_CALL = 16;
 
     // All bytes of `file`; none if it does not exist (or vanished). Other failures throw
     // std::system_error, and no partial data is returned.

@@ -171,10 +171,14 @@ engine::Task<std::optional<Bytes>> NFileCache::Get(std::string path, int cacheDa
     auto file = MapOrLog(path);
     if (file && IsLiveEntry(*file, cacheDays)) {
         // Named locals, not temporaries, around co_await: g++ 12 mishandles temporaries there.
-        std::function<std::optional<Bytes>()> read = [f = *file] { return BlockFileReader::ReadAll(f); };
-        auto reading = FileWorkerPool::Shared().Run<std::optional<Bytes>>(std::move(read));
-        auto data = co_await reading;
-        if (data) co_return data;  // a file that vanished meanwhile counts as a miss
+        // The bytes travel behind a pointer: awaiting a task copies its value.
+        using Shared = std::shared_ptr<std::optional<Bytes>>;
+        std::function<Shared()> read = [f = *file] {
+            return std::make_shared<std::optional<Bytes>>(BlockFileReader::ReadAll(f));
+        };
+        auto reading = FileWorkerPool::Shared().Run<Shared>(std::move(read));
+        Shared data = co_await reading;
+        if (*data) co_return std::move(*data);  // a file that vanished meanwhile counts as a miss
     }
     if (!CreateIfNotExists) co_return std::nullopt;
     auto producing = CreateIfNotExists();

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/l10n/LocalizationTable.h"
 #include "platform/services/LocaleLanguage.h"
+#include "rhythm/RhythmSettings.h"
+#include "rhythm/RhythmTestScene.h"
 #include "platform/services/Paths.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "game/startup/StartupScenes.h"
@@ -34,9 +36,22 @@ SystemLanguageKind ToSystemLanguageKind(platform::SystemLanguage language) {
     }
 }
 
+bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
+    rhythm::RhythmSettings::Reset();
+    rhythm::RhythmSettings::audioOffset = settings.audioOffsetMs / 1000.0;
+    rhythm::RhythmSettings::autoplayAccuracy = settings.autoplayAccuracy;
+    rhythm::RhythmSettings::autoplaySeed = settings.seed;
+    if (!settings.laneKeys.empty() && !rhythm::RhythmSettings::ParseLaneKeys(settings.laneKeys)) {
+        error = "--lane-keys needs four different key names, e.g. D,F,J,K";
+        return false;
+    }
+    return true;
+}
+
 std::string ConfigureGame(const LaunchSettings& settings) {
     LoadTerms();
     RegisterStartupScenes();
+    if (settings.scene == rhythm::RhythmTestScene::kName) rhythm::RhythmTestScene::Register(settings.song);
     StartupSteps steps;
     steps.systemLanguage = [] { return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment()); };
     RuntimeInitializer::SetSteps(std::move(steps));

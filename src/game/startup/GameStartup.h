@@ -12,5 +12,9 @@ enum class SystemLanguage;
 // the first scene to load.
 std::string ConfigureGame(const LaunchSettings& settings);
 
+// Hands the rhythm switches (offset, autoplay, lane keys) to the rhythm engine; false with an
+// error text when a value is unusable.
+bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error);
+
 // The game's view of the platform's system language.
 SystemLanguageKind ToSystemLanguageKind(platform::SystemLanguage language);

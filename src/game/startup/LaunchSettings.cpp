@@ -24,6 +24,8 @@ const StringFlag kStringFlags[] = {
     {"--admob-banner-id", "LUMIVALE_ADMOB_BANNER_ID", &LaunchSettings::admobBannerId, "AdMob banner unit id"},
     {"--unity-game-id", "LUMIVALE_UNITY_GAME_ID", &LaunchSettings::unityGameId, "Unity Ads game id"},
     {"--font", "LUMIVALE_FONT", &LaunchSettings::font, "font file to use instead of Noto Sans CJK"},
+    {"--lane-keys", "LUMIVALE_LANE_KEYS", &LaunchSettings::laneKeys,
+     "keys of the four lanes, left to right (default D,F,J,K)"},
     {"--scene", nullptr, &LaunchSettings::scene, "start in this scene (e.g. rhythm-test)"},
 };
 

@@ -26,6 +26,7 @@ struct LaunchSettings {
     std::string admobBannerId;  // --admob-banner-id / LUMIVALE_ADMOB_BANNER_ID
     std::string unityGameId;    // --unity-game-id / LUMIVALE_UNITY_GAME_ID
     std::string font;           // --font / LUMIVALE_FONT
+    std::string laneKeys;       // --lane-keys D,F,J,K / LUMIVALE_LANE_KEYS
 
     // Testers' switches.
     std::string scene;           // --scene NAME (e.g. rhythm-test)

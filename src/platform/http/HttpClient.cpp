@@ -196,6 +196,9 @@ HttpClient::HttpClient(HttpClientOptions options) : impl_(std::make_unique<Impl>
     GlobalInitOnce();
     impl_->options = std::move(options);
     impl_->multi = curl_multi_init();
+    // Like a browser, at most six connections to one host: a burst of requests then shares a
+    // few kept-alive connections instead of opening dozens at once inside a single frame.
+    curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
 }
 
 HttpClient::~HttpClient() {

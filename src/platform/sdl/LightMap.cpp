@@ -7,6 +7,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace platform::sdl {
@@ -88,50 +89,107 @@ struct Span {
 }  // namespace
 
 void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int viewHeight) {
-    width_ = (viewWidth + kDownscale - 1) / kDownscale;
-    height_ = (viewHeight + kDownscale - 1) / kDownscale;
-    size_t n = static_cast<size_t>(width_) * height_;
-    accum_.assign(n * 3, 0.0f);
-    for (size_t i = 0; i < n; ++i) {
-        accum_[i * 3] = frame.ambient.r;
-        accum_[i * 3 + 1] = frame.ambient.g;
-        accum_[i * 3 + 2] = frame.ambient.b;
+    int w = (viewWidth + kDownscale - 1) / kDownscale, h = (viewHeight + kDownscale - 1) / kDownscale;
+    const Cell ambient{ToFixed(frame.ambient.b), ToFixed(frame.ambient.g), ToFixed(frame.ambient.r), kOne};
+    // Rows get one extra cell so the pixel loop may read two cells at the last column.
+    if (w != width_ || h != height_ || !(frame.ambient == ambient_)) {
+        width_ = w;
+        height_ = h;
+        ambient_ = frame.ambient;
+        size_t n = static_cast<size_t>(w) * h;
+        red_.assign(n, 0);
+        green_.assign(n, 0);
+        blue_.assign(n, 0);
+        cells_.assign(static_cast<size_t>(w + 1) * h, ambient);
+        previousSpans_.assign(h, {0, 0});
+        spans_.assign(h, {0, 0});
+    }
+    // Cells lit last frame go back to the ambient light.
+    for (int y = 0; y < height_; ++y) {
+        auto [lo, hi] = previousSpans_[y];
+        Cell* row = cells_.data() + static_cast<size_t>(y) * (width_ + 1);
+        for (int x = lo; x < hi; ++x) row[x] = ambient;
+        spans_[y] = {0, 0};
     }
     float ppu = viewHeight / (frame.orthographicSize * 2);
     float camX = frame.cameraPosition.x, camY = frame.cameraPosition.y;
-    // World position of a cell centre: x grows right, y grows up from the view's middle.
-    auto worldX = [&](int cx) { return camX + ((cx + 0.5f) * kDownscale - viewWidth * 0.5f) / ppu; };
-    auto worldY = [&](int cy) { return camY - ((cy + 0.5f) * kDownscale - viewHeight * 0.5f) / ppu; };
     for (const auto& light : frame.lights) {
         const auto& s = light.shape;
         float cx = (viewWidth * 0.5f + (s.x - camX) * ppu) / kDownscale;
         float cy = (viewHeight * 0.5f - (s.y - camY) * ppu) / kDownscale;
         float rc = s.radius * ppu / kDownscale + 1;
-        Span span = Span::Of(s, cx, cy, rc);
-        int y0 = std::max(0, static_cast<int>(std::floor(span.minY))), y1 = std::min(height_ - 1, static_cast<int>(std::ceil(span.maxY)));
-        const engine::Color c = light.contribution;
-        for (int y = y0; y <= y1; ++y) {
-            float lo, hi;
-            if (!span.Row(y + 0.5f, lo, hi)) continue;
-            int x0 = std::max(0, static_cast<int>(std::floor(lo))), x1 = std::min(width_ - 1, static_cast<int>(std::ceil(hi)));
-            float wy = worldY(y);
-            float* row = accum_.data() + static_cast<size_t>(y) * width_ * 3;
-            for (int x = x0; x <= x1; ++x) {
-                float att = s.Attenuation(worldX(x), wy);
-                if (att <= 0) continue;
-                row[x * 3] += c.r * att;
-                row[x * 3 + 1] += c.g * att;
-                row[x * 3 + 2] += c.b * att;
-            }
+        AddLight(s, light.contribution, cx, cy, rc, ppu, camX, camY, viewWidth, viewHeight);
+    }
+    const engine::Color a = frame.ambient;
+    for (int y = 0; y < height_; ++y) {
+        auto [lo, hi] = spans_[y];
+        Cell* out = cells_.data() + static_cast<size_t>(y) * (width_ + 1);
+        size_t base = static_cast<size_t>(y) * width_;
+        for (int x = lo; x < hi; ++x) {
+            out[x] = Cell{ToFixed(a.b + blue_[base + x]), ToFixed(a.g + green_[base + x]), ToFixed(a.r + red_[base + x]), kOne};
+            red_[base + x] = green_[base + x] = blue_[base + x] = 0;
         }
     }
-    // Rows get one extra cell so the pixel loop may read two cells at the last column.
-    cells_.assign(static_cast<size_t>(width_ + 1) * height_, Cell{kOne, kOne, kOne, kOne});
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            const float* a = accum_.data() + (static_cast<size_t>(y) * width_ + x) * 3;
-            cells_[static_cast<size_t>(y) * (width_ + 1) + x] = Cell{ToFixed(a[2]), ToFixed(a[1]), ToFixed(a[0]), kOne};
+    std::swap(spans_, previousSpans_);
+}
+
+void LightMap::AddLight(const engine::LightShape& s, engine::Color c, float cx, float cy, float rc, float ppu,
+                        float camX, float camY, int viewWidth, int viewHeight) {
+    Span span = Span::Of(s, cx, cy, rc);
+    int y0 = std::max(0, static_cast<int>(std::floor(span.minY)));
+    int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(span.maxY)));
+    // World coordinates of cell centres are linear in the cell index.
+    const float step = kDownscale / ppu;
+    const float wx0 = camX + (0.5f * kDownscale - viewWidth * 0.5f) / ppu;
+    const bool cone = s.cosOuter > -1;
+    const float coneScale = cone ? 1 / (s.cosInner - s.cosOuter) : 0;
+    const float radialScale = 1 / (s.radius - s.innerRadius);
+    for (int y = y0; y <= y1; ++y) {
+        float lo, hi;
+        if (!span.Row(y + 0.5f, lo, hi)) continue;
+        int x0 = std::max(0, static_cast<int>(std::floor(lo))), x1 = std::min(width_ - 1, static_cast<int>(std::ceil(hi)));
+        if (x0 > x1) continue;
+        auto& lit = spans_[y];
+        if (lit.first >= lit.second) lit = {x0, x1 + 1};
+        else lit = {std::min(lit.first, x0), std::max(lit.second, x1 + 1)};
+        const float dy = camY - ((y + 0.5f) * kDownscale - viewHeight * 0.5f) / ppu - s.y;
+        size_t base = static_cast<size_t>(y) * width_;
+        float* rr = red_.data() + base;
+        float* gg = green_.data() + base;
+        float* bb = blue_.data() + base;
+        int x = x0;
+#if defined(__SSE2__)
+        // Four cells at a time; cells past the radius or outside the cone weigh 0.
+        const __m128 vdy2 = _mm_set1_ps(dy * dy + 1e-12f), vdy = _mm_set1_ps(dy);
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), three = _mm_set1_ps(3), two = _mm_set1_ps(2);
+        const __m128 inner = _mm_set1_ps(s.innerRadius), rscale = _mm_set1_ps(radialScale);
+        const __m128 dirX = _mm_set1_ps(s.dirX), dirY = _mm_set1_ps(s.dirY);
+        const __m128 cosOuter = _mm_set1_ps(s.cosOuter), cscale = _mm_set1_ps(coneScale);
+        const __m128 cr = _mm_set1_ps(c.r), cg = _mm_set1_ps(c.g), cb = _mm_set1_ps(c.b);
+        const __m128 vstep = _mm_set1_ps(step * 4);
+        __m128 dx = _mm_add_ps(_mm_set1_ps(wx0 + x * step - s.x), _mm_mul_ps(_mm_set_ps(3, 2, 1, 0), _mm_set1_ps(step)));
+        for (; x + 4 <= x1 + 1; x += 4, dx = _mm_add_ps(dx, vstep)) {
+            __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), vdy2);
+            __m128 d = _mm_sqrt_ps(d2);
+            __m128 t = _mm_min_ps(one, _mm_max_ps(zero, _mm_sub_ps(one, _mm_mul_ps(_mm_sub_ps(d, inner), rscale))));
+            __m128 att = _mm_mul_ps(t, t);
+            if (cone) {
+                __m128 cosA = _mm_div_ps(_mm_add_ps(_mm_mul_ps(dx, dirX), _mm_mul_ps(vdy, dirY)), d);
+                __m128 u = _mm_min_ps(one, _mm_max_ps(zero, _mm_mul_ps(_mm_sub_ps(cosA, cosOuter), cscale)));
+                att = _mm_mul_ps(att, _mm_mul_ps(_mm_mul_ps(u, u), _mm_sub_ps(three, _mm_mul_ps(two, u))));
+            }
+            _mm_storeu_ps(rr + x, _mm_add_ps(_mm_loadu_ps(rr + x), _mm_mul_ps(cr, att)));
+            _mm_storeu_ps(gg + x, _mm_add_ps(_mm_loadu_ps(gg + x), _mm_mul_ps(cg, att)));
+            _mm_storeu_ps(bb + x, _mm_add_ps(_mm_loadu_ps(bb + x), _mm_mul_ps(cb, att)));
         }
+#endif
+        for (; x <= x1; ++x) {
+            float att = s.Attenuation(wx0 + x * step, s.y + dy);
+            rr[x] += c.r * att;
+            gg[x] += c.g * att;
+            bb[x] += c.b * att;
+        }
+    }
 }
 
 engine::Color LightMap::At(int x, int y) const {

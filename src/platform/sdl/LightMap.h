@@ -11,6 +11,7 @@
 
 namespace engine {
 struct FrameDrawList;
+struct LightShape;
 }
 
 namespace platform::sdl {
@@ -35,7 +36,15 @@ private:
         uint16_t b, g, r, a;  // 8.8 fixed point; a is always 1.0 so alpha stays as it is
     };
     int width_ = 0, height_ = 0;
-    std::vector<float> accum_;  // r, g, b per cell
+    void AddLight(const engine::LightShape& s, engine::Color c, float cx, float cy, float rc, float ppu, float camX,
+                  float camY, int viewWidth, int viewHeight);
+
+    // What the lights add per cell, one plane a channel; zero outside the spans lit this frame.
+    std::vector<float> red_, green_, blue_;
+    // Per row, the cells lights reached this frame and last frame ([lo, hi), empty when lo >= hi):
+    // only those are converted and reset, the rest of the map stays at the ambient light.
+    std::vector<std::pair<int, int>> spans_, previousSpans_;
+    engine::Color ambient_{-1, -1, -1, -1};
     std::vector<Cell> cells_;   // one padding cell at each row's end for the 2-cell loads
 };
 

@@ -37,6 +37,10 @@ bool SdlHost::Open() {
     // Touches arrive as touches; SDL's mouse copies of them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The view is drawn in software; presenting it through the window system's own shared-memory
+    // copy beats a GL texture upload on machines without a GPU (llvmpipe), and costs little with
+    // one. SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         engine::Log::Write(std::string("window: cannot start video: ") + SDL_GetError());
         return false;

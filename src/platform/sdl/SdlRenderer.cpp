@@ -16,6 +16,7 @@
 #include "platform/services/Paths.h"
 #include "platform/sdl/LightMap.h"
 #include "platform/sdl/SdlTextureCache.h"
+#include "platform/sdl/SoftBlit.h"
 #include "platform/sdl/text/TextDrawer.h"
 
 namespace platform::sdl {
@@ -254,17 +255,32 @@ void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p) {
         FitBorders(req.bottom, req.top, h);
     }
     SdlTextureCache::Entry entry = textures_->Get(req);
-    SDL_Texture* tex = entry.texture;
+    if (!entry.surface) return;
+    BlitTint tint{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    if (angle == 0) {
+        BlitClipped(entry, static_cast<int>(left), static_cast<int>(top), tint);
+        return;
+    }
+    SDL_Texture* tex = textures_->TextureOf(entry);
     if (!tex) return;
-    Uint8 alpha = ToByte(c.a);
-    SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-    SDL_SetTextureAlphaMod(tex, alpha);
-    // Opaque pictures drawn opaque are copied: far cheaper than blending, same pixels.
-    SDL_SetTextureBlendMode(tex, entry.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (angle == 0)
-        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
-    else
-        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(tex, tint.a);
+    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::BlitClipped(const SdlTextureCache::Entry& entry, int x, int y, BlitTint tint) {
+    SDL_Surface* src = entry.surface;
+    int sx = 0, sy = 0, w = src->w, h = src->h;
+    if (x < 0) { sx = -x; w += x; x = 0; }
+    if (y < 0) { sy = -y; h += y; y = 0; }
+    w = std::min(w, width_ - x);
+    h = std::min(h, height_ - y);
+    if (w <= 0 || h <= 0) return;
+    // Whatever SDL still holds queued must land first, to keep the draw order.
+    SDL_RenderFlush(renderer_);
+    auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch) + sx;
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch) + x;
+    SoftBlit(from, src->pitch, to, surface_->pitch, w, h, tint, entry.opaque);
 }
 
 }  // namespace platform::sdl

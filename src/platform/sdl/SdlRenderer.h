@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/render/RenderBackend.h"
+#include "platform/sdl/SdlTextureCache.h"
+#include "platform/sdl/SoftBlit.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -57,6 +59,7 @@ private:
     void DrawWorld(const engine::FrameDrawList& frame);
     void DrawUI(const engine::FrameDrawList& frame);
     void DrawItem(const engine::DrawItem& item, const struct Projection& p);
+    void BlitClipped(const SdlTextureCache::Entry& entry, int x, int y, BlitTint tint);
 
     int width_, height_;
     std::string assetRoot_;

@@ -82,7 +82,10 @@ SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, std::string assetRoot)
 SdlTextureCache::~SdlTextureCache() { Clear(); }
 
 void SdlTextureCache::Clear() {
-    for (auto& [key, v] : variants_) SDL_DestroyTexture(v.texture);
+    for (auto& [key, v] : variants_) {
+        if (v.texture) SDL_DestroyTexture(v.texture);
+        SDL_FreeSurface(v.surface);
+    }
     variants_.clear();
     lru_.clear();
     bytes_ = 0;
@@ -164,28 +167,40 @@ SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& r) {
     if (!r.path || r.width <= 0 || r.height <= 0) return {};
     std::string key = KeyOf(r);
     auto it = variants_.find(key);
-    if (it != variants_.end()) {
+    if (it == variants_.end()) {
+        ++builds_;
+        SDL_Surface* surface = Build(r);
+        bool opaque = false;
+        if (surface) {
+            Mirror(surface, r.flipX, r.flipY);
+            opaque = IsOpaque(surface);
+        }
+        // Unreadable images are remembered too, so a missing file costs one attempt.
+        lru_.push_front(key);
+        size_t bytes = surface ? static_cast<size_t>(surface->pitch) * surface->h : 0;
+        it = variants_.emplace(key, Variant{surface, nullptr, opaque, bytes, lru_.begin()}).first;
+        bytes_ += bytes;
+        Evict();
+    } else {
         lru_.splice(lru_.begin(), lru_, it->second.lru);
-        return {it->second.texture, it->second.opaque};
     }
-    ++builds_;
-    SDL_Surface* surface = Build(r);
-    SDL_Texture* texture = nullptr;
-    bool opaque = false;
-    if (surface) {
-        Mirror(surface, r.flipX, r.flipY);
-        opaque = IsOpaque(surface);
-        texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        SDL_FreeSurface(surface);
-        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return {it->second.surface, it->second.opaque, &it->first};
+}
+
+SDL_Texture* SdlTextureCache::TextureOf(const Entry& entry) {
+    if (!entry.key) return nullptr;
+    auto it = variants_.find(*entry.key);
+    if (it == variants_.end() || !it->second.surface) return nullptr;
+    Variant& v = it->second;
+    if (!v.texture) {
+        v.texture = SDL_CreateTextureFromSurface(renderer_, v.surface);
+        if (v.texture) {
+            SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
+            v.bytes *= 2;
+            bytes_ += v.bytes / 2;
+        }
     }
-    // Unreadable images are remembered too, so a missing file costs one attempt.
-    lru_.push_front(key);
-    size_t bytes = texture ? static_cast<size_t>(r.width) * r.height * 4 : 0;
-    variants_[key] = Variant{texture, opaque, bytes, lru_.begin()};
-    bytes_ += bytes;
-    Evict();
-    return {texture, opaque};
+    return v.texture;
 }
 
 void SdlTextureCache::Evict() {
@@ -193,7 +208,8 @@ void SdlTextureCache::Evict() {
     while ((bytes_ > kBudgetBytes || variants_.size() > 1024) && lru_.size() > 1) {
         auto it = variants_.find(lru_.back());
         bytes_ -= it->second.bytes;
-        SDL_DestroyTexture(it->second.texture);
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        SDL_FreeSurface(it->second.surface);
         variants_.erase(it);
         lru_.pop_back();
     }

@@ -1,8 +1,9 @@
 #pragma once
-// Sprite textures, made once per file and drawn size: PNGs are decoded once and stretched
+// Sprite pictures, made once per file and drawn size: PNGs are decoded once and stretched
 // smoothly to each size they are drawn at, SVGs are rasterised at that size, and nine-sliced
-// sprites are composed at their size, so a frame only copies pixels 1:1. Least recently used
-// variants go when the cache outgrows its budget. Main thread only.
+// sprites are composed at their size, so a frame only copies pixels 1:1. Each variant is an
+// ARGB8888 surface (blitted by SoftBlit); an SDL texture of it is made only when it must be drawn
+// rotated. Least recently used variants go when the cache outgrows its budget. Main thread only.
 #include <cstdint>
 #include <list>
 #include <optional>
@@ -41,11 +42,14 @@ public:
     // The image's natural size in pixels; nothing when it cannot be read (logged once).
     std::optional<engine::Vector2> NaturalSize(const std::string& path);
     struct Entry {
-        SDL_Texture* texture = nullptr;  // nullptr: the image is unreadable
+        SDL_Surface* surface = nullptr;  // nullptr: the image is unreadable
         bool opaque = false;             // every pixel has full alpha: it may be copied, not blended
+        const std::string* key = nullptr;
     };
     // A texture of exactly request.width x request.height.
     Entry Get(const TextureRequest& request);
+    // An SDL texture of the entry's pixels (for rotated drawing), made on first use.
+    SDL_Texture* TextureOf(const Entry& entry);
     // Drops every texture and decoded image.
     void Clear();
 
@@ -56,6 +60,7 @@ public:
 
 private:
     struct Variant {
+        SDL_Surface* surface = nullptr;
         SDL_Texture* texture = nullptr;
         bool opaque = false;
         size_t bytes = 0;

@@ -51,11 +51,12 @@ TEST(AppAdConfigTest, OptionsAreTheTenKeysInOrder) {
     EXPECT_FALSE(config.IsDevelopment());
     EXPECT_EQ(config.AppId(), "Lumivale");
     EXPECT_EQ(Keys(config.Options()),
-              (std::vector<std::string>{"DEVELOPMENT", "APP_ID", "ADMOB_AD_SIZE", "ADMOB_AD_POSITION",
-                                        "ADMOB_APP_ID", "ADMOB_INTERSTITIAL_UNIT_ID",
-                                        "ADMOB_VIDEO_UNIT_ID", "GAME_ID", "UNITY_REWARD_PLACEMENT_ID",
-                                        "UNITY_INTERSTITIAL_PLACEMENT_ID"}));
-    EXPECT_EQ(DictUtil::GetAsString(config.Options(), "UNITY_REWARD_PLACEMENT_ID"), "rewardedVideo");
+              (std::vector<std::string>{
+                  "DEVELOPMENT", "APP_ID", "ADMOB_AD_SIZE", "ADMOB_AD_POSITION", "ADMOB_APP_ID",
+                  "ADMOB_INTERSTITIAL_UNIT_ID", "ADMOB_VIDEO_UNIT_ID", "GAME_ID",
+                  "UNITY_REWARD_PLACEMENT_ID", "UNITY_INTERSTITIAL_PLACEMENT_ID"}));
+    EXPECT_EQ(DictUtil::GetAsString(config.Options(), "UNITY_REWARD_PLACEMENT_ID"),
+              "rewardedVideo");
     EXPECT_EQ(DictUtil::GetAsString(config.Options(), "UNITY_INTERSTITIAL_PLACEMENT_ID"), "video");
     EXPECT_EQ(DictUtil::GetOrDefault(config.Options(), "ADMOB_AD_SIZE", AdMobBannerSize{1, 1}),
               (AdMobBannerSize{320, 50}));
@@ -63,11 +64,14 @@ TEST(AppAdConfigTest, OptionsAreTheTenKeysInOrder) {
 
 TEST(AppAdConfigTest, IdentifierSettingsHaveThePublishedForms) {
     AppAdConfig config;
-    auto text = [&](const char* key) { return DictUtil::GetAsString(config.Options(), key).value(); };
+    auto text = [&](const char* key) {
+        return DictUtil::GetAsString(config.Options(), key).value();
+    };
     EXPECT_TRUE(std::regex_match(text("ADMOB_APP_ID"), std::regex(R"(ca-app-pub-\d{16}~\d{10})")));
     EXPECT_TRUE(std::regex_match(text("ADMOB_INTERSTITIAL_UNIT_ID"),
                                  std::regex(R"(ca-app-pub-\d{16}/\d{10})")));
-    EXPECT_TRUE(std::regex_match(text("ADMOB_VIDEO_UNIT_ID"), std::regex(R"(ca-app-pub-\d{16}/\d{10})")));
+    EXPECT_TRUE(
+        std::regex_match(text("ADMOB_VIDEO_UNIT_ID"), std::regex(R"(ca-app-pub-\d{16}/\d{10})")));
     EXPECT_TRUE(std::regex_match(text("GAME_ID"), std::regex(R"(\d{7})")));
 }
 
@@ -76,12 +80,12 @@ TEST(AppAdConfigTest, RatioTablesInInsertionOrder) {
     using Row = std::pair<const AdProviderClass*, int32_t>;
     auto rows = [](const RatioTable& t) { return std::vector<Row>(t.begin(), t.end()); };
     EXPECT_EQ(rows(config.BannerRatio()), (std::vector<Row>{{&NopAdProvider::Class(), 100}}));
-    EXPECT_EQ(rows(config.InterstitialRatio()),
-              (std::vector<Row>{{&UnityAdsProvider::Class(), 100},
-                                {&AdMobProvider::Class(), 1000},
-                                {&SelfAdsProvider::Class(), 1}}));
-    EXPECT_EQ(rows(config.RewardVideoRatio()),
-              (std::vector<Row>{{&UnityAdsProvider::Class(), 10000}, {&AdMobProvider::Class(), 0}}));
+    EXPECT_EQ(rows(config.InterstitialRatio()), (std::vector<Row>{{&UnityAdsProvider::Class(), 100},
+                                                                  {&AdMobProvider::Class(), 1000},
+                                                                  {&SelfAdsProvider::Class(), 1}}));
+    EXPECT_EQ(
+        rows(config.RewardVideoRatio()),
+        (std::vector<Row>{{&UnityAdsProvider::Class(), 10000}, {&AdMobProvider::Class(), 0}}));
 }
 
 TEST(AppAdConfigTest, LangIsReadOnEveryAccess) {

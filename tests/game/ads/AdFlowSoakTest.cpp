@@ -24,7 +24,9 @@ struct Schedule {
     std::mt19937 rng;
     explicit Schedule(uint32_t seed) : rng(seed) {}
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-    double Seconds(double hi) { return std::uniform_int_distribution<int>(0, int(hi * 10))(rng) / 10.0; }
+    double Seconds(double hi) {
+        return std::uniform_int_distribution<int>(0, int(hi * 10))(rng) / 10.0;
+    }
     bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
 
     Step LoadStep() {
@@ -38,7 +40,10 @@ struct Schedule {
     Step ShowStep(double& longest) {
         Step s;
         int k = Int(0, 9);
-        s.kind = k < 7 ? Step::Answer : k < 8 ? Step::Twice : k < 9 ? Step::Raise : Step::RaiseAtCall;
+        s.kind = k < 7   ? Step::Answer
+                 : k < 8 ? Step::Twice
+                 : k < 9 ? Step::Raise
+                         : Step::RaiseAtCall;
         s.status = static_cast<AdsStatus>(Int(0, 5));
         s.after = Seconds(30);
         longest = std::max(longest, s.after);
@@ -66,8 +71,10 @@ TEST_F(AdFlowSoakTest, TenThousandSchedulesEachEndOnceInTime) {
         });
         config = std::make_shared<TestAdConfig>();
         int nI = s.Int(1, 4), nR = s.Int(1, 4);
-        for (int k = 0; k < nI; ++k) config->interstitial.Set(&Class(ids[k]), s.Chance(0.05) ? 0 : s.Int(1, 1000));
-        for (int k = 0; k < nR; ++k) config->reward.Set(&Class(ids[3 - k]), s.Chance(0.05) ? 0 : s.Int(1, 1000));
+        for (int k = 0; k < nI; ++k)
+            config->interstitial.Set(&Class(ids[k]), s.Chance(0.05) ? 0 : s.Int(1, 1000));
+        for (int k = 0; k < nR; ++k)
+            config->reward.Set(&Class(ids[3 - k]), s.Chance(0.05) ? 0 : s.Int(1, 1000));
         AdManager& m = Start();
 
         double showI = 0, showR = 0;
@@ -124,7 +131,8 @@ TEST_F(AdFlowSoakTest, TenThousandSchedulesEachEndOnceInTime) {
         run.AdvanceSeconds(2);  // late answers arrive; nothing may end twice
 
         std::ostringstream where;
-        where << "schedule " << i << " flow " << int(flow) << " bound " << bound << " took " << took;
+        where << "schedule " << i << " flow " << int(flow) << " bound " << bound << " took "
+              << took;
         ASSERT_EQ(ends, 1) << where.str();
         ASSERT_LE(took, bound + 3 * kStep) << where.str();
         if (result.IsValid()) {

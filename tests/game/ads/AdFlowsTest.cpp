@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/ads/AdProviderHelper.h"
+#include "game/ads/AdTestSupport.h"
 #include "game/ads/CountIntervalChecker.h"
 #include "game/ads/EmptyPickerError.h"
-#include "game/ads/AdTestSupport.h"
 
 namespace {
 
@@ -20,9 +20,12 @@ protected:
         config->reward.Set(&Class("a"), 10);
         config->reward.Set(&Class("b"), 10);
     }
-    ProviderPtr Ptr(const std::string& id) { return *AdManager::Instance().AdProviders().Find(&Class(id)); }
+    ProviderPtr Ptr(const std::string& id) {
+        return *AdManager::Instance().AdProviders().Find(&Class(id));
+    }
     // Runs `task` to its end; its result and the frame time it took.
-    std::pair<RewardResult, double> Finish(const engine::Task<RewardResult>& task, double max = 600) {
+    std::pair<RewardResult, double> Finish(const engine::Task<RewardResult>& task,
+                                           double max = 600) {
         double took = RunToEnd(host, task, max);
         EXPECT_TRUE(task.IsCompletedSuccessfully());
         return {task.GetResult(), took};
@@ -42,7 +45,7 @@ TEST_F(AdFlowsTest, RefusedByTheIntervalGivesSuccessAtOnceAndAsksNobody) {
     auto ignored = m.ShowInterstitial(true);
     Finish(ignored);
     EXPECT_EQ(counter.callCount, 1);  // neither counted nor moved
-    EXPECT_EQ(House().shows, 1);       // both providers had no fill
+    EXPECT_EQ(House().shows, 1);      // both providers had no fill
 }
 
 TEST_F(AdFlowsTest, DisabledAdsEndAtOnceUnlessIgnored) {
@@ -116,7 +119,8 @@ TEST_F(AdFlowsTest, FirstTimesOutSecondIsShownThenThePreloadRule) {
         EXPECT_NEAR(took, 10 + 1 + 3, 3 * kFrame);
         EXPECT_EQ(P("b").showInterstitialCalls, bShows + 1);
         EXPECT_EQ(House().shows, 0);
-        EXPECT_EQ(P("b").loadInterstitialCalls, bLoads + 1);  // never a preload on the one just shown
+        EXPECT_EQ(P("b").loadInterstitialCalls,
+                  bLoads + 1);  // never a preload on the one just shown
         if (m.InterstitialPicker().Current() == Ptr("a")) {
             preloadedOther = true;
             EXPECT_EQ(P("a").loadInterstitialCalls, aLoads + 2);  // the walk's load and the preload
@@ -220,7 +224,8 @@ TEST_P(RewardFlowTable, GivesTheOutcomeOfItsRow) {
     headerDelay = 0.25;
     m.RewardVideoPicker().SetCurrent(Ptr("a"));
 
-    auto [result, took] = Finish(m.ShowRewardVideo(15, false, row.interstitialFallback, row.allowNoFill));
+    auto [result, took] =
+        Finish(m.ShowRewardVideo(15, false, row.interstitialFallback, row.allowNoFill));
     EXPECT_EQ(AdsStatusName(result.Status), AdsStatusName(row.expected));
     EXPECT_EQ(P("a").showRewardCalls + P("b").showRewardCalls, row.videosShown);
     EXPECT_EQ(P("c").showInterstitialCalls, row.interstitialsShown);
@@ -247,18 +252,23 @@ INSTANTIATE_TEST_SUITE_P(
         RewardRow{"shownCancelFallback", false, kOk, kOk, true, CA, S, true, false, CA, 1, 0},
         RewardRow{"shownFailed", false, kOk, kOk, true, UE, S, false, false, UE, 1, 0},
         RewardRow{"shownFailedFallback", false, kOk, kOk, true, UE, S, true, false, S, 1, 1},
-        RewardRow{"shownFailedFallbackNoFill", false, kOk, kOk, true, UE, NF, true, false, NF, 1, 0},
-        RewardRow{"shownFailedFallbackNoFillAllowed", false, kOk, kOk, true, UE, NF, true, true, S, 1, 0},
+        RewardRow{"shownFailedFallbackNoFill", false, kOk, kOk, true, UE, NF, true, false, NF, 1,
+                  0},
+        RewardRow{"shownFailedFallbackNoFillAllowed", false, kOk, kOk, true, UE, NF, true, true, S,
+                  1, 0},
         RewardRow{"unstable", false, kOk, kOk, false, S, S, false, false, IE, 0, 0},
         RewardRow{"unstableNoFillAllowed", false, kNoFill, kOk, false, S, S, false, true, S, 0, 0},
-        RewardRow{"unstableNoFillNotAllowed", false, kNoFill, kOk, false, S, S, false, false, IE, 0, 0},
+        RewardRow{"unstableNoFillNotAllowed", false, kNoFill, kOk, false, S, S, false, false, IE, 0,
+                  0},
         RewardRow{"unstableFallback", false, kOk, kOk, false, S, S, true, false, S, 0, 1},
         RewardRow{"unstableFallbackFails", false, kOk, kOk, false, S, UE, true, false, NF, 0, 0},
         RewardRow{"noVideo", false, kFail, kFail, true, S, S, false, false, IE, 0, 0},
         RewardRow{"noVideoNoFillAllowed", false, kNoFill, kFail, true, S, S, false, true, S, 0, 0},
         RewardRow{"noVideoFallback", false, kFail, kFail, true, S, S, true, false, S, 0, 1},
-        RewardRow{"noVideoFallbackNoFill", false, kFail, kNoFill, true, S, NF, true, false, NF, 0, 0},
-        RewardRow{"noVideoFallbackNoFillAllowed", false, kNoFill, kFail, true, S, UE, true, true, S, 0, 0}),
+        RewardRow{"noVideoFallbackNoFill", false, kFail, kNoFill, true, S, NF, true, false, NF, 0,
+                  0},
+        RewardRow{"noVideoFallbackNoFillAllowed", false, kNoFill, kFail, true, S, UE, true, true, S,
+                  0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdFlowsTest, FailedNetworkChecksEndWithoutWaitingTheFullCheck) {

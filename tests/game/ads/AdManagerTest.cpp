@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "game/ads/AdTestSupport.h"
 #include "game/ads/AppAdConfig.h"
 #include "game/ads/NopAdProvider.h"
 #include "game/ads/PlaceholderSelfAdsController.h"
@@ -12,7 +13,6 @@
 #include "game/ads/providers/AdMobProvider.h"
 #include "game/ads/providers/SelfAdsProvider.h"
 #include "game/ads/providers/UnityAdsProvider.h"
-#include "game/ads/AdTestSupport.h"
 
 namespace {
 
@@ -89,12 +89,14 @@ TEST_F(AdManagerTest, GameConfigurationWithNoCacheAndNoNetwork) {
     ASSERT_TRUE(m.Init(std::make_shared<AppAdConfig>()).IsCompletedSuccessfully());
     EXPECT_EQ(ProviderIds(m), (std::vector<std::string>{"nop", "unity", "adMob", "selfAds"}));
     host.RunUntil([] { return false; }, 2.0);  // the update fails against the closed port
-    EXPECT_EQ(m.InterstitialPicker().picker.ToString(),
-              "SumWeight: 1101, Ratio: [UnityAdsProvider:100, AdMobProvider:1000, SelfAdsProvider:1], "
-              "HasItem: True");
+    EXPECT_EQ(
+        m.InterstitialPicker().picker.ToString(),
+        "SumWeight: 1101, Ratio: [UnityAdsProvider:100, AdMobProvider:1000, SelfAdsProvider:1], "
+        "HasItem: True");
     EXPECT_EQ(m.RewardVideoPicker().picker.ToString(),
               "SumWeight: 10000, Ratio: [UnityAdsProvider:10000], HasItem: True");
-    EXPECT_EQ(m.BannerPicker().picker.ToString(), "SumWeight: 100, Ratio: [NopAdProvider:100], HasItem: True");
+    EXPECT_EQ(m.BannerPicker().picker.ToString(),
+              "SumWeight: 100, Ratio: [NopAdProvider:100], HasItem: True");
     EXPECT_FALSE(Nembra::NFileCache::GetStringNow("adRatio_cache").has_value());
     // The app-info load started with the configuration's id.
     ASSERT_TRUE(Nembra::AppInfoLoader::defaultInfo.has_value());
@@ -104,13 +106,15 @@ TEST_F(AdManagerTest, GameConfigurationWithNoCacheAndNoNetwork) {
 
 TEST_F(AdManagerTest, CachedRatiosReplaceTheConfigurationsPickers) {
     std::filesystem::path file = *Nembra::NFileCache::FileFor("adRatio_cache");
-    std::ofstream(file) << R"({"banner": {}, "interstitial": {"adMob": 3, "b": 1}, "rewardVideo": {"a": 2}})";
+    std::ofstream(file)
+        << R"({"banner": {}, "interstitial": {"adMob": 3, "b": 1}, "rewardVideo": {"a": 2}})";
     config->interstitial.Set(&Class("b"), 10);
     config->reward.Set(&Class("a"), 5);
     AdManager& m = Start();
     // adMob is always known once a cached document was found.
     EXPECT_EQ(ProviderIds(m), (std::vector<std::string>{"b", "a", "adMob"}));
-    EXPECT_EQ(m.InterstitialPicker().picker.ToString(), "SumWeight: 4, Ratio: [AdMobProvider:3, b:1], HasItem: True");
+    EXPECT_EQ(m.InterstitialPicker().picker.ToString(),
+              "SumWeight: 4, Ratio: [AdMobProvider:3, b:1], HasItem: True");
     EXPECT_EQ(m.RewardVideoPicker().picker.ToString(), "SumWeight: 2, Ratio: [a:2], HasItem: True");
     EXPECT_EQ(m.BannerPicker().Current(), NopAdProvider::Instance());
     EXPECT_EQ(P("a").initCalls, 1);
@@ -127,7 +131,8 @@ TEST_F(AdManagerTest, DamagedCacheIsLoggedAndInitGoesOn) {
     engine::Log::StopCapture();
     EXPECT_EQ(P("a").initCalls, 1);
     EXPECT_EQ(P("b").initCalls, 1);
-    EXPECT_EQ(m.InterstitialPicker().picker.ToString(), "SumWeight: 10, Ratio: [b:10], HasItem: True");
+    EXPECT_EQ(m.InterstitialPicker().picker.ToString(),
+              "SumWeight: 10, Ratio: [b:10], HasItem: True");
     EXPECT_TRUE(Nembra::AppInfoLoader::defaultInfo.has_value());  // the steps after it ran
 }
 

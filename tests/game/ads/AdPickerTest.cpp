@@ -67,7 +67,8 @@ TEST_F(AdPickerTest, EmptyPickerRaisesEverywhere) {
 
 TEST_F(AdPickerTest, ToStringUsesTheProvidersTextForm) {
     AdPicker picker(OrderedMap<ProviderPtr, int32_t>{{a, 3}, {b, 1}});
-    EXPECT_EQ(picker.picker.ToString(), "SumWeight: 4, Ratio: [NopAdProvider:3, NopAdProvider:1], HasItem: True");
+    EXPECT_EQ(picker.picker.ToString(),
+              "SumWeight: 4, Ratio: [NopAdProvider:3, NopAdProvider:1], HasItem: True");
 }
 
 }  // namespace

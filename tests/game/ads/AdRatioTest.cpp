@@ -14,11 +14,14 @@ namespace {
 using Ratio = AdManager::AdRatio;
 using Rows = std::vector<std::pair<std::string, int32_t>>;
 
-Rows RowsOf(const AdManager::NameTable& t) { return Rows(t.begin(), t.end()); }
+Rows RowsOf(const AdManager::NameTable& t) {
+    return Rows(t.begin(), t.end());
+}
 
 // The interstitial table of a document whose only weight is `weight` (given as JSON text).
 std::optional<int32_t> WeightOf(const std::string& weight) {
-    std::string doc = R"({"banner": {}, "interstitial": {"unity": )" + weight + R"(}, "rewardVideo": {}})";
+    std::string doc =
+        R"({"banner": {}, "interstitial": {"unity": )" + weight + R"(}, "rewardVideo": {}})";
     try {
         Ratio r = Ratio::fromJson(doc);
         const int32_t* w = r.interstitial.Find("unity");
@@ -35,7 +38,8 @@ TEST(AdRatioTest, ReadsTheThreeTablesInDocumentOrder) {
     EXPECT_EQ(RowsOf(r.banner), (Rows{{"nop", 100}}));
     EXPECT_EQ(RowsOf(r.interstitial), (Rows{{"unity", 100}, {"adMob", 1000}, {"selfAds", 1}}));
     EXPECT_EQ(RowsOf(r.rewardVideo), (Rows{{"unity", 10000}}));
-    Ratio reversed = Ratio::fromJson(R"({"banner": {}, "interstitial": {"selfAds": 1, "unity": 2}, "rewardVideo": {}})");
+    Ratio reversed = Ratio::fromJson(
+        R"({"banner": {}, "interstitial": {"selfAds": 1, "unity": 2}, "rewardVideo": {}})");
     EXPECT_EQ(RowsOf(reversed.interstitial), (Rows{{"selfAds", 1}, {"unity", 2}}));
 }
 
@@ -44,27 +48,49 @@ TEST(AdRatioTest, WeightConversions) {
         const char* json;
         std::optional<int32_t> weight;  // none: the document is rejected
     };
-    for (const Row& r : {Row{"7", 7}, Row{"-3", -3}, Row{"0", 0},
-                         Row{"2.5", 2}, Row{"3.5", 4}, Row{"-2.5", -2}, Row{"0.5", 0}, Row{"1.5", 2},
-                         Row{"2.4999", 2}, Row{"1e2", 100}, Row{"5.0", 5},
-                         Row{"null", 0}, Row{"true", 1}, Row{"false", 0},
-                         Row{R"("42")", 42}, Row{R"(" -7 ")", -7}, Row{R"("+8")", 8},
-                         Row{"2147483647", 2147483647}, Row{"-2147483648", INT32_MIN},
+    for (const Row& r : {Row{"7", 7},
+                         Row{"-3", -3},
+                         Row{"0", 0},
+                         Row{"2.5", 2},
+                         Row{"3.5", 4},
+                         Row{"-2.5", -2},
+                         Row{"0.5", 0},
+                         Row{"1.5", 2},
+                         Row{"2.4999", 2},
+                         Row{"1e2", 100},
+                         Row{"5.0", 5},
+                         Row{"null", 0},
+                         Row{"true", 1},
+                         Row{"false", 0},
+                         Row{R"("42")", 42},
+                         Row{R"(" -7 ")", -7},
+                         Row{R"("+8")", 8},
+                         Row{"2147483647", 2147483647},
+                         Row{"-2147483648", INT32_MIN},
                          Row{"2147483647.4", 2147483647},
-                         Row{"2147483648", std::nullopt}, Row{"-2147483649", std::nullopt},
-                         Row{"2147483647.5", std::nullopt}, Row{"1e10", std::nullopt},
+                         Row{"2147483648", std::nullopt},
+                         Row{"-2147483649", std::nullopt},
+                         Row{"2147483647.5", std::nullopt},
+                         Row{"1e10", std::nullopt},
                          Row{"18446744073709551616", std::nullopt},
-                         Row{R"("2147483648")", std::nullopt}, Row{R"("1.5")", std::nullopt},
-                         Row{R"("abc")", std::nullopt}, Row{R"("")", std::nullopt},
+                         Row{R"("2147483648")", std::nullopt},
+                         Row{R"("1.5")", std::nullopt},
+                         Row{R"("abc")", std::nullopt},
+                         Row{R"("")", std::nullopt},
                          Row{R"("12abc")", std::nullopt},
-                         Row{"[1]", std::nullopt}, Row{"{}", std::nullopt}}) {
+                         Row{"[1]", std::nullopt},
+                         Row{"{}", std::nullopt}}) {
         EXPECT_EQ(WeightOf(r.json), r.weight) << r.json;
     }
 }
 
 TEST(AdRatioTest, RejectsDocumentsOfTheWrongShape) {
     for (const char* doc : {
-             "", "not json", "[]", "42", "null",
+             "",
+             "not json",
+             "[]",
+             "42",
+             "null",
              R"({"banner": {}, "interstitial": {}})",
              R"({"banner": {}, "interstitial": {}, "rewardVideo": []})",
              R"({"banner": 1, "interstitial": {}, "rewardVideo": {}})",

@@ -104,17 +104,20 @@ private:
         if (step.kind == Step::Never) return tcs.GetTask();
         auto finish = [tcs, step, readyFlag, alive = std::weak_ptr<int>(alive_)]() mutable {
             if (step.kind == Step::Raise) {
-                tcs.TrySetException(std::make_exception_ptr(std::runtime_error("scripted failure")));
+                tcs.TrySetException(
+                    std::make_exception_ptr(std::runtime_error("scripted failure")));
                 return;
             }
-            if (readyFlag && step.status == AdsStatus::SUCCESS && !alive.expired()) *readyFlag = true;
+            if (readyFlag && step.status == AdsStatus::SUCCESS && !alive.expired())
+                *readyFlag = true;
             tcs.TrySetResult(RewardResult(step.status));
             if (step.kind == Step::Twice) tcs.TrySetResult(RewardResult(AdsStatus::INTERNAL_ERROR));
         };
         if (step.after <= 0)
             finish();
         else
-            engine::Scheduler::At(engine::Time::Seconds() + step.after, engine::TimeKind::Scaled, finish);
+            engine::Scheduler::At(engine::Time::Seconds() + step.after, engine::TimeKind::Scaled,
+                                  finish);
         return tcs.GetTask();
     }
 
@@ -153,8 +156,8 @@ public:
 
 // A provider class whose instances are ScriptedAdProviders named `id`.
 inline std::unique_ptr<AdProviderClass> ScriptedClass(const std::string& id) {
-    return std::make_unique<AdProviderClass>("Scripted_" + id,
-                                             [id] { return std::make_shared<ScriptedAdProvider>(id); });
+    return std::make_unique<AdProviderClass>(
+        "Scripted_" + id, [id] { return std::make_shared<ScriptedAdProvider>(id); });
 }
 
 // A per-test cache folder, emptied at start.
@@ -202,13 +205,14 @@ protected:
     // classes named, weights as given).
     AdManager& Start() {
         AdManager& m = AdManager::Instance();
-        m.SetHeaderCheck([this](const std::string& url, const std::string& header) -> engine::Task<bool> {
-            headerChecks++;
-            if (headerDelay <= 0) return engine::Task<bool>::FromResult(bool(headerAnswer));
-            bool answer = headerAnswer;
-            auto delay = engine::Delay(headerDelay);
-            return Then(delay, answer);
-        });
+        m.SetHeaderCheck(
+            [this](const std::string& url, const std::string& header) -> engine::Task<bool> {
+                headerChecks++;
+                if (headerDelay <= 0) return engine::Task<bool>::FromResult(bool(headerAnswer));
+                bool answer = headerAnswer;
+                auto delay = engine::Delay(headerDelay);
+                return Then(delay, answer);
+            });
         auto init = m.Init(config);
         EXPECT_TRUE(init.IsCompletedSuccessfully());
         return m;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObject.h"
+#include "game/ads/AdTestSupport.h"
 #include "game/ads/AdUtil.h"
 #include "game/ads/TimeIntervalChecker.h"
-#include "game/ads/AdTestSupport.h"
 
 namespace {
 
@@ -54,11 +54,14 @@ protected:
     bool PlayReward(bool pressOk = true) {
         auto task = AdUtil::PlayRewardVideo();
         viewAlwaysUp = true;
-        host.RunUntil([&] {
-            if (!task.IsCompleted() && box.shown.empty() && !view->ActiveSelf()) viewAlwaysUp = false;
-            if (!box.shown.empty() && pressOk) box.PressOk();
-            return task.IsCompleted();
-        }, 600);
+        host.RunUntil(
+            [&] {
+                if (!task.IsCompleted() && box.shown.empty() && !view->ActiveSelf())
+                    viewAlwaysUp = false;
+                if (!box.shown.empty() && pressOk) box.PressOk();
+                return task.IsCompleted();
+            },
+            600);
         EXPECT_TRUE(task.IsCompletedSuccessfully());
         EXPECT_FALSE(view->ActiveSelf());
         return task.GetResult();
@@ -72,7 +75,8 @@ protected:
 
 TEST_F(AdUtilTest, ClassInitialisationSetsTheFiveMinuteInterval) {
     EXPECT_TRUE(AdUtil::EnableAds());
-    auto* checker = dynamic_cast<AdManager::TimeIntervalChecker*>(&AdManager::Instance().IntervalChecker());
+    auto* checker =
+        dynamic_cast<AdManager::TimeIntervalChecker*>(&AdManager::Instance().IntervalChecker());
     ASSERT_NE(checker, nullptr);
     EXPECT_EQ(checker->interval, 300);
     EXPECT_TRUE(AdUtil::IsAvailableShow());
@@ -138,7 +142,8 @@ TEST_F(AdUtilTest, NothingToShowTellsThePlayerNoFill) {
     auto task = AdUtil::PlayRewardVideo();
     host.RunUntil([&] { return !box.shown.empty(); }, 60);
     ASSERT_EQ(box.shown.size(), 1u);
-    EXPECT_EQ(box.shown[0], std::make_pair(std::string("T(Error)"), std::string("T(AdsStatus/NOFILL)")));
+    EXPECT_EQ(box.shown[0],
+              std::make_pair(std::string("T(Error)"), std::string("T(AdsStatus/NOFILL)")));
     host.AdvanceSeconds(10);
     EXPECT_FALSE(task.IsCompleted());  // false only once OK is pressed
     box.PressOk();
@@ -159,10 +164,12 @@ TEST_F(AdUtilTest, ClosingTheVideoEarlySaysCancel) {
 TEST_F(AdUtilTest, AFlowErrorIsShownAsInternalError) {
     // Ratios that leave the reward picker without a provider of positive weight.
     AdManager::Instance().RewardVideoPicker() =
-        AdPicker(OrderedMap<AdManager::ProviderPtr, int32_t>{{AdManager::Instance().AdProviders().At(0).second, 0}});
+        AdPicker(OrderedMap<AdManager::ProviderPtr, int32_t>{
+            {AdManager::Instance().AdProviders().At(0).second, 0}});
     EXPECT_FALSE(PlayReward());
     ASSERT_EQ(box.shown.size(), 1u);
-    EXPECT_EQ(box.shown[0], std::make_pair(std::string("T(Error)"), std::string("T(AdsStatus/INTERNAL_ERROR)")));
+    EXPECT_EQ(box.shown[0],
+              std::make_pair(std::string("T(Error)"), std::string("T(AdsStatus/INTERNAL_ERROR)")));
 }
 
 TEST_F(AdUtilTest, WithoutAMessageBoxTheGateStillEnds) {

@@ -19,11 +19,9 @@ TEST(CountIntervalCheckerTest, Sequences) {
         int interval, initial;
         std::vector<bool> expected;
     };
-    for (const Row& r : {Row{1, 0, {true, true, true}},
-                         Row{2, 0, {false, true, false, true}},
+    for (const Row& r : {Row{1, 0, {true, true, true}}, Row{2, 0, {false, true, false, true}},
                          Row{3, 0, {false, false, true, false, false, true}},
-                         Row{3, 2, {true, false, false, true}},
-                         Row{0, 0, {false, false, false}}}) {
+                         Row{3, 2, {true, false, false, true}}, Row{0, 0, {false, false, false}}}) {
         Count c(r.interval, r.initial);
         EXPECT_EQ(Ask(c, static_cast<int>(r.expected.size())), r.expected)
             << "interval " << r.interval << " initial " << r.initial;
@@ -62,7 +60,7 @@ TEST_F(TimeIntervalCheckerTest, FirstAllowedThenOnePerPeriod) {
     Advance(120);
     EXPECT_FALSE(c.IsAvailableShow());
     EXPECT_EQ(c.lastTime, first);  // a refusal does not move the mark
-    Advance(181);                   // 301 s after the first
+    Advance(181);                  // 301 s after the first
     EXPECT_TRUE(c.IsAvailableShow());
     EXPECT_GT(c.lastTime, first);
     EXPECT_FALSE(c.IsAvailableShow());

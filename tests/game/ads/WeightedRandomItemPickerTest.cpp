@@ -52,7 +52,8 @@ TEST(WeightedRandomItemPickerTest, ToStringHasTheExactForm) {
 }
 
 TEST(WeightedRandomItemPickerTest, PickFollowsTheSinglePrecisionRule) {
-    // Includes a sum above 2^24, where float rounding decides: B (the 16777217th unit) is never hit.
+    // Includes a sum above 2^24, where float rounding decides: B (the 16777217th unit) is never
+    // hit.
     for (const Table& t : {Table{{"A", 1}, {"B", 3}}, Table{{"A", 100}, {"B", 1000}, {"C", 1}},
                            Table{{"A", 16777216}, {"B", 1}},
                            Table{{"A", 2147483647}, {"B", 2147483647}, {"C", 5}}}) {
@@ -84,7 +85,8 @@ TEST(WeightedRandomItemPickerTest, PicksFollowTheirWeights) {
     std::map<std::string, int> count;
     for (int i = 0; i < n; ++i) count[p.Pick()]++;
     double chi2 = 0;
-    for (auto [item, w] : std::vector<std::pair<std::string, int>>{{"A", 100}, {"B", 1000}, {"C", 1}}) {
+    for (auto [item, w] :
+         std::vector<std::pair<std::string, int>>{{"A", 100}, {"B", 1000}, {"C", 1}}) {
         double expected = n * w / 1101.0;
         chi2 += (count[item] - expected) * (count[item] - expected) / expected;
     }

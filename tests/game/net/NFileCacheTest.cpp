@@ -200,7 +200,7 @@ TEST_F(NFileCacheTest, ClearAllCacheDeletesFilesAndKeepsFolders) {
 TEST_F(NFileCacheTest, WriteKilledHalfWayLeavesTheOldEntryWhole) {
     const std::string old = R"({"banner":{"nop":100},"interstitial":{"adMob":1},"rewardVideo":{"unity":1}})";
     Put("adRatio_cache", old);
-    Bytes replacement(64 * 1024, 'z');
+    Bytes replacement(512 * 1024, 'z');
     fs::path file = *NFileCache::FileFor("adRatio_cache");
 
     pid_t child = fork();

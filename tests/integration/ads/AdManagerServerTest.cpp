@@ -41,7 +41,8 @@ class AdServerFixture : public AdManagerFixture {
 protected:
     void SetUp() override {
         AdManagerFixture::SetUp();
-        ASSERT_TRUE(server.Started()) << "lumivale-adserver did not start: " << nettest::AdServerProcess::Binary();
+        ASSERT_TRUE(server.Started())
+            << "lumivale-adserver did not start: " << nettest::AdServerProcess::Binary();
         host.SetStep(0.01);
         Nembra::HttpService::Configure({});
         Nembra::NembraConst::SetAdsServer(server.BaseUrl());
@@ -54,26 +55,37 @@ protected:
         config->reward.Set(&Class("unity"), 10000);
     }
     void TearDown() override {
-        Nembra::HttpService::Configure({});  // closes kept-alive connections before the server stops
+        Nembra::HttpService::Configure(
+            {});  // closes kept-alive connections before the server stops
         AdManagerFixture::TearDown();
     }
 
-    std::filesystem::path RatioFile() { return server.DataDir() / "ads/Lumivale/Android/ratio.json"; }
-    void Serve(const std::string& doc) { std::ofstream(RatioFile(), std::ios::binary | std::ios::trunc) << doc; }
-    std::optional<std::string> Cached() { return Nembra::NFileCache::GetStringNow("adRatio_cache"); }
+    std::filesystem::path RatioFile() {
+        return server.DataDir() / "ads/Lumivale/Android/ratio.json";
+    }
+    void Serve(const std::string& doc) {
+        std::ofstream(RatioFile(), std::ios::binary | std::ios::trunc) << doc;
+    }
+    std::optional<std::string> Cached() {
+        return Nembra::NFileCache::GetStringNow("adRatio_cache");
+    }
     void Cache(const std::string& doc) {
         std::ofstream(*Nembra::NFileCache::FileFor("adRatio_cache"), std::ios::binary) << doc;
     }
     // Runs one explicit update to its end (the one Init started is given time to end too).
     engine::Task<void> Update(AdManager& m) {
         auto task = m.UpdateRatio();
-        EXPECT_TRUE(Pump(host, [&] { return task.IsCompleted() && !Nembra::NFileCache::IsWriting("adRatio_cache"); }));
-        Pump(host, [] { return false; }, 0.1);
+        EXPECT_TRUE(Pump(host, [&] {
+            return task.IsCompleted() && !Nembra::NFileCache::IsWriting("adRatio_cache");
+        }));
+        Pump(
+            host, [] { return false; }, 0.1);
         if (task.IsFaulted()) task.StateRef()->MarkObserved();
         return task;
     }
     std::string Pickers(AdManager& m) {
-        return m.BannerPicker().picker.ToString() + " | " + m.InterstitialPicker().picker.ToString() + " | " +
+        return m.BannerPicker().picker.ToString() + " | " +
+               m.InterstitialPicker().picker.ToString() + " | " +
                m.RewardVideoPicker().picker.ToString();
     }
 
@@ -82,12 +94,16 @@ protected:
 
 TEST_F(AdServerFixture, GoodDocumentReplacesThePickersAndIsCachedVerbatim) {
     const std::string doc =
-        "{ \"banner\": {\"nop\": 100},\n  \"interstitial\": {\"selfAds\": 3, \"unity\": 1, \"nobody\": 9},"
+        "{ \"banner\": {\"nop\": 100},\n  \"interstitial\": {\"selfAds\": 3, \"unity\": 1, "
+        "\"nobody\": 9},"
         "\n  \"rewardVideo\": {\"adMob\": 7} }\n";
     Serve(doc);
     AdManager& m = Start();
-    ASSERT_TRUE(Pump(host, [&] { return Cached() == doc && !Nembra::NFileCache::IsWriting("adRatio_cache"); }));
-    ASSERT_TRUE(Pump(host, [&] { return m.RewardVideoPicker().picker.ToString().find("adMob") != std::string::npos; }));
+    ASSERT_TRUE(Pump(
+        host, [&] { return Cached() == doc && !Nembra::NFileCache::IsWriting("adRatio_cache"); }));
+    ASSERT_TRUE(Pump(host, [&] {
+        return m.RewardVideoPicker().picker.ToString().find("adMob") != std::string::npos;
+    }));
     EXPECT_EQ(Pickers(m),
               "SumWeight: 100, Ratio: [nop:100], HasItem: True | "
               "SumWeight: 4, Ratio: [selfAds:3, unity:1], HasItem: True | "
@@ -96,22 +112,27 @@ TEST_F(AdServerFixture, GoodDocumentReplacesThePickersAndIsCachedVerbatim) {
 }
 
 TEST_F(AdServerFixture, FractionalWeightsRoundHalfToEven) {
-    Serve(R"({"banner": {}, "interstitial": {"unity": 2.5, "adMob": 3.5}, "rewardVideo": {"unity": "12"}})");
+    Serve(
+        R"({"banner": {}, "interstitial": {"unity": 2.5, "adMob": 3.5}, "rewardVideo": {"unity": "12"}})");
     AdManager& m = Start();
     Update(m);
-    EXPECT_EQ(m.InterstitialPicker().picker.ToString(), "SumWeight: 6, Ratio: [unity:2, adMob:4], HasItem: True");
-    EXPECT_EQ(m.RewardVideoPicker().picker.ToString(), "SumWeight: 12, Ratio: [unity:12], HasItem: True");
+    EXPECT_EQ(m.InterstitialPicker().picker.ToString(),
+              "SumWeight: 6, Ratio: [unity:2, adMob:4], HasItem: True");
+    EXPECT_EQ(m.RewardVideoPicker().picker.ToString(),
+              "SumWeight: 12, Ratio: [unity:12], HasItem: True");
 }
 
 // A document the server cannot give well changes neither the pickers nor the cache.
 class RejectedUpdate : public AdServerFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RejectedUpdate, LeavesPickersAndCache) {
-    const std::string cached = R"({"banner": {}, "interstitial": {"unity": 5}, "rewardVideo": {"unity": 1}})";
+    const std::string cached =
+        R"({"banner": {}, "interstitial": {"unity": 5}, "rewardVideo": {"unity": 1}})";
     Cache(cached);
     std::string kind = GetParam();
     if (kind == "noRewardVideo") Serve(R"({"banner": {}, "interstitial": {"adMob": 1}})");
-    if (kind == "badWeight") Serve(R"({"banner": {}, "interstitial": {"adMob": [1]}, "rewardVideo": {}})");
+    if (kind == "badWeight")
+        Serve(R"({"banner": {}, "interstitial": {"adMob": [1]}, "rewardVideo": {}})");
     if (kind == "status500") server.SetFault("ratio", {{"status", 500}});
     if (kind == "malformed") server.SetFault("ratio", {{"body", "malformed"}});
     if (kind == "noServer") server.Stop();
@@ -124,7 +145,8 @@ TEST_P(RejectedUpdate, LeavesPickersAndCache) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RejectedUpdate,
-                         ::testing::Values("noRewardVideo", "badWeight", "status500", "malformed", "noServer"));
+                         ::testing::Values("noRewardVideo", "badWeight", "status500", "malformed",
+                                           "noServer"));
 
 TEST_F(AdServerFixture, VisibleBannerMovesWhenAnotherProviderComesInFront) {
     Serve(R"({"banner": {"selfAds": 1}, "interstitial": {}, "rewardVideo": {}})");
@@ -156,7 +178,8 @@ TEST_F(AdServerFixture, EveryJsonParsingSuiteDocumentIsRejectedAndNothingCached)
         Serve(ReadFile(entry.path()));
         auto task = m.UpdateRatio();
         // A quicker pace: nothing here is timed in frame time but the client's 30-second limit.
-        ASSERT_TRUE(Pump(host, [&] { return task.IsCompleted(); }, 10, std::chrono::microseconds(100)))
+        ASSERT_TRUE(Pump(
+            host, [&] { return task.IsCompleted(); }, 10, std::chrono::microseconds(100)))
             << entry.path().filename();
         if (task.IsFaulted()) task.StateRef()->MarkObserved();
         ASSERT_FALSE(Cached().has_value()) << entry.path().filename();

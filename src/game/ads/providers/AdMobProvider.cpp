@@ -1,3 +1,5 @@
 #include "game/ads/providers/AdMobProvider.h"
 
-const AdProviderClass& AdMobProvider::Class() { return ProviderClassOf<AdMobProvider>("AdMobProvider"); }
+const AdProviderClass& AdMobProvider::Class() {
+    return ProviderClassOf<AdMobProvider>("AdMobProvider");
+}

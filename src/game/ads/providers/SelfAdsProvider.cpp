@@ -1,3 +1,5 @@
 #include "game/ads/providers/SelfAdsProvider.h"
 
-const AdProviderClass& SelfAdsProvider::Class() { return ProviderClassOf<SelfAdsProvider>("SelfAdsProvider"); }
+const AdProviderClass& SelfAdsProvider::Class() {
+    return ProviderClassOf<SelfAdsProvider>("SelfAdsProvider");
+}

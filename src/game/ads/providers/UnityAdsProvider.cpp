@@ -1,3 +1,5 @@
 #include "game/ads/providers/UnityAdsProvider.h"
 
-const AdProviderClass& UnityAdsProvider::Class() { return ProviderClassOf<UnityAdsProvider>("UnityAdsProvider"); }
+const AdProviderClass& UnityAdsProvider::Class() {
+    return ProviderClassOf<UnityAdsProvider>("UnityAdsProvider");
+}

@@ -2,11 +2,6 @@
 
 #include <SDL_ttf.h>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -49,26 +44,6 @@ void FontLibrary::CloseAll() {
         for (auto& [key, font] : fonts_)
             if (font) TTF_CloseFont(font);
     fonts_.clear();
-    for (auto& [file, mapping] : mappings_) munmap(mapping.data, mapping.size);
-    mappings_.clear();
-}
-
-TTF_Font* FontLibrary::OpenFace(const FontFace& face, int pixelSize) {
-    auto it = mappings_.find(face.file);
-    if (it == mappings_.end()) {
-        Mapping mapping;
-        int fd = open(face.file.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st {};
-        if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
-            void* data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
-            if (data != MAP_FAILED) mapping = {data, static_cast<size_t>(st.st_size)};
-        }
-        if (fd >= 0) close(fd);
-        it = mappings_.emplace(face.file, mapping).first;
-    }
-    if (!it->second.data) return TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
-    SDL_RWops* rw = SDL_RWFromConstMem(it->second.data, static_cast<int>(it->second.size));
-    return rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, face.index) : nullptr;
 }
 
 void FontLibrary::SetFontFile(std::string path) {
@@ -133,7 +108,7 @@ TTF_Font* FontLibrary::Open(int sourceIndex, int pixelSize, engine::FontStyle st
     const Source& source = sources_[sourceIndex];
     bool bold = engine::HasFlag(style, engine::FontStyle::Bold);
     const FontFace& face = bold && source.bold ? *source.bold : source.regular;
-    TTF_Font* font = OpenFace(face, pixelSize);
+    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
     if (!font) {
         engine::Log::Write("font: cannot open " + Describe(face) + ": " + TTF_GetError());
         fonts_[key] = nullptr;

@@ -53,9 +53,6 @@ private:
     // Which sources serve text: [0] the chosen face, [1] the default face behind it.
     void Resolve();
     TTF_Font* Open(int sourceIndex, int pixelSize, engine::FontStyle style);
-    // Opens `face` at `pixelSize` from its file mapped into memory (FreeType then reads tables with
-    // no system call), or from the file itself when it cannot be mapped.
-    TTF_Font* OpenFace(const FontFace& face, int pixelSize);
     void CloseAll();
 
     bool resolved_ = false;
@@ -65,11 +62,6 @@ private:
     uint64_t generation_ = 1;
     // key: source, style, pixel size
     std::map<uint64_t, TTF_Font*> fonts_;
-    struct Mapping {
-        void* data = nullptr;
-        size_t size = 0;
-    };
-    std::map<std::string, Mapping> mappings_;  // by file; pages load on demand and are shared
 };
 
 }  // namespace platform::sdl

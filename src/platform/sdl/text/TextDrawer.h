@@ -1,7 +1,7 @@
 #pragma once
 // Draws engine text labels with an SDL_Renderer: per-character layout from the label, glyphs
-// rendered once by SDL2_ttf and kept as textures, then copied per frame with colour and alpha
-// modulation. Main thread only (SDL renderers are not thread-safe).
+// rendered once by SDL2_ttf and cached (coverage masks, textures on demand), then put on screen
+// per frame in the label's colour and alpha. Main thread only (SDL renderers are not thread-safe).
 //
 // Contract for the caller (the renderer, once per label in draw order):
 //  - Coordinates are SDL screen pixels: x to the right, y DOWN, (0, 0) the top-left of the target.
@@ -18,9 +18,10 @@
 // The label's own colour, max visible characters and character offsets are read from the label.
 //
 // Speed: give the constructor the surface a software renderer draws into, and unrotated glyphs are
-// blended straight into it (after flushing the renderer's queue, so draw order holds). Without it
-// every glyph is a renderer copy, and SDL's software copies with colour or alpha modulation
-// (any label that is not opaque white) cost several times more.
+// blended straight into it (after flushing the renderer's queue, so draw order holds), honouring
+// the renderer's viewport and clip rectangle. Rotated labels, a render target texture or a render
+// scale fall back to renderer copies, as does everything without the surface; SDL's software
+// copies with colour or alpha modulation (any label that is not opaque white) cost several times more.
 #include <cstddef>
 #include <memory>
 
