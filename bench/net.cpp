@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +174,7 @@ void BM_LongestFrameWhile50RequestsRun(benchmark::State& state) {
                                  "/images/Lumivale/Japanese_640x100.png"};
     double longest = 0, sendTime = 0;
     long frames = 0;
+    std::vector<double> frameTimes;
     for (auto _ : state) {
         std::vector<engine::Task<Nembra::HttpResponse>> tasks;
         auto s0 = std::chrono::steady_clock::now();
@@ -186,13 +188,17 @@ void BM_LongestFrameWhile50RequestsRun(benchmark::State& state) {
         while (!allDone()) {
             auto f0 = std::chrono::steady_clock::now();
             host.StepFrame();
-            longest = std::max(longest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - f0).count());
+            double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - f0).count();
+            longest = std::max(longest, us);
+            frameTimes.push_back(us);
             ++frames;
         }
         for (auto& t : tasks)
             if (t.IsFaulted()) state.SkipWithError("a request failed");
     }
+    std::sort(frameTimes.begin(), frameTimes.end());
     state.counters["longest_frame_us"] = longest;
+    if (!frameTimes.empty()) state.counters["p99_frame_us"] = frameTimes[frameTimes.size() * 99 / 100];
     state.counters["start_50_us"] = sendTime;
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     Nembra::HttpService::Configure({});

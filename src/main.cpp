@@ -8,6 +8,7 @@
 #include "platform/HostOptions.h"
 #include "platform/headless/audio/HeadlessAudio.h"
 #include "platform/sdl/audio/SdlAudio.h"
+#include "platform/sdl/text/FontLibrary.h"
 #include "rhythm/RhythmTestScene.h"
 
 namespace {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test)\n", settings.scene.c_str());
         return 2;
     }
+    if (!settings.font.empty()) platform::sdl::FontLibrary::SetFontFile(settings.font);
     platform::HostOptions options = ToHostOptions(settings);
     // A headless rhythm test runs for as long as its song unless told otherwise.
     if (settings.scene == rhythm::RhythmTestScene::kName && settings.headless && !options.quitAfterSeconds)

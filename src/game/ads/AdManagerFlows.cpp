@@ -68,7 +68,7 @@ engine::Task<RewardResult> AdManager::ShowInterstitial(bool ignoreIntervalChecke
         RewardResult result =
             co_await AdProviderHelper::LoadInterstitialWithTimeout(provider, timeoutSeconds);
         if (!self) co_return ManagerGone();
-        if (result.Status == AdsStatus::SUCCESS) {
+        if (result.Status() == AdsStatus::SUCCESS) {
             loaded = provider;
             break;
         }
@@ -104,8 +104,8 @@ engine::Task<RewardResult> AdManager::ShowRewardVideo(int timeoutSeconds, bool i
         RewardResult result =
             co_await AdProviderHelper::LoadRewardVideoWithTimeout(provider, timeoutSeconds);
         if (!self) co_return ManagerGone();
-        if (result.Status == AdsStatus::NOFILL) noFill = true;
-        if (result.Status == AdsStatus::SUCCESS) {
+        if (result.Status() == AdsStatus::NOFILL) noFill = true;
+        if (result.Status() == AdsStatus::SUCCESS) {
             loaded = provider;
             break;
         }
@@ -118,7 +118,7 @@ engine::Task<RewardResult> AdManager::ShowRewardVideo(int timeoutSeconds, bool i
             RewardResult shown = co_await loaded->ShowRewardVideo();
             AdManager* manager = self.Get();
             if (manager) manager->PreloadNext(*manager->rewardVideoPicker_, loaded, false);
-            if (shown.Status == AdsStatus::SUCCESS || shown.Status == AdsStatus::CANCEL ||
+            if (shown.Status() == AdsStatus::SUCCESS || shown.Status() == AdsStatus::CANCEL ||
                 !interstitialFallback || !manager)
                 co_return shown;
         }
@@ -132,7 +132,7 @@ engine::Task<RewardResult> AdManager::ShowRewardVideo(int timeoutSeconds, bool i
     if (!manager) co_return ManagerGone();
     RewardResult fallback =
         co_await manager->ShowInterstitial(true, ignoreDisable, timeoutSeconds, true);
-    if (fallback.Status == AdsStatus::NOFILL) noFill = true;
+    if (fallback.Status() == AdsStatus::NOFILL) noFill = true;
     if (allowNoFill && noFill) co_return RewardResult(AdsStatus::SUCCESS);
     co_return fallback;
 }

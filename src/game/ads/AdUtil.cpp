@@ -89,7 +89,7 @@ engine::Task<bool> AdUtil::PlayRewardVideo() {
     try {
         RewardResult result =
             co_await AdManager::Instance().ShowRewardVideo(15, false, true, false);
-        status = result.Status;
+        status = result.Status();
     } catch (...) {
         // The flow itself failed (an empty picker, a failed show): no reward, and the player
         // is told as for any other failure.

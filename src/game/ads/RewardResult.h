@@ -1,6 +1,6 @@
 #pragma once
-// The outcome of every ad operation: a status and an optional cause. Never changed after it is
-// made, so copies can be handed around freely.
+// The outcome of every ad operation: a status and an optional cause. A value: it can be copied and
+// replaced whole, but neither part of a result can be changed once it is made.
 #include <string>
 
 #include "game/ads/AdCause.h"
@@ -10,11 +10,17 @@ class RewardResult {
 public:
     // A result with `status` and, optionally, why.
     explicit RewardResult(AdsStatus status, AdCause cause = {})
-        : Status(status), Cause(std::move(cause)) {}
+        : status_(status), cause_(std::move(cause)) {}
 
-    const AdsStatus Status;
-    const AdCause Cause;
+    // The outcome.
+    AdsStatus Status() const { return status_; }
+    // Why; empty when nothing more is known.
+    const AdCause& Cause() const { return cause_; }
 
     // "RewardResult(NOFILL)" or "RewardResult(TIMEOUT, timeout: 10)", for the debug log.
     std::string ToString() const;
+
+private:
+    AdsStatus status_;
+    AdCause cause_;
 };

@@ -186,16 +186,19 @@ TEST_F(TweenTest, RestartRunsTheDelayAgainFromTheStartValues) {
 }
 
 TEST_F(TweenTest, PauseHoldsAndPlayResumes) {
-    Tween t = Linear();
+    int updates = 0;
+    Tween t = Linear().OnUpdate([&] { ++updates; });
     Run(0.25f);
     t.Pause();
     EXPECT_FALSE(t.IsPlaying());
     EXPECT_TRUE(t.IsActive());
     Run(1.0f);
     EXPECT_FLOAT_EQ(value, 0.25f);
+    EXPECT_EQ(updates, 2);  // one per step, none while paused
     t.Play();
     Run(0.25f);
     EXPECT_FLOAT_EQ(value, 0.5f);
+    EXPECT_EQ(updates, 4);
 }
 
 TEST_F(TweenTest, GotoPlacesTheTweenWithoutCallbacks) {

@@ -38,11 +38,11 @@ TEST(AdsStatusTest, ValuesAndNamesAreTheContract) {
 
 TEST(RewardResultTest, StatusAloneHasEmptyCause) {
     RewardResult r(AdsStatus::NOFILL);
-    EXPECT_EQ(r.Status, AdsStatus::NOFILL);
-    EXPECT_TRUE(r.Cause.IsEmpty());
+    EXPECT_EQ(r.Status(), AdsStatus::NOFILL);
+    EXPECT_TRUE(r.Cause().IsEmpty());
     EXPECT_EQ(r.ToString(), "RewardResult(NOFILL)");
     RewardResult t(AdsStatus::TIMEOUT, "timeout: 10");
-    EXPECT_EQ(t.Cause.Text(), "timeout: 10");
+    EXPECT_EQ(t.Cause().Text(), "timeout: 10");
     EXPECT_EQ(t.ToString(), "RewardResult(TIMEOUT, timeout: 10)");
 }
 
@@ -146,8 +146,8 @@ TEST(NopAdProviderTest, EverythingEndsAtOnceWithNoFill) {
                       nop.LoadInterstitial()}) {
         ASSERT_TRUE(task.IsCompletedSuccessfully());
         RewardResult r = task.GetResult();
-        EXPECT_EQ(r.Status, AdsStatus::NOFILL);
-        EXPECT_TRUE(r.Cause.IsEmpty());
+        EXPECT_EQ(r.Status(), AdsStatus::NOFILL);
+        EXPECT_TRUE(r.Cause().IsEmpty());
     }
     bool called = false;
     nop.ShowBanner(true, [&] { called = true; });

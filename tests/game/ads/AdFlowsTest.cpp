@@ -37,7 +37,7 @@ TEST_F(AdFlowsTest, RefusedByTheIntervalGivesSuccessAtOnceAndAsksNobody) {
     m.SetInterstitialIntervalCount(2);
     auto task = m.ShowInterstitial();
     ASSERT_TRUE(task.IsCompletedSuccessfully());
-    EXPECT_EQ(task.GetResult().Status, AdsStatus::SUCCESS);
+    EXPECT_EQ(task.GetResult().Status(), AdsStatus::SUCCESS);
     EXPECT_EQ(P("a").loadInterstitialCalls + P("b").loadInterstitialCalls, 0);
 
     auto& counter = dynamic_cast<AdManager::CountIntervalChecker&>(m.IntervalChecker());
@@ -53,10 +53,10 @@ TEST_F(AdFlowsTest, DisabledAdsEndAtOnceUnlessIgnored) {
     m.SetDisableAd(true);
     auto task = m.ShowInterstitial();
     ASSERT_TRUE(task.IsCompletedSuccessfully());
-    EXPECT_EQ(task.GetResult().Status, AdsStatus::SUCCESS);
+    EXPECT_EQ(task.GetResult().Status(), AdsStatus::SUCCESS);
     auto reward = m.ShowRewardVideo(15);
     ASSERT_TRUE(reward.IsCompletedSuccessfully());
-    EXPECT_EQ(reward.GetResult().Status, AdsStatus::SUCCESS);
+    EXPECT_EQ(reward.GetResult().Status(), AdsStatus::SUCCESS);
     EXPECT_EQ(P("a").loadRewardCalls + P("a").loadInterstitialCalls, 0);
     Finish(m.ShowInterstitial(false, true, 10));
     EXPECT_EQ(House().shows, 1);
@@ -68,7 +68,7 @@ TEST_F(AdFlowsTest, LoadedInterstitialIsShownWithoutALoad) {
     P("b").showInterstitial = Step::With(AdsStatus::SUCCESS, 4);
     m.InterstitialPicker().SetCurrent(Ptr("b"));
     auto [result, took] = Finish(m.ShowInterstitial(false, false, 10));
-    EXPECT_EQ(result.Status, AdsStatus::SUCCESS);
+    EXPECT_EQ(result.Status(), AdsStatus::SUCCESS);
     EXPECT_EQ(P("b").showInterstitialCalls, 1);
     EXPECT_EQ(P("b").loadInterstitialCalls, 0);
     EXPECT_NEAR(took, 4, 2 * kFrame);
@@ -79,19 +79,19 @@ TEST_F(AdFlowsTest, LoadWithTimeoutGivesTimeoutWithItsCause) {
     P("a").loadInterstitial = Step{Step::Never};
     auto task = AdProviderHelper::LoadInterstitialWithTimeout(Ptr("a"), 10);
     auto [result, took] = Finish(task);
-    EXPECT_EQ(result.Status, AdsStatus::TIMEOUT);
-    EXPECT_EQ(result.Cause.Text(), "timeout: 10");
+    EXPECT_EQ(result.Status(), AdsStatus::TIMEOUT);
+    EXPECT_EQ(result.Cause().Text(), "timeout: 10");
     EXPECT_NEAR(took, 10, 2 * kFrame);
 
     P("a").loadReward = Step{Step::Raise};
     auto raised = Finish(AdProviderHelper::LoadRewardVideoWithTimeout(Ptr("a"), 15)).first;
-    EXPECT_EQ(raised.Status, AdsStatus::INTERNAL_ERROR);
-    EXPECT_TRUE(raised.Cause.IsError());
+    EXPECT_EQ(raised.Status(), AdsStatus::INTERNAL_ERROR);
+    EXPECT_TRUE(raised.Cause().IsError());
     P("a").loadReward = Step{Step::RaiseAtCall};
-    EXPECT_EQ(Finish(AdProviderHelper::LoadRewardVideoWithTimeout(Ptr("a"))).first.Status,
+    EXPECT_EQ(Finish(AdProviderHelper::LoadRewardVideoWithTimeout(Ptr("a"))).first.Status(),
               AdsStatus::INTERNAL_ERROR);
     P("a").loadReward = Step::With(AdsStatus::UNKNOWN_ERROR, 3);
-    EXPECT_EQ(Finish(AdProviderHelper::LoadRewardVideoWithTimeout(Ptr("a"), 5)).first.Status,
+    EXPECT_EQ(Finish(AdProviderHelper::LoadRewardVideoWithTimeout(Ptr("a"), 5)).first.Status(),
               AdsStatus::UNKNOWN_ERROR);
 }
 
@@ -99,7 +99,7 @@ TEST_F(AdFlowsTest, ZeroTimeOutWaitsWithoutLimit) {
     Start();
     P("a").loadInterstitial = Step::Ok(100);
     auto [result, took] = Finish(AdProviderHelper::LoadInterstitialWithTimeout(Ptr("a"), 0));
-    EXPECT_EQ(result.Status, AdsStatus::SUCCESS);
+    EXPECT_EQ(result.Status(), AdsStatus::SUCCESS);
     EXPECT_NEAR(took, 100, 2 * kFrame);
 }
 
@@ -115,7 +115,7 @@ TEST_F(AdFlowsTest, FirstTimesOutSecondIsShownThenThePreloadRule) {
         int bShows = P("b").showInterstitialCalls;
         m.InterstitialPicker().SetCurrent(Ptr("a"));
         auto [result, took] = Finish(m.ShowInterstitial(false, false, 10));
-        EXPECT_EQ(result.Status, AdsStatus::SUCCESS);
+        EXPECT_EQ(result.Status(), AdsStatus::SUCCESS);
         EXPECT_NEAR(took, 10 + 1 + 3, 3 * kFrame);
         EXPECT_EQ(P("b").showInterstitialCalls, bShows + 1);
         EXPECT_EQ(House().shows, 0);
@@ -142,13 +142,13 @@ TEST_F(AdFlowsTest, EveryProviderFailingShowsTheBuiltInHouseInterstitial) {
     P("d").loadInterstitial = Step{Step::Never};
     House().closeAfter = 2;
     auto [result, took] = Finish(m.ShowInterstitial(false, false, 10, false));
-    EXPECT_EQ(result.Status, AdsStatus::SUCCESS);
+    EXPECT_EQ(result.Status(), AdsStatus::SUCCESS);
     EXPECT_EQ(House().shows, 1);
     EXPECT_NEAR(took, 0.5 + 0.5 + 10 + 2, 4 * kFrame);
     for (const char* id : {"a", "b", "c", "d"}) EXPECT_EQ(P(id).showInterstitialCalls, 0);
 
     auto [fallback, took2] = Finish(m.ShowInterstitial(false, false, 10, true));
-    EXPECT_EQ(fallback.Status, AdsStatus::NOFILL);
+    EXPECT_EQ(fallback.Status(), AdsStatus::NOFILL);
     EXPECT_EQ(House().shows, 1);
 }
 
@@ -176,7 +176,7 @@ TEST_F(AdFlowsTest, AnAnswerGivenTwiceEndsTheFlowOnce) {
     task.OnDone([&] { ends++; });
     host.AdvanceSeconds(10);
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(task.GetResult().Status, AdsStatus::SUCCESS);
+    EXPECT_EQ(task.GetResult().Status(), AdsStatus::SUCCESS);
     EXPECT_EQ(P("a").showInterstitialCalls, 1);
 }
 
@@ -226,7 +226,7 @@ TEST_P(RewardFlowTable, GivesTheOutcomeOfItsRow) {
 
     auto [result, took] =
         Finish(m.ShowRewardVideo(15, false, row.interstitialFallback, row.allowNoFill));
-    EXPECT_EQ(AdsStatusName(result.Status), AdsStatusName(row.expected));
+    EXPECT_EQ(AdsStatusName(result.Status()), AdsStatusName(row.expected));
     EXPECT_EQ(P("a").showRewardCalls + P("b").showRewardCalls, row.videosShown);
     EXPECT_EQ(P("c").showInterstitialCalls, row.interstitialsShown);
     EXPECT_EQ(House().shows, 0);  // the reward fallback never shows the house interstitial
@@ -278,7 +278,7 @@ TEST_F(AdFlowsTest, FailedNetworkChecksEndWithoutWaitingTheFullCheck) {
     headerAnswer = false;
     headerDelay = 0.2;
     auto [result, took] = Finish(m.ShowRewardVideo(15, false, false, false));
-    EXPECT_EQ(result.Status, AdsStatus::INTERNAL_ERROR);
+    EXPECT_EQ(result.Status(), AdsStatus::INTERNAL_ERROR);
     EXPECT_LT(took, 0.2 + 3 * kFrame);
     EXPECT_EQ(headerChecks, 2);
     EXPECT_EQ(P("a").showRewardCalls, 0);
@@ -291,7 +291,7 @@ TEST_F(AdFlowsTest, SilentNetworkChecksGiveUpAfterOneAndAHalfSeconds) {
     m.RewardVideoPicker().SetCurrent(Ptr("a"));
     headerDelay = 100;
     auto [result, took] = Finish(m.ShowRewardVideo(15, false, false, false));
-    EXPECT_EQ(result.Status, AdsStatus::INTERNAL_ERROR);
+    EXPECT_EQ(result.Status(), AdsStatus::INTERNAL_ERROR);
     EXPECT_NEAR(took, 1.5, 2 * kFrame);
     EXPECT_EQ(engine::Scheduler::PendingCount() > 0, true);  // the two checks still run...
     host.AdvanceSeconds(101);
@@ -304,7 +304,7 @@ TEST_F(AdFlowsTest, PreloadAfterARewardedVideo) {
     P("a").showReward = Step::Ok(5);
     m.RewardVideoPicker().SetCurrent(Ptr("a"));
     auto [result, took] = Finish(m.ShowRewardVideo(15, false, true, false));
-    EXPECT_EQ(result.Status, AdsStatus::SUCCESS);
+    EXPECT_EQ(result.Status(), AdsStatus::SUCCESS);
     ProviderPtr next = m.RewardVideoPicker().Current();
     EXPECT_EQ(P("a").loadRewardCalls, 0);
     EXPECT_EQ(P("b").loadRewardCalls, next == Ptr("b") ? 1 : 0);
@@ -315,8 +315,8 @@ TEST_F(AdFlowsTest, PreLoadsAskTheCurrentProvider) {
     m.InterstitialPicker().SetCurrent(Ptr("b"));
     m.RewardVideoPicker().SetCurrent(Ptr("a"));
     P("b").loadInterstitial = Step::Ok(2);
-    EXPECT_EQ(Finish(m.PreLoadInterstitial()).first.Status, AdsStatus::SUCCESS);
-    EXPECT_EQ(Finish(m.PreloadRewardVideo()).first.Status, AdsStatus::NOFILL);
+    EXPECT_EQ(Finish(m.PreLoadInterstitial()).first.Status(), AdsStatus::SUCCESS);
+    EXPECT_EQ(Finish(m.PreloadRewardVideo()).first.Status(), AdsStatus::NOFILL);
     EXPECT_EQ(P("b").loadInterstitialCalls, 1);
     EXPECT_EQ(P("a").loadRewardCalls, 1);
 }
@@ -339,7 +339,7 @@ TEST_F(AdFlowsTest, LateNetworkAnswersAfterTheCheckGaveUpChangeNothing) {
     headerAnswer = true;
     headerDelay = 3.0;
     auto [result, took] = Finish(m.ShowRewardVideo(15, false, false, false));
-    EXPECT_EQ(result.Status, AdsStatus::INTERNAL_ERROR);
+    EXPECT_EQ(result.Status(), AdsStatus::INTERNAL_ERROR);
     host.AdvanceSeconds(5);
     EXPECT_EQ(P("a").showRewardCalls, 0);
 }

@@ -206,7 +206,7 @@ protected:
 
 TEST_F(NetworkCheckTest, TheStandInServersServerHeaderMakesItStable) {
     auto [result, took] = LoadedVideoFlow();
-    EXPECT_EQ(result.Status, AdsStatus::SUCCESS);
+    EXPECT_EQ(result.Status(), AdsStatus::SUCCESS);
     EXPECT_EQ(P("unity").showRewardCalls, 1);
 }
 
@@ -220,7 +220,7 @@ TEST_F(NetworkCheckTest, LowerCaseServerHeaderCounts) {
     Nembra::NembraConst::SetAdsServer(none.Url(""));
     Nembra::NembraConst::CHECK_URL = lower.Url("/check.txt");
     auto [result, took] = LoadedVideoFlow();
-    EXPECT_EQ(result.Status, AdsStatus::SUCCESS);
+    EXPECT_EQ(result.Status(), AdsStatus::SUCCESS);
     EXPECT_EQ(P("unity").showRewardCalls, 1);
 }
 
@@ -228,7 +228,7 @@ TEST_F(NetworkCheckTest, BothChecksFailingEndTheWaitEarly) {
     server.SetFault("root", {{"noServerHeader", true}});
     server.SetFault("check", {{"status", 404}});
     auto [result, took] = LoadedVideoFlow();
-    EXPECT_EQ(result.Status, AdsStatus::INTERNAL_ERROR);
+    EXPECT_EQ(result.Status(), AdsStatus::INTERNAL_ERROR);
     EXPECT_EQ(P("unity").showRewardCalls, 0);
     EXPECT_LT(took, 1.0);  // both answered: no waiting out the 1.5 s
 }
@@ -237,7 +237,7 @@ TEST_F(NetworkCheckTest, NoServerAtAllFailsFast) {
     Nembra::NembraConst::SetAdsServer("http://127.0.0.1:9");
     Nembra::NembraConst::CHECK_URL = "http://127.0.0.1:9/check.txt";
     auto [result, took] = LoadedVideoFlow();
-    EXPECT_EQ(result.Status, AdsStatus::INTERNAL_ERROR);
+    EXPECT_EQ(result.Status(), AdsStatus::INTERNAL_ERROR);
     EXPECT_LT(took, 1.0);
 }
 
@@ -245,7 +245,7 @@ TEST_F(NetworkCheckTest, SilentServersAreGivenUpAfterOneAndAHalfSeconds) {
     server.SetFault("root", {{"hang", true}});
     server.SetFault("check", {{"hang", true}});
     auto [result, took] = LoadedVideoFlow();
-    EXPECT_EQ(result.Status, AdsStatus::INTERNAL_ERROR);
+    EXPECT_EQ(result.Status(), AdsStatus::INTERNAL_ERROR);
     EXPECT_NEAR(took, 1.5, 0.05);
 }
 
