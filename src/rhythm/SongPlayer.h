@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "rhythm/Event.h"
+#include "engine/core/Event.h"
 #include "rhythm/Judge.h"
 #include "rhythm/LaneInput.h"
 #include "rhythm/NotePool.h"
@@ -33,18 +33,18 @@ class Statistics;
 class SongPlayer : public engine::Component {
 public:
     // Raised once when a song ends by itself or is stopped.
-    Event<> onSongFinished;
+    engine::Event<> onSongFinished;
     // A note object was (re)used for a new note; its sprites are fresh, its name is "Note".
-    Event<engine::SceneObject&> onNoteCreated;
+    engine::Event<engine::SceneObject&> onNoteCreated;
     // A note was played: a tap or swipe at its hit, a long note at its release.
-    Event<engine::SceneObject&, Grade> onNoteHit;
+    engine::Event<engine::SceneObject&, Grade> onNoteHit;
     // A note was missed (a long note released far too early counts too). Each note raises
     // exactly one of onNoteHit and onNoteMissed.
-    Event<engine::SceneObject&> onNoteMissed;
+    engine::Event<engine::SceneObject&> onNoteMissed;
     // A long note's press was accepted; the hold begins.
-    Event<engine::SceneObject&> onLongNoteStarted;
+    engine::Event<engine::SceneObject&> onLongNoteStarted;
     // Every verdict of the judge, with its timing error (logs, tests, replays).
-    Event<const Judgement&> onJudgement;
+    engine::Event<const Judgement&> onJudgement;
 
     // Wiring (the playfield builder sets these).
     Statistics* statistics = nullptr;

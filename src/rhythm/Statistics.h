@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "rhythm/Event.h"
+#include "engine/core/Event.h"
 #include "rhythm/ScoreKeeper.h"
 
 namespace engine {
@@ -16,7 +16,7 @@ namespace rhythm {
 class Statistics : public engine::Component, public ScoreKeeper {
 public:
     // Raised after each judgement that changed the score, with the new score as decimal text.
-    Event<const std::string&> onScoreChanged;
+    engine::Event<const std::string&> onScoreChanged;
 
     // The label that shows the score (optional; any UI or world label).
     engine::TextLabel* scoreDisplay = nullptr;

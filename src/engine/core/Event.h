@@ -1,11 +1,11 @@
 #pragma once
-// A list of listeners the scene binds to (note hit, score changed, song finished...).
+// A list of listeners: a button's click, a trigger entry, a note hit, a song finished.
 // Listeners may add or remove listeners while the event is being raised.
 #include <functional>
 #include <utility>
 #include <vector>
 
-namespace rhythm {
+namespace engine {
 
 template <class... Args>
 class Event {
@@ -60,4 +60,4 @@ private:
     bool dirty_ = false;
 };
 
-}  // namespace rhythm
+}  // namespace engine
