@@ -1,5 +1,6 @@
-// Per-frame cost of stepping 10,000 running tweens, beside plain loops of 10,000 lerps in the same
-// run, and the heap allocations per frame (counted with a replaced global operator new).
+// Per-frame cost of stepping 10,000 running tweens and 10,000 waiting scripted sequences, beside
+// plain loops of 10,000 lerps in the same run, and the heap allocations per frame (counted with a
+// replaced global operator new).
 // To add a case: write a BM_ function that builds its load, steps a few frames to reach a steady
 // state, then times one frame per iteration inside CountAllocations.
 #include <benchmark/benchmark.h>
@@ -13,7 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameLoop.h"
+#include "engine/core/HeadlessHost.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+#include "engine/task/Routine.h"
+#include "engine/task/Waits.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 
@@ -55,7 +61,9 @@ using namespace engine;
 constexpr int kCount = 10000;
 constexpr float kFrame = 1.0f / 60.0f;
 
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Fastest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 // Registers a case with the "min" statistic beside mean and median.
 #define FRAME_BENCHMARK(fn) BENCHMARK(fn)->ComputeStatistics("min", Fastest)
 
@@ -168,6 +176,45 @@ void BM_TweenSequencesUpdate(benchmark::State& state) {
     TweenManager::Reset();
 }
 FRAME_BENCHMARK(BM_TweenSequencesUpdate);
+
+Routine WaitLong() { co_await WaitForSeconds(1e6); }
+
+// 10,000 sequences waiting for seconds, through the real frame loop: timers sit in a heap, so a
+// frame should cost what an empty one does.
+void BM_FrameWithWaitingSequences(benchmark::State& state) {
+    HeadlessHost host(kFrame);
+    auto& owner = SceneObject::Create("owner");
+    for (int i = 0; i < kCount; ++i) StartRoutine(owner, WaitLong());
+    host.StepFrames(3);
+    CountAllocations(state, [&] { FrameLoop::RunFrame(kFrame); });
+}
+FRAME_BENCHMARK(BM_FrameWithWaitingSequences);
+
+// Both loads at once through the real frame loop: 10,000 tweens and 10,000 waiting sequences.
+void BM_FrameWithTweensAndSequences(benchmark::State& state) {
+    HeadlessHost host(kFrame);
+    auto& owner = SceneObject::Create("owner");
+    std::vector<float> values(kCount, 0.0f);
+    for (int i = 0; i < kCount; ++i) {
+        float* v = &values[i];
+        Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, DurationOf(i))
+            .SetLoops(-1, LoopType::Yoyo);
+        StartRoutine(owner, WaitLong());
+    }
+    host.StepFrames(3);
+    CountAllocations(state, [&] {
+        FrameLoop::RunFrame(kFrame);
+        benchmark::DoNotOptimize(values.data());
+    });
+}
+FRAME_BENCHMARK(BM_FrameWithTweensAndSequences);
+
+// An empty frame of the same loop, for scale.
+void BM_EmptyFrame(benchmark::State& state) {
+    HeadlessHost host(kFrame);
+    CountAllocations(state, [&] { FrameLoop::RunFrame(kFrame); });
+}
+FRAME_BENCHMARK(BM_EmptyFrame);
 
 // After the usual table, prints each case's time per frame against the plain lerp loop. With
 // --benchmark_repetitions it compares the fastest repetition of each (the one least disturbed by
