@@ -88,7 +88,8 @@ inline void WriteSnapped(TweenHot& h, const float* v) {
     if (h.loopType != LoopType::Restart) {
         if (Backward(h)) t = 1.0f - t;
     }
-    float k = EvaluateEase(h.ease, t);
+    // The default ease gets a direct branch, cheaper than the general table.
+    float k = h.ease == Ease::OutQuad ? t * (2.0f - t) : EvaluateEase(h.ease, t);
     if (h.loopType == LoopType::Incremental) k += static_cast<float>(h.completedLoops);
     // All four lanes in one vector operation, whatever the value's size.
     TweenLanes start, change;

@@ -28,7 +28,9 @@ public:
             destroy_ = [](void* p) { static_cast<Fn*>(p)->~Fn(); };
         } else {
             *reinterpret_cast<Fn**>(buffer_) = new Fn(std::forward<F>(fn));
-            call_ = [](void* p, TweenLanes v) { (**static_cast<Fn**>(p))(TweenValue<T>::Unpack(v)); };
+            call_ = [](void* p, TweenLanes v) {
+                (**static_cast<Fn**>(p))(TweenValue<T>::Unpack(v));
+            };
             destroy_ = [](void* p) { delete *static_cast<Fn**>(p); };
         }
     }

@@ -64,8 +64,7 @@ engine::Task<HttpResponse> HttpRequest::SendRequest() const {
             std::make_exception_ptr(std::logic_error("request already sent: " + req->data.url)));
     req->sent = true;
     engine::TaskCompletionSource<HttpResponse> tcs;
-    HttpService::EnsurePumped();
-    HttpService::Client().Send(req->data, [tcs, r = req](platform::HttpResult&& result) mutable {
+    HttpService::Send(req->data, [tcs, r = req](platform::HttpResult&& result) mutable {
         r->result = std::move(result);
         r->done = true;
         if (r->result.IsError())

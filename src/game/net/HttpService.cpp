@@ -31,6 +31,12 @@ void HttpService::Configure(platform::HttpClientOptions options) {
     old.reset();
 }
 
+platform::HttpClient::TransferId HttpService::Send(platform::HttpRequestData request,
+                                                   platform::HttpClient::Callback done) {
+    EnsurePumped();
+    return Client().Send(std::move(request), std::move(done));
+}
+
 void HttpService::EnsurePumped() {
     // The frame loop forgets its hooks when a host resets the engine and cannot be asked
     // whether ours survived; removing and adding it again is cheap and always right.

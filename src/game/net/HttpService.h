@@ -12,6 +12,10 @@ public:
     // Replaces the shared client with one built from `options` (a test's short time-outs);
     // transfers still running on the old one end as cancelled.
     static void Configure(platform::HttpClientOptions options);
+    // Sends a plain request on the shared client (no device header: that is HttpRequest's),
+    // making sure the frame loop polls it. For callers that must bypass HttpRequest.
+    static platform::HttpClient::TransferId Send(platform::HttpRequestData request,
+                                                 platform::HttpClient::Callback done);
     // Makes sure the client is polled in every frame; each send calls it, so a frame loop that
     // was reset (a new host) picks the poll up again.
     static void EnsurePumped();

@@ -4,6 +4,12 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/AdSettings.h"
+#include "game/ads/AppAdConfig.h"
+#include "game/ads/SelfAdsUI.h"
+#include "game/net/AppInfoLoader.h"
+#include "game/net/NembraConst.h"
 #include "engine/l10n/LocalizationTable.h"
 #include "platform/services/LocaleLanguage.h"
 #include "rhythm/RhythmSettings.h"
@@ -48,12 +54,38 @@ bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
     return true;
 }
 
-std::string ConfigureGame(const LaunchSettings& settings) {
-    LoadTerms();
-    RegisterStartupScenes();
-    if (settings.scene == rhythm::RhythmTestScene::kName) rhythm::RhythmTestScene::Register(settings.song);
+namespace {
+void ApplyDeploymentSettings(const LaunchSettings& settings) {
+    if (!settings.adsServer.empty()) Nembra::NembraConst::SetAdsServer(settings.adsServer);
+    if (!settings.checkUrl.empty()) Nembra::NembraConst::CHECK_URL = settings.checkUrl;
+    if (!settings.admobAppId.empty()) AdSettings::SetAdMobAppId(settings.admobAppId);
+    if (!settings.admobInterstitialId.empty())
+        AdSettings::SetAdMobInterstitialUnitId(settings.admobInterstitialId);
+    if (!settings.admobRewardId.empty()) AdSettings::SetAdMobVideoUnitId(settings.admobRewardId);
+    if (!settings.unityGameId.empty()) AdSettings::SetUnityGameId(settings.unityGameId);
+}
+
+StartupSteps GameStartupSteps() {
     StartupSteps steps;
     steps.systemLanguage = [] { return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment()); };
-    RuntimeInitializer::SetSteps(std::move(steps));
+    steps.startAdManager = [] { AdManager::Instance().Init(std::make_shared<AppAdConfig>()).Forget(); };
+    // The house-ad catalogue and its language listener arrive with the house ads.
+    steps.startAppInfoLoad = [] {
+        Nembra::AppInfoLoader::Load(Nembra::AppInfo("Lumivale", std::string(), std::nullopt),
+                                    [](const Nembra::AppInfo&) {})
+            .Forget();
+    };
+    return steps;
+}
+}  // namespace
+
+std::string ConfigureGame(const LaunchSettings& settings) {
+    LoadTerms();
+    ApplyDeploymentSettings(settings);
+    RegisterStartupScenes();
+    // The ad overlay's template; the engine forgets templates when a host starts.
+    RegisterSelfAdsUI();
+    if (settings.scene == rhythm::RhythmTestScene::kName) rhythm::RhythmTestScene::Register(settings.song);
+    RuntimeInitializer::SetSteps(GameStartupSteps());
     return settings.scene.empty() ? kSplashSceneName : settings.scene;
 }

@@ -112,6 +112,8 @@ struct HttpClient::Impl {
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A system proxy is honoured, but never for loopback, where the stand-in server lives.
+        curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, options.maxRedirects);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);

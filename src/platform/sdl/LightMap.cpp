@@ -125,9 +125,32 @@ void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int view
         auto [lo, hi] = spans_[y];
         Cell* out = cells_.data() + static_cast<size_t>(y) * (width_ + 1);
         size_t base = static_cast<size_t>(y) * width_;
-        for (int x = lo; x < hi; ++x) {
-            out[x] = Cell{ToFixed(a.b + blue_[base + x]), ToFixed(a.g + green_[base + x]), ToFixed(a.r + red_[base + x]), kOne};
-            red_[base + x] = green_[base + x] = blue_[base + x] = 0;
+        float* rr = red_.data() + base;
+        float* gg = green_.data() + base;
+        float* bb = blue_.data() + base;
+        int x = lo;
+#if defined(__SSE2__)
+        // Four cells at a time: clamp, to 8.8 fixed point, interleave as B, G, R, A.
+        const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(kMaxLight), scale = _mm_set1_ps(kOne);
+        const __m128 half = _mm_set1_ps(0.5f);
+        const __m128 ar = _mm_set1_ps(a.r), ag = _mm_set1_ps(a.g), ab = _mm_set1_ps(a.b);
+        const __m128i alpha = _mm_set1_epi16(kOne);
+        auto fixed = [&](float* plane, __m128 base4) {
+            __m128 v = _mm_min_ps(top, _mm_max_ps(zero, _mm_add_ps(base4, _mm_loadu_ps(plane))));
+            _mm_storeu_ps(plane, zero);
+            __m128i i = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, scale), half));
+            return _mm_packs_epi32(i, i);
+        };
+        for (; x + 4 <= hi; x += 4) {
+            __m128i b = fixed(bb + x, ab), g = fixed(gg + x, ag), r = fixed(rr + x, ar);
+            __m128i bg = _mm_unpacklo_epi16(b, g), ra = _mm_unpacklo_epi16(r, alpha);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi32(bg, ra));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 2), _mm_unpackhi_epi32(bg, ra));
+        }
+#endif
+        for (; x < hi; ++x) {
+            out[x] = Cell{ToFixed(a.b + bb[x]), ToFixed(a.g + gg[x]), ToFixed(a.r + rr[x]), kOne};
+            rr[x] = gg[x] = bb[x] = 0;
         }
     }
     std::swap(spans_, previousSpans_);

@@ -139,7 +139,9 @@ TEST_F(AdFlowSoakTest, TenThousandSchedulesEachEndOnceInTime) {
             faulted += result.IsFaulted();
             if (result.IsFaulted()) result.StateRef()->MarkObserved();
         }
-        if (request.IsValid()) ASSERT_TRUE(request.IsCompletedSuccessfully()) << where.str();
+        if (request.IsValid()) {
+            ASSERT_TRUE(request.IsCompletedSuccessfully()) << where.str();
+        }
         if (gate.IsValid()) {
             ASSERT_TRUE(gate.IsCompletedSuccessfully()) << where.str();
             bool earned = gate.GetResult();

@@ -19,12 +19,6 @@ namespace {
 using namespace adtest;
 using ProviderPtr = AdManager::ProviderPtr;
 
-std::vector<std::string> Ids(const std::vector<ProviderPtr>& list) {
-    std::vector<std::string> ids;
-    for (auto& p : list) ids.push_back(p ? p->Id() : "null");
-    return ids;
-}
-
 std::vector<std::string> ProviderIds(const AdManager& m) {
     std::vector<std::string> ids;
     for (auto& [cls, p] : m.AdProviders()) ids.push_back(p->Id());

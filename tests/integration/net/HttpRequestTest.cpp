@@ -206,3 +206,15 @@ TEST(HttpResponse, UnfinishedResponseReadsAsNone) {
     EXPECT_TRUE(r.Headers().empty());
     EXPECT_THROW(Nembra::WebRequestUtil::JsonTo<Ratio>(r), std::logic_error);
 }
+
+TEST(HttpService, PlainSendsCarryNoDeviceHeaderAndAreDrivenByTheFrameLoop) {
+    engine::HeadlessHost host;  // a fresh frame loop: the poll must find its way back in
+    ScriptedServer capture([](const ScriptedRequest&) { return ScriptedReply::Status(200, "OK", "{}"); });
+    std::optional<platform::HttpResult> out;
+    Nembra::HttpService::Send({"GET", capture.Url("/ads/Lumivale?lang=English&size=640x100"), {}, std::nullopt},
+                              [&](platform::HttpResult&& r) { out = std::move(r); });
+    ASSERT_TRUE(nettest::StepUntil(host, [&] { return out.has_value(); }));
+    EXPECT_EQ(out->body, "{}");
+    ASSERT_EQ(capture.Requests().size(), 1u);
+    EXPECT_EQ(capture.Requests()[0].headers.count("x-device"), 0u);
+}

@@ -89,25 +89,27 @@ TEST(HttpClient, SendsMethodHeadersAndRawBody) {
 }
 
 TEST(HttpClient, ManyTransfersRunAtOnce) {
-    // Every answer waits until all requests have arrived: only concurrent transfers can finish.
-    constexpr int N = 12;
+    // An answer waits until six requests (the per-host connection limit) have arrived: only
+    // transfers running side by side get past it quickly; the rest queue and follow.
+    constexpr int N = 12, AT_ONCE = 6;
     std::atomic<int> arrived{0};
     ScriptedServer server([&](const ScriptedRequest&) {
         ++arrived;
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (arrived < N && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (arrived < AT_ONCE && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return ScriptedReply::Status(200, "OK", std::to_string(arrived.load()));
     });
     HttpClient client;
-    int done = 0, complete = 0;
+    int done = 0, together = 0;
     for (int i = 0; i < N; ++i)
         client.Send(Get(server.Url("/" + std::to_string(i))), [&](HttpResult&& r) {
             ++done;
-            complete += r.body == std::to_string(N);
+            together += std::stoi(r.body.empty() ? "0" : r.body) >= AT_ONCE;
         });
     EXPECT_EQ(client.InFlight(), static_cast<size_t>(N));
     ASSERT_TRUE(PumpUntil(client, [&] { return done == N; }));
-    EXPECT_EQ(complete, N);
+    EXPECT_EQ(together, N);
     EXPECT_EQ(client.InFlight(), 0u);
 }
 
