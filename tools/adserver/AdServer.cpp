@@ -47,6 +47,7 @@ AdServer::AdServer(ServerOptions options)
     server_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     // Short keep-alive so idle client connections do not hold worker threads for long.
     server_.set_keep_alive_timeout(2);
+    server_.set_keep_alive_max_count(100);
     // Headers and body go out in separate writes; without this, Nagle's algorithm meets the
     // client's delayed acknowledgement and every answer waits ~40 ms.
     server_.set_tcp_nodelay(true);

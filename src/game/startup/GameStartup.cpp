@@ -9,6 +9,9 @@
 #include "game/ads/AppAdConfig.h"
 #include "game/ads/SelfAdsUI.h"
 #include "game/net/AppInfoLoader.h"
+#include "game/net/HttpRequest.h"
+#include "game/net/NFileCache.h"
+#include "platform/services/DeviceModel.h"
 #include "game/net/NembraConst.h"
 #include "engine/l10n/LocalizationTable.h"
 #include "platform/services/LocaleLanguage.h"
@@ -55,6 +58,11 @@ bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
 }
 
 namespace {
+void ConnectServices() {
+    Nembra::HttpRequest::SetDeviceModelProvider([] { return platform::DeviceModel::Get(); });
+    Nembra::NFileCache::SetRoot(platform::Paths::Join(platform::Paths::TemporaryCacheDir(), "ads"));
+}
+
 void ApplyDeploymentSettings(const LaunchSettings& settings) {
     if (!settings.adsServer.empty()) Nembra::NembraConst::SetAdsServer(settings.adsServer);
     if (!settings.checkUrl.empty()) Nembra::NembraConst::CHECK_URL = settings.checkUrl;
@@ -81,6 +89,7 @@ StartupSteps GameStartupSteps() {
 
 std::string ConfigureGame(const LaunchSettings& settings) {
     LoadTerms();
+    ConnectServices();
     ApplyDeploymentSettings(settings);
     RegisterStartupScenes();
     // The ad overlay's template; the engine forgets templates when a host starts.

@@ -85,7 +85,8 @@ void SdlRenderer::Create() {
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     if (!renderer_) engine::Log::Write(std::string("renderer: cannot create: ") + SDL_GetError());
     textures_ = std::make_unique<SdlTextureCache>(renderer_, assetRoot_);
-    text_ = renderer_ ? std::make_unique<TextDrawer>(renderer_) : nullptr;
+    // With the target surface the drawer blends glyphs straight into it (tinted text included).
+    text_ = renderer_ ? std::make_unique<TextDrawer>(renderer_, surface_) : nullptr;
     light_ = std::make_unique<LightMap>();
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
