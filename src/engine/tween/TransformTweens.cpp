@@ -10,6 +10,19 @@ Tween Bind(Tween tween, Transform& t) {
     return tween.SetTarget(&t).SetLink(t.Owner());
 }
 
+// Moves one axis of a position (world or local), leaving the other two as they are each step.
+Tween AxisMove(Transform& t, Vector3 (Transform::*get)() const, void (Transform::*set)(Vector3),
+               float Vector3::*axis, float to, float duration) {
+    return Bind(Tweens::To([&t, get, axis] { return (t.*get)().*axis; },
+                           [&t, get, set, axis](float v) {
+                               Vector3 p = (t.*get)();
+                               p.*axis = v;
+                               (t.*set)(p);
+                           },
+                           to, duration),
+                t);
+}
+
 Tween Rotate(Tween tween, Transform& t, RotateMode mode) {
     if (mode == RotateMode::Fast)
         if (detail::TweenHot* h = TweenAccess::Live(tween)) h->flags |= detail::kShortestAngle;
@@ -24,25 +37,11 @@ Tween DOMove(Transform& t, Vector3 to, float duration) {
 }
 
 Tween DOMoveX(Transform& t, float to, float duration) {
-    return Bind(Tweens::To([&t] { return t.Position().x; },
-                           [&t](float x) {
-                               Vector3 p = t.Position();
-                               p.x = x;
-                               t.SetPosition(p);
-                           },
-                           to, duration),
-                t);
+    return AxisMove(t, &Transform::Position, &Transform::SetPosition, &Vector3::x, to, duration);
 }
 
 Tween DOMoveY(Transform& t, float to, float duration) {
-    return Bind(Tweens::To([&t] { return t.Position().y; },
-                           [&t](float y) {
-                               Vector3 p = t.Position();
-                               p.y = y;
-                               t.SetPosition(p);
-                           },
-                           to, duration),
-                t);
+    return AxisMove(t, &Transform::Position, &Transform::SetPosition, &Vector3::y, to, duration);
 }
 
 Tween DOLocalMove(Transform& t, Vector3 to, float duration) {
@@ -52,25 +51,13 @@ Tween DOLocalMove(Transform& t, Vector3 to, float duration) {
 }
 
 Tween DOLocalMoveX(Transform& t, float to, float duration) {
-    return Bind(Tweens::To([&t] { return t.LocalPosition().x; },
-                           [&t](float x) {
-                               Vector3 p = t.LocalPosition();
-                               p.x = x;
-                               t.SetLocalPosition(p);
-                           },
-                           to, duration),
-                t);
+    return AxisMove(t, &Transform::LocalPosition, &Transform::SetLocalPosition, &Vector3::x, to,
+                    duration);
 }
 
 Tween DOLocalMoveY(Transform& t, float to, float duration) {
-    return Bind(Tweens::To([&t] { return t.LocalPosition().y; },
-                           [&t](float y) {
-                               Vector3 p = t.LocalPosition();
-                               p.y = y;
-                               t.SetLocalPosition(p);
-                           },
-                           to, duration),
-                t);
+    return AxisMove(t, &Transform::LocalPosition, &Transform::SetLocalPosition, &Vector3::y, to,
+                    duration);
 }
 
 Tween DOBlendableMoveBy(Transform& t, Vector3 by, float duration) {
