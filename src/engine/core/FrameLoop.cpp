@@ -23,6 +23,7 @@ struct State {
     int nextId = 1;
     std::mutex postMutex;
     std::vector<std::function<void()>> posts;
+    bool quitRequested = false;
 };
 State& S() {
     static auto& s = *new State;
@@ -88,8 +89,12 @@ void FrameLoop::RunFrame(double unscaledDelta) {
     RunHooks(FramePhase::EndOfFrame);
 }
 
+void FrameLoop::RequestQuit() { S().quitRequested = true; }
+bool FrameLoop::QuitRequested() { return S().quitRequested; }
+
 void FrameLoop::Reset() {
     S().hooks.clear();
+    S().quitRequested = false;
     std::lock_guard lock(S().postMutex);
     S().posts.clear();
 }

@@ -27,7 +27,11 @@ public:
     // Runs one frame that lasted `unscaledDelta` seconds.
     static void RunFrame(double unscaledDelta);
 
-    // Forgets every hook and pending post.
+    // Asks the host to stop after the current frame (a scene that has finished its job).
+    static void RequestQuit();
+    static bool QuitRequested();
+
+    // Forgets every hook, pending post and quit request.
     static void Reset();
 };
 

@@ -1,8 +1,10 @@
 #include "game/startup/GameStartup.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/AdSettings.h"
@@ -94,7 +96,14 @@ std::string ConfigureGame(const LaunchSettings& settings) {
     RegisterStartupScenes();
     // The ad overlay's template; the engine forgets templates when a host starts.
     RegisterSelfAdsUI();
-    if (settings.scene == rhythm::RhythmTestScene::kName) rhythm::RhythmTestScene::Register(settings.song);
+    if (settings.scene == rhythm::RhythmTestScene::kName) {
+        // Testers read the result line; the run ends with the song, in a window too.
+        rhythm::RhythmTestScene::Register(settings.song, [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+            engine::FrameLoop::RequestQuit();
+        });
+    }
     RuntimeInitializer::SetSteps(GameStartupSteps());
     return settings.scene.empty() ? kSplashSceneName : settings.scene;
 }

@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessRunner.h"
 
+#include "engine/core/FrameLoop.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -54,7 +56,7 @@ int HeadlessRunner::Run() {
     // At least one frame, so a run of 0 seconds still draws (and may be captured).
     do {
         StepFrame();
-    } while (host_->Now() < end - 1e-9);
+    } while (host_->Now() < end - 1e-9 && !engine::FrameLoop::QuitRequested());
     for (; nextShot_ < options_.screenshots.size(); ++nextShot_) {
         engine::Log::Write("screenshot: " + options_.screenshots[nextShot_].file + " not taken, the run ended first");
         shotFailed_ = true;

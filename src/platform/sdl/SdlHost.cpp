@@ -151,6 +151,7 @@ int SdlHost::Run() {
             double now = engine::Time::UnscaledSeconds();
             TakeScreenshots(now);
             if (options_.quitAfterSeconds && now >= *options_.quitAfterSeconds - 1e-9) running = false;
+            if (engine::FrameLoop::QuitRequested()) running = false;
             nextFrame += interval;
             if (nextFrame < wall) nextFrame = wall + interval;  // behind: no catching up in a burst
         }
