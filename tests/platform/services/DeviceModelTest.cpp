@@ -12,7 +12,9 @@ namespace fs = std::filesystem;
 class DeviceModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(LUMIVALE_BINARY_DIR) / "device-model-root";
+        // One folder per test: ctest runs the tests of this fixture in parallel processes.
+        root = fs::path(LUMIVALE_BINARY_DIR) / "device-model-root" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root);
     }
     void Write(const std::string& rel, const std::string& text) {
