@@ -118,8 +118,12 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::Bind(std::weak_ptr<ObjectBound> bound) {
-    // Drop entries whose sequence already ended, so long-lived objects do not grow the list.
-    std::erase_if(bound_, [](auto& w) { return w.expired(); });
+    // Drop entries whose sequence already ended, so long-lived objects do not grow the list;
+    // only when it has doubled, so starting many sequences stays linear.
+    if (bound_.size() >= 2 * boundAfterCompaction_ + 8) {
+        std::erase_if(bound_, [](auto& w) { return w.expired(); });
+        boundAfterCompaction_ = bound_.size();
+    }
     bound_.push_back(std::move(bound));
 }
 

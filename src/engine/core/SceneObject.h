@@ -129,6 +129,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::weak_ptr<ObjectBound>> bound_;
+    size_t boundAfterCompaction_ = 0;
 };
 
 template <class T>
