@@ -1,21 +1,43 @@
 #include "game/net/HttpService.h"
 
 #include <memory>
+#include <unordered_set>
 
 #include "engine/core/FrameLoop.h"
 
 namespace Nembra {
 namespace {
 
+// The transfers the service started on one client and not yet seen end.
+struct Ledger {
+    std::unordered_set<platform::HttpClient::TransferId> live;
+};
+
 struct State {
     std::unique_ptr<platform::HttpClient> client;
-    int hookId = 0;
+    std::shared_ptr<Ledger> ledger = std::make_shared<Ledger>();
+    bool pumped = false;  // our poll hook is in the frame loop
 };
 
 State& S() {
     static auto& s = *new State;
     return s;
 }
+
+// Travels inside the poll hook. The frame loop destroys its hooks only when it is reset (a new
+// host, a test's end), so this dying means the frame loop, and every task and sequence that
+// waited on a transfer, has been torn down: the transfers are aborted and their callbacks
+// dropped, since nothing is left to receive them.
+struct ResetWatch {
+    ~ResetWatch() {
+        auto& s = S();
+        s.pumped = false;
+        auto live = std::move(s.ledger->live);
+        s.ledger->live.clear();
+        if (s.client)
+            for (auto id : live) s.client->Cancel(id);
+    }
+};
 
 }  // namespace
 
@@ -26,23 +48,36 @@ platform::HttpClient& HttpService::Client() {
 }
 
 void HttpService::Configure(platform::HttpClientOptions options) {
-    auto old = std::move(S().client);
-    S().client = std::make_unique<platform::HttpClient>(std::move(options));
+    auto& s = S();
+    auto old = std::move(s.client);
+    s.client = std::make_unique<platform::HttpClient>(std::move(options));
+    s.ledger = std::make_shared<Ledger>();
     old.reset();
 }
 
 platform::HttpClient::TransferId HttpService::Send(platform::HttpRequestData request,
                                                    platform::HttpClient::Callback done) {
     EnsurePumped();
-    return Client().Send(std::move(request), std::move(done));
+    auto& s = S();
+    auto ledger = s.ledger;
+    // The id is known only once Send returns, which is always before the callback runs.
+    auto id = std::make_shared<platform::HttpClient::TransferId>(0);
+    *id = Client().Send(std::move(request), [ledger, id, done = std::move(done)](platform::HttpResult&& r) {
+        ledger->live.erase(*id);
+        if (done) done(std::move(r));
+    });
+    ledger->live.insert(*id);
+    return *id;
 }
 
 void HttpService::EnsurePumped() {
-    // The frame loop forgets its hooks when a host resets the engine and cannot be asked
-    // whether ours survived; removing and adding it again is cheap and always right.
     auto& s = S();
-    if (s.hookId) engine::FrameLoop::RemoveHook(s.hookId);
-    s.hookId = engine::FrameLoop::AddHook(engine::FramePhase::EarlyUpdate, [] { Client().Poll(); });
+    if (s.pumped) return;
+    // Results reach the main thread by themselves; the poll each frame adds the client's
+    // whole-request time-out and reports what finished during the frame before.
+    auto watch = std::make_shared<ResetWatch>();
+    engine::FrameLoop::AddHook(engine::FramePhase::EarlyUpdate, [watch] { Client().Poll(); });
+    s.pumped = true;
 }
 
 }  // namespace Nembra

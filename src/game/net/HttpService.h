@@ -1,6 +1,7 @@
 #pragma once
-// The one HTTP client that every Nembra request goes through, pumped once per frame at the
-// frame loop's early update, so transfers move on while the game runs.
+// The one HTTP client that every Nembra request goes through. Transfers run on the client's
+// network thread; their results come back on the main thread at the start of a frame. A reset
+// of the frame loop (a new host) aborts the transfers sent before it, without their callbacks.
 #include "platform/http/HttpClient.h"
 
 namespace Nembra {
@@ -16,8 +17,8 @@ public:
     // making sure the frame loop polls it. For callers that must bypass HttpRequest.
     static platform::HttpClient::TransferId Send(platform::HttpRequestData request,
                                                  platform::HttpClient::Callback done);
-    // Makes sure the client is polled in every frame; each send calls it, so a frame loop that
-    // was reset (a new host) picks the poll up again.
+    // Makes sure the client is polled in every frame (its time-outs); each send calls it, so a
+    // frame loop that was reset (a new host) picks the poll up again.
     static void EnsurePumped();
 };
 

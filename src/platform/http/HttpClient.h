@@ -1,8 +1,10 @@
 #pragma once
-// An HTTP client on libcurl's multi interface. Transfers progress only inside Poll(), which
-// never blocks, so a frame loop can pump it once per frame while many requests are in flight.
-// Main thread only: Send, Cancel and Poll must be called from the same thread, and callbacks
-// run inside Poll on that thread.
+// An HTTP client on libcurl's multi interface whose every transfer runs on one network thread
+// of its own, so no connect, read or allocation of a transfer ever lands in a frame.
+// The client itself is main-thread only: Send, Cancel and Poll are called from the main thread,
+// and every callback runs there too. A finished transfer is handed back through the frame
+// loop's main-thread queue and reported at the start of the next frame; Poll reports whatever
+// has finished at once, and applies the whole-request time-out of the client's clock.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,17 +21,22 @@ public:
     using TransferId = std::uint64_t;
     using Callback = std::function<void(HttpResult&&)>;
 
+    // Starts the client's network thread.
     explicit HttpClient(HttpClientOptions options = {});
-    // Ends every transfer still running; their callbacks get HttpFailure::Cancelled.
+    // Stops the network thread and ends every transfer still running; their callbacks get
+    // HttpFailure::Cancelled (those that had already finished get their outcome). No callback
+    // runs after this returns.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Starts a transfer; `done` is called exactly once, from a later Poll (or the destructor).
+    // Starts a transfer; `done` is called exactly once on the main thread, at a later frame or
+    // Poll (or from the destructor), never from inside Send.
     TransferId Send(HttpRequestData request, Callback done);
     // Stops a transfer without calling its callback. Unknown ids are ignored.
     void Cancel(TransferId id);
-    // Moves every transfer forward as far as it can without waiting, then reports finished ones.
+    // Reports every transfer finished so far and times out those past the whole-request limit
+    // on the client's clock. Never waits. Frames report finished transfers without it.
     void Poll();
     // Transfers started and not yet reported.
     std::size_t InFlight() const;
@@ -40,7 +47,9 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    // Shared so that a delivery posted by the network thread can tell whether the client is
+    // still there when the frame loop runs it.
+    std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace platform

@@ -37,13 +37,16 @@ struct Span {
     float cx, cy, r;
     bool wedge = false;
     std::vector<std::pair<float, float>> poly;
-    float minY, maxY;
+    float minY = 0, maxY = 0;
 
     static Span Of(const engine::LightShape& s, float cx, float cy, float r) {
-        Span span{cx, cy, r};
+        Span span;
+        span.cx = cx;
+        span.cy = cy;
+        span.r = r;
         span.minY = cy - r;
         span.maxY = cy + r;
-        if (s.cosOuter <= -1 || s.cosOuter < 0) return span;  // wider than a half circle: the circle
+        if (s.cosOuter < 0) return span;  // wider than a half circle: the circle
         float half = std::acos(s.cosOuter);
         float axis = std::atan2(-s.dirY, s.dirX);  // screen y runs down
         constexpr int kSteps = 8;

@@ -218,3 +218,33 @@ TEST(HttpService, PlainSendsCarryNoDeviceHeaderAndAreDrivenByTheFrameLoop) {
     ASSERT_EQ(capture.Requests().size(), 1u);
     EXPECT_EQ(capture.Requests()[0].headers.count("x-device"), 0u);
 }
+
+TEST(HttpService, AResetOfTheFrameLoopAbortsTransfersSentBeforeItWithoutTheirCallbacks) {
+    std::atomic<bool> release{false};
+    ScriptedServer server([&](const ScriptedRequest& req) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (req.target == "/held" && !release && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return ScriptedReply::Status(200, "OK", req.target);
+    });
+    Nembra::HttpService::Configure({});
+    bool stale = false;
+    {
+        engine::HeadlessHost before;
+        Nembra::HttpService::Send({"GET", server.Url("/held"), {}, std::nullopt},
+                                  [&](platform::HttpResult&&) { stale = true; });
+        ASSERT_TRUE(nettest::StepUntil(before, [&] { return !server.Requests().empty(); }));
+    }  // the host's end resets the engine
+    EXPECT_EQ(Nembra::HttpService::Client().InFlight(), 0u);
+    release = true;
+
+    engine::HeadlessHost after;
+    std::optional<platform::HttpResult> fresh;
+    Nembra::HttpService::Send({"GET", server.Url("/fresh"), {}, std::nullopt},
+                              [&](platform::HttpResult&& r) { fresh = std::move(r); });
+    ASSERT_TRUE(nettest::StepUntil(after, [&] { return fresh.has_value(); }));
+    EXPECT_EQ(fresh->body, "/fresh");
+    after.StepFrames(10);
+    EXPECT_FALSE(stale);
+    Nembra::HttpService::Configure({});
+}

@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/core/HeadlessHost.h"
 #include "platform/http/ScriptedServer.h"
 
 using platform::HttpClient;
@@ -254,4 +255,58 @@ TEST(HttpClient, CallbacksMayStartNewTransfers) {
     });
     ASSERT_TRUE(PumpUntil(client, [&] { return !second.empty(); }));
     EXPECT_EQ(second, "/2");
+}
+
+TEST(HttpClient, FramesKeepSteppingWhileTheServerHoldsTheAnswerAndTheResultArrivesOnTheMainThread) {
+    // The server answers only after 30 more frames have run, so a frame that waited on the
+    // network would wait for ever (here: until the server gives up after 5 s).
+    std::atomic<int> frames{0};
+    ScriptedServer server([&](const ScriptedRequest&) {
+        int until = frames + 30;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (frames < until && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return ScriptedReply::Status(200, "OK", frames >= until ? "held" : "gave up");
+    });
+    engine::HeadlessHost host;
+    HttpClient client;  // never polled: the frame loop alone brings the result back
+    std::optional<HttpResult> out;
+    std::thread::id calledOn;
+    client.Send(Get(server.Url()), [&](HttpResult&& r) {
+        calledOn = std::this_thread::get_id();
+        out = std::move(r);
+    });
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::chrono::steady_clock::duration longest{};
+    while (!out && std::chrono::steady_clock::now() < end) {
+        auto f0 = std::chrono::steady_clock::now();
+        host.StepFrame();
+        longest = std::max(longest, std::chrono::steady_clock::now() - f0);
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(out->body, "held");
+    EXPECT_EQ(calledOn, std::this_thread::get_id());
+    EXPECT_LT(longest, std::chrono::seconds(1));
+    EXPECT_EQ(client.InFlight(), 0u);
+}
+
+TEST(HttpClient, AResultPostedForAClientThatIsGoneIsDropped) {
+    ScriptedServer server([](const ScriptedRequest&) { return ScriptedReply::Status(200, "OK", "x"); });
+    engine::HeadlessHost host;
+    int calls = 0;
+    {
+        HttpClient client;
+        client.Send(Get(server.Url()), [&](HttpResult&&) { ++calls; });
+        // Give the transfer time to finish on the network thread, so its delivery is already
+        // queued on the frame loop when the client goes.
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (server.Requests().empty() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(calls, 1);  // from the destructor, with the outcome or as cancelled
+    host.StepFrames(3);   // runs the stale delivery
+    EXPECT_EQ(calls, 1);
 }

@@ -46,7 +46,6 @@ protected:
 };
 
 int R(uint32_t c) { return (c >> 16) & 255; }
-int G(uint32_t c) { return (c >> 8) & 255; }
 int B(uint32_t c) { return c & 255; }
 
 TEST_F(SdlRendererTest, SimpleSpriteHasItsNaturalSizeAndTint) {
