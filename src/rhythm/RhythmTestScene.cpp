@@ -19,25 +19,39 @@ namespace rhythm {
 
 namespace {
 
-// Starts the song when the scene starts and reports the result when it ends.
+// Loads the song in the background when the scene starts, plays it and reports the result when
+// it ends.
 class RhythmTestDriver : public engine::Component {
 public:
-    RhythmTestDriver(SongItem song, Playfield field, RhythmTestScene::ResultCallback onResult)
-        : song_(std::move(song)), field_(field), onResult_(std::move(onResult)) {}
+    RhythmTestDriver(int stage, Playfield field, RhythmTestScene::ResultCallback onResult)
+        : stage_(stage), field_(field), onResult_(std::move(onResult)) {}
 
 protected:
-    void Start() override {
-        const int stage = song_.Stage();
+    void Start() override { LoadAndPlay().Forget(); }
+
+private:
+    engine::Task<void> LoadAndPlay() {
+        engine::WeakRef<RhythmTestDriver> self(this);
+        RhythmTestScene::ResultCallback onResult = onResult_;  // the scene may be gone after the wait
+        SongItem song;
+        try {
+            song = co_await SongLibrary::LoadAsync(stage_);
+        } catch (const std::exception& e) {
+            engine::Log::Write(std::string("rhythm-test: ") + e.what());
+            onResult(std::string("rhythm-test: error: ") + e.what());
+            co_return;
+        }
+        if (!self) co_return;
+        const int stage = stage_;
         field_.player->onSongFinished.AddListener([this, stage] {
             onResult_("rhythm-test: stage " + std::to_string(stage) + " " + field_.statistics->ResultLine());
         });
         field_.statistics->Reset();
         field_.combo->Reset();
-        field_.player->Play(song_);
+        field_.player->Play(song);
     }
 
-private:
-    SongItem song_;
+    int stage_;
     Playfield field_;
     RhythmTestScene::ResultCallback onResult_;
 };
@@ -52,7 +66,7 @@ void Build(engine::Scene& scene, int stage, const RhythmTestScene::ResultCallbac
     camera.SetBackgroundColor({0.08f, 0.05f, 0.16f, 1});
     SongItem song;
     try {
-        song = SongLibrary::Load(stage);
+        song = SongLibrary::LoadChartOnly(stage);  // the title now; the music loads in the background
     } catch (const std::exception& e) {
         engine::Log::Write(std::string("rhythm-test: ") + e.what());
         onResult(std::string("rhythm-test: error: ") + e.what());
@@ -66,7 +80,7 @@ void Build(engine::Scene& scene, int stage, const RhythmTestScene::ResultCallbac
     label.SetSize(7, 0.8f);
     label.SetFontSize(0.45f);
     label.SetHorizontalAlignment(engine::HorizontalAlignment::Left);
-    root.AddComponent<RhythmTestDriver>(song, field, onResult);
+    root.AddComponent<RhythmTestDriver>(stage, field, onResult);
 }
 
 }  // namespace

@@ -2,9 +2,8 @@
 
 #include <map>
 #include <mutex>
-#include <thread>
 
-#include "engine/core/FrameLoop.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -53,13 +52,12 @@ Task<AudioClipPtr> AudioClips::LoadAsync(const std::string& path) {
     if (auto it = S().cache.find(path); it != S().cache.end())
         return Task<AudioClipPtr>::FromResult(it->second);
     TaskCompletionSource<AudioClipPtr> done;
-    std::thread([done, path, loader = CurrentLoader()]() mutable {
-        AudioClipPtr clip = Decode(loader, path);
-        FrameLoop::PostToMainThread([done, path, clip]() mutable {
-            if (clip) S().cache[path] = clip;
-            done.TrySetResult(clip);
-        });
-    }).detach();
+    auto clip = std::make_shared<AudioClipPtr>();
+    BackgroundWork::Run([clip, path, loader = CurrentLoader()] { *clip = Decode(loader, path); },
+                        [done, path, clip]() mutable {
+                            if (*clip) S().cache[path] = *clip;
+                            done.TrySetResult(*clip);
+                        });
     return done.GetTask();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/HeadlessHost.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/ComponentSystem.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Resources.h"
@@ -32,7 +33,10 @@ HeadlessHost::HeadlessHost(double step) : step_(step) { ResetEngine(); }
 
 HeadlessHost::~HeadlessHost() { ResetEngine(); }
 
-void HeadlessHost::StepFrame() { FrameLoop::RunFrame(step_); }
+void HeadlessHost::StepFrame() {
+    BackgroundWork::WaitIdle();
+    FrameLoop::RunFrame(step_);
+}
 
 void HeadlessHost::StepFrames(int count) {
     for (int i = 0; i < count; ++i) StepFrame();
@@ -42,6 +46,7 @@ void HeadlessHost::AdvanceSeconds(double seconds) {
     double end = Time::UnscaledSeconds() + seconds;
     while (Time::UnscaledSeconds() < end - 1e-9) {
         double left = end - Time::UnscaledSeconds();
+        BackgroundWork::WaitIdle();
         FrameLoop::RunFrame(left < step_ ? left : step_);
     }
 }
