@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/core/BackgroundWork.h"
+#include "engine/task/BackgroundTask.h"
 #include "rhythm/ChartLoader.h"
 #include "rhythm/WavFile.h"
 
@@ -36,37 +36,18 @@ SongItem SongLibrary::Load(int stage, const std::string& directory) {
 }
 
 engine::Task<SongItem> SongLibrary::LoadAsync(int stage, const std::string& directory) {
-    engine::TaskCompletionSource<SongItem> done;
     SongItem item;
     try {
         item = LoadChartOnly(stage, directory);
     } catch (...) {
-        done.TrySetException(std::current_exception());
-        return done.GetTask();
+        return engine::Task<SongItem>::FromException(std::current_exception());
     }
-    struct Decoded {
-        engine::AudioClipPtr music;
-        std::exception_ptr error;
-    };
-    auto decoded = std::make_shared<Decoded>();
     std::string path = directory + "/" + item.chart->audioFile;
-    engine::BackgroundWork::Run(
-        [decoded, path] {
-            try {
-                decoded->music = WavFile::Load(path);
-            } catch (...) {
-                decoded->error = std::current_exception();
-            }
-        },
-        [done, decoded, item]() mutable {
-            if (decoded->error) {
-                done.TrySetException(decoded->error);
-                return;
-            }
-            item.music = decoded->music;
-            done.TrySetResult(item);
-        });
-    return done.GetTask();
+    std::function<SongItem()> decode = [item, path]() mutable {
+        item.music = WavFile::Load(path);
+        return item;
+    };
+    return engine::RunInBackground(std::move(decode));
 }
 
 }  // namespace rhythm

@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "engine/core/BackgroundWork.h"
+#include "engine/task/BackgroundTask.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -51,14 +51,14 @@ AudioClipPtr AudioClips::Load(const std::string& path) {
 Task<AudioClipPtr> AudioClips::LoadAsync(const std::string& path) {
     if (auto it = S().cache.find(path); it != S().cache.end())
         return Task<AudioClipPtr>::FromResult(it->second);
-    TaskCompletionSource<AudioClipPtr> done;
-    auto clip = std::make_shared<AudioClipPtr>();
-    BackgroundWork::Run([clip, path, loader = CurrentLoader()] { *clip = Decode(loader, path); },
-                        [done, path, clip]() mutable {
-                            if (*clip) S().cache[path] = *clip;
-                            done.TrySetResult(*clip);
-                        });
-    return done.GetTask();
+    std::function<AudioClipPtr()> decode = [path, loader = CurrentLoader()] { return Decode(loader, path); };
+    Task<AudioClipPtr> decoding = RunInBackground(std::move(decode));
+    // Cached on the main thread, where the cache lives.
+    decoding.OnDone([decoding, path] {
+        if (decoding.IsCompletedSuccessfully())
+            if (AudioClipPtr clip = decoding.GetResult()) S().cache[path] = clip;
+    });
+    return decoding;
 }
 
 void AudioClips::Clear() { S().cache.clear(); }

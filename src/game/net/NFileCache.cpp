@@ -9,7 +9,7 @@
 #include "game/net/AtomicFileWriter.h"
 #include "game/net/BlockFileReader.h"
 #include "game/net/FileCreationTime.h"
-#include "game/net/FileWorkerPool.h"
+#include "engine/task/BackgroundTask.h"
 #include "game/net/InFlightSet.h"
 
 namespace Nembra {
@@ -176,7 +176,7 @@ engine::Task<std::optional<Bytes>> NFileCache::Get(std::string path, int cacheDa
         std::function<Shared()> read = [f = *file] {
             return std::make_shared<std::optional<Bytes>>(BlockFileReader::ReadAll(f));
         };
-        auto reading = FileWorkerPool::Shared().Run<Shared>(std::move(read));
+        auto reading = engine::RunInBackground<Shared>(std::move(read));
         Shared data = co_await reading;
         if (*data) co_return std::move(*data);  // a file that vanished meanwhile counts as a miss
     }
@@ -202,7 +202,7 @@ engine::Task<void> NFileCache::Put(std::string path, Bytes data) {
         std::function<std::optional<std::string>()> write = [f = *file, data = std::move(data)] {
             return AtomicFileWriter::Write(f, data);
         };
-        auto writing = FileWorkerPool::Shared().Run<std::optional<std::string>>(std::move(write));
+        auto writing = engine::RunInBackground<std::optional<std::string>>(std::move(write));
         error = co_await writing;
     } catch (const std::exception& e) {
         error = e.what();
