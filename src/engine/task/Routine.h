@@ -2,7 +2,8 @@
 // Scripted sequences: coroutines started on a scene object that wait for seconds, a frame, a tween,
 // a task or a nested sequence. A handle stops one at any wait; destroying its object stops it too.
 // A stopped sequence never resumes; its locals are destroyed at once (or, when it stops itself,
-// at its next wait).
+// at its next wait). Deactivating the object does not stop its sequences: a component whose
+// sequence must end with it keeps the handle and stops it in OnDisable.
 #include <coroutine>
 #include <exception>
 #include <memory>
