@@ -1,5 +1,5 @@
 #pragma once
-// Named templates ("prefabs"): a builder per name makes a fresh object tree on each Instantiate.
+// Named templates: a builder per name makes a fresh object tree on each Instantiate.
 #include <functional>
 #include <string>
 

@@ -30,37 +30,37 @@ Tween Rotate(Tween tween, Transform& t, RotateMode mode) {
 }
 }  // namespace
 
-Tween DOMove(Transform& t, Vector3 to, float duration) {
+Tween TweenMove(Transform& t, Vector3 to, float duration) {
     return Bind(Tweens::To([&t] { return t.Position(); }, [&t](Vector3 p) { t.SetPosition(p); }, to,
                            duration),
                 t);
 }
 
-Tween DOMoveX(Transform& t, float to, float duration) {
+Tween TweenMoveX(Transform& t, float to, float duration) {
     return AxisMove(t, &Transform::Position, &Transform::SetPosition, &Vector3::x, to, duration);
 }
 
-Tween DOMoveY(Transform& t, float to, float duration) {
+Tween TweenMoveY(Transform& t, float to, float duration) {
     return AxisMove(t, &Transform::Position, &Transform::SetPosition, &Vector3::y, to, duration);
 }
 
-Tween DOLocalMove(Transform& t, Vector3 to, float duration) {
+Tween TweenLocalMove(Transform& t, Vector3 to, float duration) {
     return Bind(Tweens::To([&t] { return t.LocalPosition(); },
                            [&t](Vector3 p) { t.SetLocalPosition(p); }, to, duration),
                 t);
 }
 
-Tween DOLocalMoveX(Transform& t, float to, float duration) {
+Tween TweenLocalMoveX(Transform& t, float to, float duration) {
     return AxisMove(t, &Transform::LocalPosition, &Transform::SetLocalPosition, &Vector3::x, to,
                     duration);
 }
 
-Tween DOLocalMoveY(Transform& t, float to, float duration) {
+Tween TweenLocalMoveY(Transform& t, float to, float duration) {
     return AxisMove(t, &Transform::LocalPosition, &Transform::SetLocalPosition, &Vector3::y, to,
                     duration);
 }
 
-Tween DOBlendableMoveBy(Transform& t, Vector3 by, float duration) {
+Tween TweenMoveBy(Transform& t, Vector3 by, float duration) {
     // Tweens an offset from zero and applies only each step's change, so several such moves
     // (and other writers) add up instead of overwriting each other.
     return Bind(Tweens::To([] { return Vector3{}; },
@@ -72,29 +72,29 @@ Tween DOBlendableMoveBy(Transform& t, Vector3 by, float duration) {
                 t);
 }
 
-Tween DOScale(Transform& t, Vector3 to, float duration) {
+Tween TweenScale(Transform& t, Vector3 to, float duration) {
     return Bind(Tweens::To([&t] { return t.LocalScale(); }, [&t](Vector3 s) { t.SetLocalScale(s); },
                            to, duration),
                 t);
 }
 
-Tween DOScale(Transform& t, float to, float duration) {
-    return DOScale(t, Vector3{to, to, to}, duration);
+Tween TweenScale(Transform& t, float to, float duration) {
+    return TweenScale(t, Vector3{to, to, to}, duration);
 }
 
-Tween DORotate(Transform& t, Vector3 to, float duration, RotateMode mode) {
+Tween TweenRotate(Transform& t, Vector3 to, float duration, RotateMode mode) {
     return Rotate(Tweens::To([&t] { return t.RotationZ(); }, [&t](float z) { t.SetRotationZ(z); },
                              to.z, duration),
                   t, mode);
 }
 
-Tween DOLocalRotate(Transform& t, Vector3 to, float duration, RotateMode mode) {
+Tween TweenLocalRotate(Transform& t, Vector3 to, float duration, RotateMode mode) {
     return Rotate(Tweens::To([&t] { return t.LocalRotationZ(); },
                              [&t](float z) { t.SetLocalRotationZ(z); }, to.z, duration),
                   t, mode);
 }
 
-Tween DOShakePosition(Transform& t, float duration, Vector3 strength, int vibrato, float randomness,
+Tween TweenShakePosition(Transform& t, float duration, Vector3 strength, int vibrato, float randomness,
                       bool snapping, bool fadeOut) {
     return Bind(Tweens::Shake([&t] { return t.LocalPosition(); },
                               [&t](Vector3 p) { t.SetLocalPosition(p); }, duration, strength,
@@ -102,9 +102,9 @@ Tween DOShakePosition(Transform& t, float duration, Vector3 strength, int vibrat
                 t);
 }
 
-Tween DOShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
+Tween TweenShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
                       bool snapping, bool fadeOut) {
-    return DOShakePosition(t, duration, Vector3{strength, strength, strength}, vibrato, randomness,
+    return TweenShakePosition(t, duration, Vector3{strength, strength, strength}, vibrato, randomness,
                            snapping, fadeOut);
 }
 

@@ -14,30 +14,30 @@ enum class RotateMode : uint8_t {
 };
 
 // Moves the world position to `to`.
-Tween DOMove(Transform& t, Vector3 to, float duration);
+Tween TweenMove(Transform& t, Vector3 to, float duration);
 // Moves only the world x (or y) to `to`; the other axes stay free for other tweens.
-Tween DOMoveX(Transform& t, float to, float duration);
-Tween DOMoveY(Transform& t, float to, float duration);
+Tween TweenMoveX(Transform& t, float to, float duration);
+Tween TweenMoveY(Transform& t, float to, float duration);
 // The same in the parent's space.
-Tween DOLocalMove(Transform& t, Vector3 to, float duration);
-Tween DOLocalMoveX(Transform& t, float to, float duration);
-Tween DOLocalMoveY(Transform& t, float to, float duration);
+Tween TweenLocalMove(Transform& t, Vector3 to, float duration);
+Tween TweenLocalMoveX(Transform& t, float to, float duration);
+Tween TweenLocalMoveY(Transform& t, float to, float duration);
 // Moves the world position by `by`, adding to whatever else moves it at the same time.
-Tween DOBlendableMoveBy(Transform& t, Vector3 by, float duration);
+Tween TweenMoveBy(Transform& t, Vector3 by, float duration);
 
 // Scales the local scale to `to` (or to `to` on all three axes).
-Tween DOScale(Transform& t, Vector3 to, float duration);
-Tween DOScale(Transform& t, float to, float duration);
+Tween TweenScale(Transform& t, Vector3 to, float duration);
+Tween TweenScale(Transform& t, float to, float duration);
 
 // Turns the world z rotation to `to.z` degrees (this is a 2D transform: x and y are ignored).
-Tween DORotate(Transform& t, Vector3 to, float duration, RotateMode mode = RotateMode::Fast);
+Tween TweenRotate(Transform& t, Vector3 to, float duration, RotateMode mode = RotateMode::Fast);
 // The same for the local z rotation.
-Tween DOLocalRotate(Transform& t, Vector3 to, float duration, RotateMode mode = RotateMode::Fast);
+Tween TweenLocalRotate(Transform& t, Vector3 to, float duration, RotateMode mode = RotateMode::Fast);
 
 // Shakes the local position (see Tweens::Shake) and returns it to where it was.
-Tween DOShakePosition(Transform& t, float duration, Vector3 strength, int vibrato = 10,
+Tween TweenShakePosition(Transform& t, float duration, Vector3 strength, int vibrato = 10,
                       float randomness = 90, bool snapping = false, bool fadeOut = true);
-Tween DOShakePosition(Transform& t, float duration, float strength = 1, int vibrato = 10,
+Tween TweenShakePosition(Transform& t, float duration, float strength = 1, int vibrato = 10,
                       float randomness = 90, bool snapping = false, bool fadeOut = true);
 
 }  // namespace engine

@@ -39,7 +39,7 @@ Tween Tween::SetDelay(float seconds) const {
     return *this;
 }
 
-Tween Tween::SetUpdate(bool ignoreTimeScale) const {
+Tween Tween::SetIgnoreTimeScale(bool ignoreTimeScale) const {
     if (TweenHot* h = TweenAccess::Live(*this)) SetFlag(*h, detail::kUnscaled, ignoreTimeScale);
     return *this;
 }

@@ -25,7 +25,7 @@ public:
     // Waits `seconds` before the first start (and again on Restart(true)).
     Tween SetDelay(float seconds) const;
     // Counts unscaled time when true, so a time scale of 0 does not hold it.
-    Tween SetUpdate(bool ignoreTimeScale) const;
+    Tween SetIgnoreTimeScale(bool ignoreTimeScale) const;
     // Whether the tween is killed on completion (default true). Off, it stays until killed.
     Tween SetAutoKill(bool autoKill) const;
     // The object the tween animates, for TweenManager::Kill(target).

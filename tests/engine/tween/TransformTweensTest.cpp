@@ -35,32 +35,32 @@ protected:
 
 TEST_F(TransformTweensTest, MovesInWorldAndLocalSpace) {
     parent.transform.SetLocalPosition({10, 0, 0});
-    DOMove(t, {12, 1, 0}, 1).SetEase(Ease::Linear);
+    TweenMove(t, {12, 1, 0}, 1).SetEase(Ease::Linear);
     Run(0.5f);
     ExpectNear(t.Position(), {11, 0.5f, 0});
     Run(0.5f);
     ExpectNear(t.LocalPosition(), {2, 1, 0});
-    DOLocalMove(t, {0, 0, 0}, 1);
+    TweenLocalMove(t, {0, 0, 0}, 1);
     Run(1);
     ExpectNear(t.Position(), {10, 0, 0});
 }
 
 TEST_F(TransformTweensTest, OneAxisMovesLeaveTheOtherAxesFree) {
     t.SetPosition({1, 2, 3});
-    DOMoveX(t, -0.25f, 0.5f).SetRelative();
-    DOMoveY(t, 5, 0.5f).SetEase(Ease::Linear);
+    TweenMoveX(t, -0.25f, 0.5f).SetRelative();
+    TweenMoveY(t, 5, 0.5f).SetEase(Ease::Linear);
     Run(0.5f);
     ExpectNear(t.Position(), {0.75f, 5, 3});
-    DOLocalMoveX(t, 0.25f, 0.5f).SetRelative();
-    DOLocalMoveY(t, 0, 0.5f);
+    TweenLocalMoveX(t, 0.25f, 0.5f).SetRelative();
+    TweenLocalMoveY(t, 0, 0.5f);
     Run(0.5f);
     ExpectNear(t.Position(), {1, 0, 3});
 }
 
 TEST_F(TransformTweensTest, BlendableMovesAddUp) {
     t.SetPosition({1, 1, 0});
-    DOBlendableMoveBy(t, {1, 0, 0}, 1).SetEase(Ease::Linear);
-    DOBlendableMoveBy(t, {0, 2, 0}, 0.5f).SetEase(Ease::InQuad);
+    TweenMoveBy(t, {1, 0, 0}, 1).SetEase(Ease::Linear);
+    TweenMoveBy(t, {0, 2, 0}, 0.5f).SetEase(Ease::InQuad);
     Run(0.5f);
     ExpectNear(t.Position(), {1.5f, 3, 0});
     Run(0.5f);
@@ -68,16 +68,16 @@ TEST_F(TransformTweensTest, BlendableMovesAddUp) {
 }
 
 TEST_F(TransformTweensTest, ScalesEveryAxis) {
-    DOScale(t, Vector3{2, 3, 1}, 1).SetEase(Ease::Linear);
+    TweenScale(t, Vector3{2, 3, 1}, 1).SetEase(Ease::Linear);
     Run(0.5f);
     ExpectNear(t.LocalScale(), {1.5f, 2, 1});
-    DOScale(t, 0.5f, 0.5f);
+    TweenScale(t, 0.5f, 0.5f);
     Run(1);
     ExpectNear(t.LocalScale(), {0.5f, 0.5f, 0.5f});
 }
 
 TEST_F(TransformTweensTest, FullTurnModeTurnsThroughTheWholeAngleEveryLoop) {
-    DORotate(t, {0, 0, 360}, 1, RotateMode::FastBeyond360).SetEase(Ease::Linear).SetLoops(-1);
+    TweenRotate(t, {0, 0, 360}, 1, RotateMode::FastBeyond360).SetEase(Ease::Linear).SetLoops(-1);
     Run(0.5f);
     EXPECT_FLOAT_EQ(t.RotationZ(), 180);
     Run(0.75f);
@@ -85,12 +85,12 @@ TEST_F(TransformTweensTest, FullTurnModeTurnsThroughTheWholeAngleEveryLoop) {
 }
 
 TEST_F(TransformTweensTest, FastModeTakesTheShortWayRound) {
-    DOLocalRotate(t, {0, 0, 360}, 1);
+    TweenLocalRotate(t, {0, 0, 360}, 1);
     Run(0.5f);
     EXPECT_FLOAT_EQ(t.LocalRotationZ(), 0);  // 360 is where it already is
     TweenManager::Kill(&t);
     t.SetLocalRotationZ(350);
-    DOLocalRotate(t, {0, 0, 10}, 1).SetEase(Ease::Linear);
+    TweenLocalRotate(t, {0, 0, 10}, 1).SetEase(Ease::Linear);
     Run(0.5f);
     EXPECT_FLOAT_EQ(t.LocalRotationZ(), 360);
     Run(0.5f);
@@ -101,7 +101,7 @@ TEST_F(TransformTweensTest, ShakeStaysWithinItsStrengthAndReturnsToRest) {
     Random::InitState(7);
     const Vector3 rest{-2.28f, 1.63f, 0};
     t.SetLocalPosition(rest);
-    Tween shake = DOShakePosition(t, 0.6f, 0.025f, 10, 90, false, true);
+    Tween shake = TweenShakePosition(t, 0.6f, 0.025f, 10, 90, false, true);
     float largest = 0;
     int turns = 0;
     Vector3 last = rest, lastStep{};
@@ -123,7 +123,7 @@ TEST_F(TransformTweensTest, ShakeStaysWithinItsStrengthAndReturnsToRest) {
 
 TEST_F(TransformTweensTest, ShakeStrengthPerAxisAndLoopsStayBounded) {
     Random::InitState(11);
-    DOShakePosition(t, 10, Vector3{0.5f, 0, 0}, 5, 90, false, false)
+    TweenShakePosition(t, 10, Vector3{0.5f, 0, 0}, 5, 90, false, false)
         .SetEase(Ease::Linear)
         .SetLoops(-1);
     for (int i = 0; i < 2000; ++i) {
@@ -136,7 +136,7 @@ TEST_F(TransformTweensTest, ShakeStrengthPerAxisAndLoopsStayBounded) {
 TEST_F(TransformTweensTest, SnappedShakeWritesWholeNumbers) {
     Random::InitState(3);
     t.SetLocalPosition({4, 4, 0});
-    DOShakePosition(t, 1, 3.0f, 10, 90, true);
+    TweenShakePosition(t, 1, 3.0f, 10, 90, true);
     for (int i = 0; i < 30; ++i) {
         TweenManager::Update(1 / 60.0f, 1 / 60.0f);
         Vector3 p = t.LocalPosition();
@@ -147,7 +147,7 @@ TEST_F(TransformTweensTest, SnappedShakeWritesWholeNumbers) {
 
 TEST_F(TransformTweensTest, DestroyingTheObjectKillsItsTweensWithoutCompleting) {
     Tween move =
-        DOMove(t, {5, 5, 0}, 1).OnComplete([&] { events.push_back("complete"); }).OnKill([&] {
+        TweenMove(t, {5, 5, 0}, 1).OnComplete([&] { events.push_back("complete"); }).OnKill([&] {
             events.push_back("kill");
         });
     host.StepFrame();
@@ -159,16 +159,16 @@ TEST_F(TransformTweensTest, DestroyingTheObjectKillsItsTweensWithoutCompleting) 
 }
 
 TEST_F(TransformTweensTest, KillByTransformStopsItsTweens) {
-    DOMove(t, {5, 5, 0}, 1);
-    DOScale(t, 2.0f, 1);
-    Tween other = DOScale(parent.transform, 2.0f, 1);
+    TweenMove(t, {5, 5, 0}, 1);
+    TweenScale(t, 2.0f, 1);
+    Tween other = TweenScale(parent.transform, 2.0f, 1);
     EXPECT_EQ(TweenManager::Kill(&t), 2);
     EXPECT_TRUE(other.IsActive());
 }
 
 TEST_F(TransformTweensTest, TheHostsFrameLoopDrivesTweensInScaledTime) {
-    DOMoveX(t, 1, 1).SetEase(Ease::Linear);
-    Tween unscaled = DOMoveY(t, 1, 1).SetEase(Ease::Linear).SetUpdate(true);
+    TweenMoveX(t, 1, 1).SetEase(Ease::Linear);
+    Tween unscaled = TweenMoveY(t, 1, 1).SetEase(Ease::Linear).SetIgnoreTimeScale(true);
     host.SetStep(0.125);
     host.AdvanceSeconds(0.5);
     Time::SetTimeScale(0);

@@ -238,7 +238,7 @@ TEST_F(TweenTest, PerTweenTimeScaleMultipliesItsTime) {
 
 TEST_F(TweenTest, UnscaledTweensIgnoreTheGlobalTimeScale) {
     float scaled = 0;
-    Linear().SetUpdate(true);
+    Linear().SetIgnoreTimeScale(true);
     Tweens::To([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1.0f);
     for (int i = 0; i < 4; ++i) TweenManager::Update(0, 0.125f);  // time scale 0
     EXPECT_FLOAT_EQ(value, 0.5f);
