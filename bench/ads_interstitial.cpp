@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "game/ads/AdConfig.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/TestAdConfig.h"
 #include "game/net/NFileCache.h"
 #include "game/net/NembraConst.h"
 
@@ -38,17 +39,6 @@ private:
     bool loaded_;
 };
 
-class BenchConfig : public AdConfig {
-public:
-    const RatioTable& BannerRatio() const override { return banner; }
-    const RatioTable& InterstitialRatio() const override { return interstitial; }
-    const RatioTable& RewardVideoRatio() const override { return reward; }
-    const AdOptions& Options() const override { return options; }
-    std::string Lang() const override { return "English"; }
-    RatioTable banner, interstitial, reward;
-    AdOptions options{{"APP_ID", std::string("Lumivale")}};
-};
-
 void BM_ShowInterstitialDecision(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::HeadlessHost host;
@@ -59,7 +49,7 @@ void BM_ShowInterstitialDecision(benchmark::State& state) {
     AdProviderClass b("B", [] { return std::make_shared<InstantProvider>("b", false); });
     AdProviderClass c("C", [] { return std::make_shared<InstantProvider>("c", false); });
     AdProviderClass d("D", [] { return std::make_shared<InstantProvider>("d", true); });
-    auto config = std::make_shared<BenchConfig>();
+    auto config = std::make_shared<adtest::TestAdConfig>();
     config->interstitial.Set(&a, 1000);
     config->interstitial.Set(&b, 100);
     config->interstitial.Set(&c, 10);

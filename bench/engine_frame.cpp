@@ -209,6 +209,25 @@ void BM_FrameWithTweensAndSequences(benchmark::State& state) {
 }
 FRAME_BENCHMARK(BM_FrameWithTweensAndSequences);
 
+// A frame as the game has it: platform hooks in several phases and tasks waiting on conditions
+// (the file cache's write turns, the ad flows); steady state must not allocate either.
+void BM_FrameWithHooksAndConditionWaits(benchmark::State& state) {
+    HeadlessHost host(kFrame);
+    int calls = 0;
+    for (FramePhase phase : {FramePhase::EarlyUpdate, FramePhase::Update, FramePhase::LateUpdate,
+                             FramePhase::Render, FramePhase::EndOfFrame})
+        FrameLoop::AddHook(phase, [&calls] { ++calls; });
+    std::vector<Task<void>> waits;
+    for (int i = 0; i < 100; ++i) {
+        std::function<bool()> never = [] { return false; };
+        waits.push_back(WaitUntil(std::move(never)));
+    }
+    host.StepFrames(3);
+    CountAllocations(state, [&] { FrameLoop::RunFrame(kFrame); });
+    benchmark::DoNotOptimize(calls);
+}
+FRAME_BENCHMARK(BM_FrameWithHooksAndConditionWaits);
+
 // An empty frame of the same loop, for scale.
 void BM_EmptyFrame(benchmark::State& state) {
     HeadlessHost host(kFrame);

@@ -128,11 +128,9 @@ void Report(benchmark::State& state, const std::vector<double>& ms) {
     state.counters["p99_ms"] = Percentile(ms, 0.99);
 }
 
-void BM_BareFrame(benchmark::State& state) {
-    engine::Log::SetEcho(false);
-    platform::headless::HeadlessRunner runner(Options());
-    BareBackend bare(runner.Renderer());
-    engine::RenderSystem::Install(&bare);
+// Warms the caches (as after the first second of play), then times one frame per iteration and
+// reports the p50 and p99 frame times; returns every frame's milliseconds.
+std::vector<double> TimeFrames(benchmark::State& state, platform::headless::HeadlessRunner& runner) {
     for (int i = 0; i < 30; ++i) runner.StepFrame();
     std::vector<double> ms;
     for (auto _ : state) {
@@ -141,6 +139,15 @@ void BM_BareFrame(benchmark::State& state) {
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     Report(state, ms);
+    return ms;
+}
+
+void BM_BareFrame(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    platform::headless::HeadlessRunner runner(Options());
+    BareBackend bare(runner.Renderer());
+    engine::RenderSystem::Install(&bare);
+    std::vector<double> ms = TimeFrames(state, runner);
     gBareP99 = Percentile(ms, 0.99);
     engine::RenderSystem::Uninstall();
 }
@@ -150,14 +157,7 @@ void BM_BusyFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
     platform::headless::HeadlessRunner runner(Options());
     BuildBusyScene();
-    for (int i = 0; i < 30; ++i) runner.StepFrame();  // caches warm, as after the first second
-    std::vector<double> ms;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        runner.StepFrame();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    Report(state, ms);
+    std::vector<double> ms = TimeFrames(state, runner);
     if (gBareP99 > 0) state.counters["bare_ratio"] = Percentile(ms, 0.99) / gBareP99;
     state.counters["texture_builds"] = static_cast<double>(runner.Renderer().Textures().BuildCount());
 }

@@ -53,10 +53,13 @@ Task<AudioClipPtr> AudioClips::LoadAsync(const std::string& path) {
         return Task<AudioClipPtr>::FromResult(it->second);
     std::function<AudioClipPtr()> decode = [path, loader = CurrentLoader()] { return Decode(loader, path); };
     Task<AudioClipPtr> decoding = RunInBackground(std::move(decode));
-    // Cached on the main thread, where the cache lives.
-    decoding.OnDone([decoding, path] {
-        if (decoding.IsCompletedSuccessfully())
-            if (AudioClipPtr clip = decoding.GetResult()) S().cache[path] = clip;
+    // Cached on the main thread, where the cache lives. The task's state is held weakly: its own
+    // continuation must not keep it alive.
+    std::weak_ptr<detail::TaskState<AudioClipPtr>> state = decoding.StateRef();
+    decoding.OnDone([state, path] {
+        auto s = state.lock();
+        if (s && s->Status() == TaskStatus::Succeeded)
+            if (AudioClipPtr clip = s->TakeResult()) S().cache[path] = clip;
     });
     return decoding;
 }

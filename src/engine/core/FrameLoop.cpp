@@ -1,6 +1,7 @@
 #include "engine/core/FrameLoop.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -16,10 +17,11 @@ namespace {
 struct HookEntry {
     int id;
     FramePhase phase;
-    FrameLoop::Hook hook;
+    std::shared_ptr<const FrameLoop::Hook> hook;  // shared: a running hook survives its removal
 };
 struct State {
     std::vector<HookEntry> hooks;
+    std::vector<int> phaseIds;  // reused each phase, so a frame allocates nothing
     int nextId = 1;
     std::mutex postMutex;
     std::vector<std::function<void()>> posts;
@@ -32,15 +34,17 @@ State& S() {
 
 void RunHooks(FramePhase phase) {
     auto& hooks = S().hooks;
-    // Hooks may add or remove hooks; walk a snapshot of ids.
-    std::vector<int> ids;
+    // Hooks may add or remove hooks; walk a snapshot of ids. Phases never nest.
+    auto& ids = S().phaseIds;
+    ids.clear();
     for (auto& h : hooks)
         if (h.phase == phase) ids.push_back(h.id);
-    for (int id : ids) {
+    for (size_t i = 0; i < ids.size(); ++i) {
+        int id = ids[i];
         auto it = std::find_if(hooks.begin(), hooks.end(), [id](auto& h) { return h.id == id; });
         if (it != hooks.end()) {
-            auto hook = it->hook;  // a copy survives the hook removing itself
-            hook();
+            std::shared_ptr<const FrameLoop::Hook> hook = it->hook;
+            (*hook)();
         }
     }
 }
@@ -57,7 +61,7 @@ void RunPosts() {
 
 int FrameLoop::AddHook(FramePhase phase, Hook hook) {
     int id = S().nextId++;
-    S().hooks.push_back({id, phase, std::move(hook)});
+    S().hooks.push_back({id, phase, std::make_shared<const Hook>(std::move(hook))});
     return id;
 }
 

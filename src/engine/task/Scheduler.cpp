@@ -32,6 +32,7 @@ struct State {
     std::vector<uint32_t> freeSlots;
     TimerHeap scaled, unscaled;
     std::vector<Scheduler::Id> nextFrame, polls;
+    std::vector<Scheduler::Id> scratch;  // reused by RunList, so waiting costs no allocation
     uint64_t order = 0;
     size_t pending = 0;
 };
@@ -119,9 +120,11 @@ void RunTimers(TimerHeap& heap, double now) {
 
 void RunList(std::vector<Scheduler::Id>& list, bool polled) {
     int64_t frame = Time::FrameCount();
-    // Resumed code may append; only entries present now are looked at this frame.
-    std::vector<Scheduler::Id> current = std::move(list);
-    list.clear();
+    // Resumed code may append; only entries present now are looked at this frame. The swap
+    // keeps both vectors' capacity from frame to frame.
+    std::vector<Scheduler::Id>& current = S().scratch;
+    current.clear();
+    current.swap(list);
     for (Scheduler::Id id : current) {
         Slot* slot = Find(id);
         if (!slot) continue;
@@ -131,6 +134,7 @@ void RunList(std::vector<Scheduler::Id>& list, bool polled) {
         }
         Fire(id);
     }
+    current.clear();
 }
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "game/net/NFileCache.h"
 
-#include <cstdlib>
 #include <deque>
 #include <unordered_map>
 
@@ -10,6 +9,7 @@
 #include "game/net/BlockFileReader.h"
 #include "game/net/FileCreationTime.h"
 #include "engine/task/BackgroundTask.h"
+#include "platform/services/Paths.h"
 #include "game/net/InFlightSet.h"
 
 namespace Nembra {
@@ -18,12 +18,8 @@ using engine::Log;
 
 namespace {
 
-fs::path DefaultRoot() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    fs::path base = xdg && *xdg ? fs::path(xdg) : fs::path(home && *home ? home : "/tmp") / ".cache";
-    return base / "lumivale" / "ads";
-}
+// The platform's temporary-cache folder decides where the game caches; the cache keeps "ads" in it.
+fs::path DefaultRoot() { return fs::path(platform::Paths::TemporaryCacheDir()) / "ads"; }
 
 struct CacheState {
     std::optional<fs::path> root;

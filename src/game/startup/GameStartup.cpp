@@ -12,7 +12,6 @@
 #include "game/ads/SelfAdsUI.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
-#include "game/net/NFileCache.h"
 #include "platform/services/DeviceModel.h"
 #include "game/net/NembraConst.h"
 #include "engine/l10n/LocalizationTable.h"
@@ -62,7 +61,6 @@ bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
 namespace {
 void ConnectServices() {
     Nembra::HttpRequest::SetDeviceModelProvider([] { return platform::DeviceModel::Get(); });
-    Nembra::NFileCache::SetRoot(platform::Paths::Join(platform::Paths::TemporaryCacheDir(), "ads"));
 }
 
 void ApplyDeploymentSettings(const LaunchSettings& settings) {

@@ -19,6 +19,7 @@
 #include "engine/task/Scheduler.h"
 #include "engine/task/Waits.h"
 #include "game/ads/AdConfig.h"
+#include "game/ads/TestAdConfig.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/AdUtil.h"
 #include "game/ads/house/ISelfAdsController.h"
@@ -140,18 +141,6 @@ public:
     int shows = 0;
     double closeAfter = 2.0;
     engine::Color background = engine::Color::Black();
-};
-
-class TestAdConfig : public AdConfig {
-public:
-    const RatioTable& BannerRatio() const override { return banner; }
-    const RatioTable& InterstitialRatio() const override { return interstitial; }
-    const RatioTable& RewardVideoRatio() const override { return reward; }
-    const AdOptions& Options() const override { return options; }
-    std::string Lang() const override { return "English"; }
-
-    RatioTable banner, interstitial, reward;
-    AdOptions options{{"APP_ID", std::string("Lumivale")}};
 };
 
 // A provider class whose instances are ScriptedAdProviders named `id`.
