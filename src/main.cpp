@@ -1,6 +1,7 @@
 // lumivale: parses flags, builds the host (window or headless) and runs the game.
 #include <cstdio>
 
+#include "engine/clip/ClipTestScene.h"
 #include "engine/core/SceneManager.h"
 #include "game/startup/GameStartup.h"
 #include "game/startup/LaunchSettings.h"
@@ -38,8 +39,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumivale: %s\n", error.c_str());
         return 2;
     }
-    if (!settings.scene.empty() && settings.scene != rhythm::RhythmTestScene::kName) {
-        std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test)\n", settings.scene.c_str());
+    if (!settings.scene.empty() && settings.scene != rhythm::RhythmTestScene::kName &&
+        settings.scene != engine::ClipTestScene::kName) {
+        std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test or clip-test)\n",
+                     settings.scene.c_str());
         return 2;
     }
     if (!settings.font.empty()) platform::sdl::FontLibrary::SetFontFile(settings.font);
