@@ -89,7 +89,7 @@ TEST_F(ClipFileLoaderTest, EveryShippedClipLoadsWithAllItsPictures) {
     platform::ClipFileLoader shipped(std::string(LUMIVALE_ASSET_DIR) + "/clips");
     auto names = shipped.ClipNames();
     EXPECT_GE(names.size(), 15u);
-    platform::sdl::SdlTextureCache pictures(nullptr, "");
+    platform::sdl::SdlTextureCache pictures("");
     for (const std::string& name : names) {
         auto clip = shipped.Load(name);
         ASSERT_TRUE(clip) << name << ": "
