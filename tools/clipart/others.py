@@ -42,8 +42,8 @@ def keys(clip, items):
 def vehicle_scooter(root, folder):
     body = [
         stroke_path('M40,88 L150,88', '#3b3f4a', 9),
-        stroke_path('M140,88 L128,10', '#c0c6d0', 6),
-        stroke_path('M114,10 L142,10', '#3b3f4a', 8),
+        stroke_path('M40,88 L52,10', '#c0c6d0', 6),
+        stroke_path('M38,10 L66,10', '#3b3f4a', 8),
         rect(36, 82, 112, 12, '#2fb5a8', 5),
         circle(44, 100, 12, '#3b3f4a'), circle(44, 100, 5, '#dfe4ea', False),
         circle(142, 100, 12, '#3b3f4a'), circle(142, 100, 5, '#dfe4ea', False),
@@ -142,9 +142,9 @@ def actor_skater(root):
         q['extra'] = {'arm_r_up': {'alpha': 0}, 'board': {'x': x, 'y': y, 'rotation': rot}}
         return q
     c.add('ride_sketeboard', 60, timed(rig, [
-        (0, at(-420, l_raise=40, l_out=20, r_out=-20), 'linear'),
-        (24, at(-120, l_raise=40, l_out=30, r_out=-30, l_knee=40, r_knee=40), 'outQuad'),
-        (32, at(-40, 60, 14, l_raise=120, l_out=20, r_out=-20, l_knee=70, r_knee=70, face='happy'), 'inQuad'),
+        (0, at(420, l_raise=40, l_out=20, r_out=-20), 'linear'),
+        (24, at(120, l_raise=40, l_out=30, r_out=-30, l_knee=40, r_knee=40), 'outQuad'),
+        (32, at(40, 60, -14, l_raise=120, l_out=20, r_out=-20, l_knee=70, r_knee=70, face='happy'), 'inQuad'),
         (40, at(0, 0, 0, l_raise=60, l_out=25, r_out=-25, l_knee=30, r_knee=30), 'outSine'),
         (59, at(0, l_raise=20, l_out=20, r_out=-20), None)]))
     c.add('stand_wait', 30, loop(rig, 30, [at(0, l_raise=20, l_out=20, r_out=-20),
@@ -201,8 +201,8 @@ def actor_strongman(root):
     wide = dict(l_out=12, r_out=12, l_raise=25, r_raise=25, l_bend=-40, r_bend=-40)
     c.add('stand_wait', 40, loop(rig, 40, [P(wide), P(wide, sy=1.02)]))
     flex = dict(face='happy', l_out=14, r_out=14)
-    c.add('age', 24, loop(rig, 24, [P(flex, l_raise=90, l_bend=-100, r_raise=90, r_bend=-100),
-                                    P(flex, l_raise=100, l_bend=-120, r_raise=100, r_bend=-120, sy=1.03, lift=2)]))
+    c.add('age', 24, loop(rig, 24, [P(flex, l_raise=90, l_bend=95, r_raise=90, r_bend=95),
+                                    P(flex, l_raise=100, l_bend=110, r_raise=100, r_bend=110, sy=1.03, lift=2)]))
     c.add('get_item', 50, timed(rig, [
         (0, P(wide), 'inOutSine'),
         (12, P(wide, l_out=40, r_out=40, l_knee=80, r_knee=80, l_raise=20, r_raise=20, l_bend=20, r_bend=20,
@@ -225,8 +225,8 @@ def actor_drummer(root):
             'front': [drum]}
     rig = Rig(root, folder, look)
     c = Clip(folder, rig.parts, rig.rest)
-    c.add('stand_wait', 40, loop(rig, 40, [P(l_out=10, r_out=10, l_raise=40, r_raise=40, l_bend=40, r_bend=40),
-                                           P(l_out=10, r_out=10, l_raise=44, r_raise=44, l_bend=40, r_bend=40, sy=1.02)]))
+    rest = dict(l_out=10, r_out=10, l_raise=40, r_raise=40, l_bend=40, r_bend=40, prop_rot=100, prop_l_rot=260)
+    c.add('stand_wait', 40, loop(rig, 40, [P(rest), P(rest, l_raise=44, r_raise=44, sy=1.02)]))
     c.add('age', 16, loop(rig, 16, [
         P(face='happy', l_out=14, r_out=14, l_raise=150, l_bend=30, r_raise=50, r_bend=60, prop_rot=150),
         P(face='happy', l_out=14, r_out=14, l_raise=50, l_bend=60, r_raise=150, r_bend=30, prop_l_rot=210)], 'inOutQuad'))
@@ -289,7 +289,7 @@ def actor_rooster(root):
 def mirror_ball(root):
     folder = 'mirror_ball'
     W = lambda n, w, h, body, defs='': picture(root, '%s/%s.svg' % (folder, n), w, h, body, defs)
-    chain = W('chain', 10, 200, [stroke_path('M5,0 L5,200', '#c0c6d0', 3)])
+    chain = W('chain', 10, 100, [stroke_path('M5,0 L5,100', '#c0c6d0', 3)])
 
     def ball(shift):
         b = [circle(60, 60, 54, '#9aa6b8')]
@@ -310,8 +310,8 @@ def mirror_ball(root):
     glint = W('glint', 60, 60, [star(30, 30, 28, 6, 4, '#ffffff', 0, False), circle(30, 30, 6, '#fff6c8', False)])
     parts = [
         dict(part('chain', chain, 'prop', None, 0, 0), pivot=[0.5, 0.0]),
-        dict(part('ball_a', a, 'prop', 'chain', 0, -200), pivot=[0.5, 0.0]),
-        dict(part('ball_b', bb, 'prop', 'chain', 0, -200, 0, 0), pivot=[0.5, 0.0]),
+        dict(part('ball_a', a, 'prop', 'chain', 0, -100), pivot=[0.5, 0.0]),
+        dict(part('ball_b', bb, 'prop', 'chain', 0, -100, 0, 0), pivot=[0.5, 0.0]),
         dict(part('glint1', glint, 'prop', 'ball_a', -24, -36, 0, 0), pivot=[0.5, 0.5]),
         dict(part('glint2', glint, 'prop', 'ball_a', 26, -80, 0, 0), pivot=[0.5, 0.5]),
     ]
