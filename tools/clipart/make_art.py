@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes Lumivale's character and stage art: the SVG parts and clip files in assets/clips/ and the
-stage pictures in assets/stage/. Run from anywhere: python3 tools/clipart/make_art.py"""
+stage pictures in assets/clips/stage/. Run from anywhere: python3 tools/clipart/make_art.py"""
 import os
 import sys
 
@@ -14,12 +14,8 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), '..', '..', 'ass
 def main():
     clips_dir = os.path.join(ROOT, 'clips')
     clips = [figures.goddess(clips_dir)] + figures.dancers(clips_dir)
-    try:
-        import others
-        clips += others.clips(clips_dir)
-        others.stage(os.path.join(ROOT, 'stage'))
-    except ImportError:
-        pass
+    import others  # noqa: E402
+    clips += others.clips(clips_dir)
     for c in clips:
         c.write(clips_dir)
     for c in clips:
