@@ -104,12 +104,12 @@ def dancer_poses(rig, c):
         P(face='happy', r_raise=175, r_bend=0, l_raise=45, l_bend=-115, l_out=4, r_out=35, r_knee=-80, tr=-6, head=-6),
         P(face='happy', r_raise=160, r_bend=15, l_raise=45, l_bend=-115, l_out=4, r_out=30, r_knee=-70, tr=-3, head=-2,
           lift=3)]))
-    # pose3: a deep crouch, knees out, arms stretched to the sides.
+    # pose3: a deep crouch, knees wide, arms flung out and up from low down.
     c.add('pose3', 20, loop(rig, 20, [
-        P(face='normal', l_out=80, l_knee=140, r_out=80, r_knee=140, l_raise=95, r_raise=95, l_bend=-10, r_bend=-10,
-          hip_x=14),
-        P(face='happy', l_out=76, l_knee=132, r_out=76, r_knee=132, l_raise=80, r_raise=80, l_bend=20, r_bend=20,
-          head=6, hip_x=14)]))
+        P(face='happy', l_out=84, l_knee=150, r_out=84, r_knee=150, l_raise=112, r_raise=112, l_bend=-25,
+          r_bend=-25, hip_x=16, head=-6),
+        P(face='happy', l_out=78, l_knee=136, r_out=78, r_knee=136, l_raise=122, r_raise=122, l_bend=-15,
+          r_bend=-15, head=6, hip_x=16, lift=2)]))
     # pose4: a spin, arms spread, turning through the back.
     spin = dict(l_raise=110, r_raise=110, l_bend=20, r_bend=20, face='happy', lift=4)
     c.add('pose4', 24, timed(rig, [

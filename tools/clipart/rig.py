@@ -191,15 +191,20 @@ def draw_hair_back(look):
     hair = look['hair']
     style = look.get('hair_style')
     if style == 'long':
-        return [path('M14,40 Q10,10 50,8 Q90,10 86,40 L92,128 Q70,142 50,136 Q30,142 8,128 Z', hair)]
+        hl = shade(hair, 1.35)
+        return [path('M14,40 Q10,10 50,8 Q90,10 86,40 L92,128 Q70,142 50,136 Q30,142 8,128 Z', hair),
+                stroke_path('M24,50 Q20,90 22,126 M76,50 Q80,90 78,126', hl, 2.5, 'opacity="0.7"'),
+                stroke_path('M34,60 Q32,96 36,130 M66,60 Q68,96 64,130', hl, 2, 'opacity="0.5"')]
     if style == 'ponytail':
         return [path('M70,30 Q100,30 92,70 Q86,100 70,110 Q78,80 72,60 Q66,44 60,40 Z', hair),
+                stroke_path('M80,40 Q90,66 78,96', shade(hair, 1.35), 2.5, 'opacity="0.7"'),
                 circle(68, 32, 6, look.get('tie', look['trim']))]
     if style == 'braid':
         b = []
+        # Over the right shoulder, so it shows beside the body.
         for i in range(5):
-            b.append(ellipse(50, 80 + i * 12, 9 - i * 0.8, 8, hair))
-        b.append(circle(50, 142, 5, look.get('tie', look['trim'])))
+            b.append(ellipse(78 - i * 1.5, 70 + i * 13, 9 - i * 0.8, 8, hair))
+        b.append(circle(72, 136, 5, look.get('tie', look['trim'])))
         return b
     return []
 
