@@ -51,7 +51,12 @@ void ClipPlayer::BuildParts() {
 }
 
 void ClipPlayer::DestroyParts() {
-    for (SpriteRenderer* r : parts_) SceneObject::Destroy(&r->Owner());
+    // Hidden at once: destruction waits for the end of the frame, the old figure must not be drawn
+    // beside the new one meanwhile.
+    for (SpriteRenderer* r : parts_) {
+        r->Owner().SetActive(false);
+        SceneObject::Destroy(&r->Owner());
+    }
     parts_.clear();
     clip_.reset();
     sequence_ = -1;
