@@ -25,7 +25,8 @@ public:
 
     // Loads the clip `clipName` through ClipLibrary (assets/clips/<clipName>.clip.json in the
     // game) and builds its parts, showing the first sequence's first frame, stopped. False, with
-    // a log line, when the clip cannot be loaded; the object then shows nothing.
+    // a log line, when the clip cannot be loaded; the player keeps what it showed (nothing, on a
+    // fresh one), so the game goes on without that figure.
     bool Load(const std::string& clipName);
     // The same with clip data at hand (refused, with a log line, when it does not validate).
     bool Load(std::shared_ptr<const ClipData> clip);
