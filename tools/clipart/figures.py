@@ -35,8 +35,8 @@ def goddess(root):
 
     # Walking to the left in profile: the far arm hidden behind her, legs and sleeve swinging.
     side = dict(face='side', hip_x=3, shoulder_x=4, extra={'arm_r_up': {'alpha': 0}})
-    stepA = P(side, l_out=-28, l_knee=-5, r_out=-22, r_knee=30, l_raise=-30, l_bend=-20, head=-4, tr=-4)
-    stepB = P(side, l_out=22, l_knee=30, r_out=28, r_knee=-5, l_raise=30, l_bend=10, head=-4, tr=-4, lift=2)
+    stepA = P(side, l_out=-36, l_knee=-5, r_out=24, r_knee=40, l_raise=-34, l_bend=-20, head=-4, tr=-4)
+    stepB = P(side, l_out=24, l_knee=40, r_out=-36, r_knee=-5, l_raise=34, l_bend=10, head=-4, tr=-4, lift=2)
     c.add('walk_left', 24, loop(rig, 24, [stepA, P(side, lift=4, tr=-4), stepB, P(side, lift=4, tr=-4)], 'inOutSine'))
 
     # Walking away into the cave: seen from behind, stepping and swaying.
