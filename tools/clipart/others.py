@@ -484,6 +484,19 @@ def stage(clips_root):
         cx - 120, cy + 130, cx - 130, cy - 150, cx, cy - 150, cx + 130, cy - 150, cx + 120, cy + 130),
         'url(#mouth)'))
     b.append(ellipse(cx, cy + 126, 126, 16, '#3a2c2c', False))
+    # Strata in the rock.
+    for (d, w) in (('M640,520 Q760,480 840,500', 5), ('M600,700 Q700,660 800,690', 5), ('M1120,300 Q1220,320 1300,380', 5),
+                   ('M1160,560 Q1260,540 1370,600', 5), ('M700,300 Q780,250 860,260', 4)):
+        b.append(stroke_path(d, '#5a4a48', w, 'opacity="0.7"'))
+    # A sacred rope across the top of the mouth, with its paper streamers.
+    b.append(stroke_path('M%.0f,%.0f Q%.0f,%.0f %.0f,%.0f' % (cx - 170, cy - 120, cx, cy - 60, cx + 170, cy - 120),
+                         '#e8c878', 16))
+    b.append(stroke_path('M%.0f,%.0f Q%.0f,%.0f %.0f,%.0f' % (cx - 170, cy - 120, cx, cy - 60, cx + 170, cy - 120),
+                         '#b89a58', 4))
+    for k in (-0.6, -0.2, 0.2, 0.6):
+        x = cx + k * 170
+        y = cy - 120 + 60 * (1 - k * k) - 2
+        b.append(shide(x - 6, y, 1.2))
     # Moss and stones around the mouth.
     for (dx, dy, r) in ((-150, 90, 40), (150, 100, 46), (-180, -40, 30), (190, -20, 34), (-90, -170, 30), (110, -170, 26)):
         b.append(ellipse(cx + dx, cy + dy, r, r * 0.7, '#7e6e6a'))
