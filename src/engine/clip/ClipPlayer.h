@@ -75,7 +75,7 @@ public:
     // wraps to frame 0 and when Play starts a sequence.
     Event<int> onFrameChanged;
 
-    // The part's sprite, or nullptr (tests, effects that colour one part).
+    // The part's sprite, or nullptr (unknown part, or its object was destroyed from outside).
     SpriteRenderer* PartRenderer(std::string_view partName) const;
     const ClipData* Clip() const { return clip_.get(); }
 
@@ -93,9 +93,9 @@ private:
     int SequenceIndexOrLog(std::string_view sequence) const;
 
     std::shared_ptr<const ClipData> clip_;
-    std::vector<SpriteRenderer*> parts_;  // one per clip part, same order
-    std::vector<int> order_;              // parts, parents before children
-    std::vector<ClipTransform> pose_;     // each part's transform in clip space
+    std::vector<WeakRef<SpriteRenderer>> parts_;  // one per clip part, same order
+    std::vector<int> order_;                      // parts, parents before children
+    std::vector<ClipTransform> pose_;             // each part's transform in clip space
     int sequence_ = -1;
     std::string currentSequence_;
     int frame_ = 0;

@@ -181,6 +181,19 @@ TEST_F(ClipPlayerTest, PartsDrawInTheirOrderAndTheClipAmongOthers) {
     EXPECT_EQ(names(), (std::vector<std::string>{"tail", "torso", "other"}));
 }
 
+TEST_F(ClipPlayerTest, PartDestroyedFromOutsideIsLeftOut) {
+    auto& p = Player();
+    SceneObject::Destroy(&p.PartRenderer("head")->Owner());
+    host.StepFrame();
+    EXPECT_EQ(p.PartRenderer("head"), nullptr);
+    p.Play("wave");
+    p.SetTint({1, 0, 0, 1});
+    p.SetSortingOrder(3);
+    host.StepFrames(4);
+    EXPECT_EQ(p.CurrentFrame(), 2);
+    EXPECT_EQ(p.PartRenderer("torso")->SortingOrder(), 3);
+}
+
 TEST_F(ClipPlayerTest, MirroredFigureKeepsItsPartsAttached) {
     auto& p = Player();
     p.Owner().transform.SetLocalScale({-2, 2, 1});
