@@ -33,10 +33,13 @@ def goddess(root):
     c = Clip('amaterasu', rig.parts, rig.rest)
     c.add('stop', 40, breathe(rig))
 
-    # Walking to the left in profile: the far arm hidden behind her, legs and sleeve swinging.
-    side = dict(face='side', hip_x=3, shoulder_x=4, extra={'arm_r_up': {'alpha': 0}})
-    stepA = P(side, l_out=-36, l_knee=-5, r_out=24, r_knee=40, l_raise=-34, l_bend=-20, head=-4, tr=-4)
-    stepB = P(side, l_out=24, l_knee=40, r_out=-36, r_knee=-5, l_raise=34, l_bend=10, head=-4, tr=-4, lift=2)
+    # Walking to the left in profile: the near arm swings in front of her, the far one (drawn behind
+    # the body) the other way; legs striding.
+    side = dict(face='side', hip_x=3, shoulder_x=4)
+    stepA = P(side, l_out=-36, l_knee=-5, r_out=24, r_knee=40, l_raise=-34, l_bend=-20, r_raise=-30, r_bend=-15,
+              head=-4, tr=-4)
+    stepB = P(side, l_out=24, l_knee=40, r_out=-36, r_knee=-5, l_raise=34, l_bend=10, r_raise=30, r_bend=10,
+              head=-4, tr=-4, lift=2)
     c.add('walk_left', 24, loop(rig, 24, [stepA, P(side, lift=4, tr=-4), stepB, P(side, lift=4, tr=-4)], 'inOutSine'))
 
     # Walking away into the cave: seen from behind, stepping and swaying.
