@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes Lumivale's character and stage art: the SVG parts and clip files in assets/clips/ and the
-stage pictures in assets/clips/stage/. Run from anywhere: python3 tools/clipart/make_art.py"""
+stage pictures in assets/stage/. Run from anywhere: python3 tools/clipart/make_art.py"""
 import os
 import sys
 
@@ -16,6 +16,7 @@ def main():
     clips = [figures.goddess(clips_dir)] + figures.dancers(clips_dir)
     import others  # noqa: E402
     clips += others.clips(clips_dir)
+    others.stage(os.path.join(ROOT, 'stage'))
     for c in clips:
         c.write(clips_dir)
     for c in clips:

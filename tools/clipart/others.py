@@ -8,7 +8,7 @@ from rig import Rig, part
 from clip import Clip, loop, timed, static
 from figures import P, SKIN, breathe
 
-STAGE_PPU = 100  # stage pictures: 100 pixels a unit, as sprites take by default
+STAGE_PPU = 108  # stage pictures: 1920 pixels are the 17.8 units of the view
 
 
 # ------------------------------------------------------------------------------------- helpers
@@ -357,47 +357,21 @@ def mirror_ball(root):
     return c
 
 
-def shaft_picture(root, name, width, colour):
-    """A light shaft 9 units long, narrow at the bottom (the cave) and fading out at the top."""
+def light_shaft(root, name, width, colour):
+    """A light shaft from the opened cave, 4.5 units long, narrow at its origin and fading out."""
     defs = ('<linearGradient id="fade" x1="0" y1="1" x2="0" y2="0"><stop offset="0" stop-color="%s" '
             'stop-opacity="0.9"/><stop offset="1" stop-color="%s" stop-opacity="0"/></linearGradient>'
             % (colour, colour))
-    return picture(root, 'stage/%s.svg' % name, width, 900, [
+    rel = picture(root, 'cave_light/%s.svg' % name, width, 900, [
         path('M%d,900 L0,0 L%d,0 Z' % (width / 2, width), 'url(#fade)', False),
         path('M%d,900 L%d,0 L%d,0 Z' % (width / 2, width * 0.3, width * 0.7), '#ffffff', False,
              extra='fill-opacity="0.3"')], defs)
-
-
-def light_shaft_anime(root):
-    """Motes of light drifting up a shaft: the shaft's animation, drawn over it."""
-    mote = picture(root, 'light_shaft/mote.svg', 24, 24, [star(12, 12, 11, 3, 4, '#ffffff', 0, False),
-                                                       circle(12, 12, 3.5, '#fff6c8', False)])
-    parts = []
-    random.seed(3)
-    for i in range(6):
-        parts.append(dict(part('mote%d' % i, mote, 'prop', None, random.uniform(-30, 30), 0, 0, 0),
-                          pivot=[0.5, 0.5]))
-    c = simple_clip('light_shaft', parts)
-    items = []
-    frames = 60
-    for f in range(0, frames, 6):
-        ch = {}
-        for i in range(6):
-            t = ((f / frames) + i / 6.0) % 1.0
-            ch['mote%d' % i] = {'y': 40 + t * 700, 'x': parts[i]['x'] * (1 + t * 2),
-                                'alpha': math.sin(math.pi * t), 'rotation': t * 180,
-                                'scaleX': 0.8 + 0.6 * math.sin(math.pi * t), 'scaleY': 0.8 + 0.6 * math.sin(math.pi * t)}
-        items.append((f, ch, 'linear'))
-    items.append((frames - 1, items[0][1], None))
-    c.add('shine', frames, keys(c, items))
-    return c
-
-
-def one_picture_clip(name, rel, w, h, pivot, sequences):
-    c = simple_clip(name, [dict(part('body', rel, 'prop', None, 0, 0), pivot=pivot)])
-    c.ppu = STAGE_PPU
-    for seq, frames, items in sequences:
-        c.add(seq, frames, keys(c, items))
+    p = dict(part('shaft', rel, 'prop', None, 0, 0), pivot=[0.5, 1.0])
+    c = simple_clip(name, [p])
+    c.add('shine', 90, keys(c, [
+        (0, {'shaft': {'rotation': -6, 'scaleX': 1}}, 'inOutSine'),
+        (45, {'shaft': {'rotation': 6, 'scaleX': 1.25, 'alpha': 0.8}}, 'inOutSine'),
+        (89, {'shaft': {'rotation': -6, 'scaleX': 1}}, None)]))
     return c
 
 
@@ -426,30 +400,15 @@ def bonfire(root):
 def clips(root):
     out = [actor_scooter(root), actor_skater(root), actor_elder(root), actor_strongman(root), actor_drummer(root),
            actor_rooster(root), mirror_ball(root), bonfire(root)]
-    out.append(light_shaft_anime(root))
-    shaft_picture(root, 'light_shaft', 240, '#fff1b0')
-    shaft_picture(root, 'light_shaft2', 170, '#ffd98a')
-    stage(root)
-    out.append(one_picture_clip('rock_door', 'stage/door.svg', 290, 300, [0.5, 0.5], [
-        ('stop', 1, [(0, {}, None)]),
-        ('rumble', 12, [(0, {}, 'inOutSine'), (3, {'body': {'rotation': 1.5, 'x': 2}}, 'inOutSine'),
-                        (6, {'body': {'rotation': -1.5, 'x': -2}}, 'inOutSine'), (9, {'body': {'rotation': 1}}, 'inOutSine'),
-                        (11, {}, None)])]))
-    out.append(one_picture_clip('tarai', 'stage/tarai.svg', 160, 104, [0.5, 1.0], [
-        ('stop', 1, [(0, {}, None)]),
-        ('bounce', 20, [(0, {}, 'outQuad'), (5, {'body': {'scaleX': 1.06, 'scaleY': 0.92}}, 'inOutSine'),
-                        (12, {'body': {'scaleX': 0.98, 'scaleY': 1.03}}, 'inOutSine'), (19, {}, None)])]))
-    out.append(one_picture_clip('decoration', 'stage/lanterns.svg', 3840, 120, [0.5, 0.0], [
-        ('flutter', 40, [(0, {}, 'inOutSine'), (20, {'body': {'y': -4, 'scaleY': 1.04}}, 'inOutSine'),
-                         (39, {}, None)])]))
+    out.append(light_shaft(root, 'light_shaft1', 240, '#fff1b0'))
+    out.append(light_shaft(root, 'light_shaft2', 170, '#ffd98a'))
     return out
 
 
 # --------------------------------------------------------------------------------- the stage
 
-def stage(clips_root):
+def stage(root):
     random.seed(7)
-    root = clips_root + '/stage'
     # The backdrop: a night sky with stars over wooded hills and the cliff with the cave mouth.
     W, H = 1920, 1080
     defs = ('<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">'
@@ -509,7 +468,7 @@ def stage(clips_root):
         y = 700 + i * 56
         w = 150 + i * 60
         b.append(rect(960 - 27 - w / 2, y, w, 22, '#b89a7a', 10, False, extra='opacity="0.7"'))
-    picture(root, 'backdrop.svg', W, H, b, defs, (1778, 1000))
+    picture(root, 'backdrop.svg', W, H, b, defs)
 
     # The wooden stage the dancers stand on: 12 units wide.
     sw, sh = 1300, 340
@@ -548,29 +507,7 @@ def stage(clips_root):
     g_defs = ('<radialGradient id="g" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#ffffff"/>'
               '<stop offset="0.35" stop-color="#fff1b0"/><stop offset="0.7" stop-color="#ffc850" stop-opacity="0.5"/>'
               '<stop offset="1" stop-color="#ff9a30" stop-opacity="0"/></radialGradient>')
-    picture(root, 'cave_glow.svg', 420, 420, [circle(210, 210, 210, 'url(#g)', False)], g_defs)
-
-    # A disco light: six beams from a lamp at the centre, white so the game colours them; it turns
-    # about its centre.
-    dd = ('<radialGradient id="beam" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#ffffff" '
-          'stop-opacity="0.95"/><stop offset="0.6" stop-color="#ffffff" stop-opacity="0.45"/>'
-          '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient>')
-    beams = []
-    for i in range(6):
-        a = math.radians(i * 60)
-        a1, a2 = a - math.radians(7), a + math.radians(7)
-        beams.append(poly([(300, 300), (300 + 300 * math.cos(a1), 300 + 300 * math.sin(a1)),
-                           (300 + 300 * math.cos(a2), 300 + 300 * math.sin(a2))], 'url(#beam)', False))
-    beams.append(circle(300, 300, 22, '#f4f4f8'))
-    beams.append(circle(300, 300, 12, '#ffffff', False))
-    picture(root, 'disco_light.svg', 600, 600, beams, dd)
-
-    # A flash: a soft round burst with a four-point glint, white for the game to colour.
-    fd = ('<radialGradient id="f" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#ffffff"/>'
-          '<stop offset="0.4" stop-color="#ffffff" stop-opacity="0.6"/>'
-          '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient>')
-    picture(root, 'flash.svg', 200, 200, [circle(100, 100, 100, 'url(#f)', False),
-                                          star(100, 100, 98, 10, 4, '#ffffff', 0, False)], fd)
+    picture(root, 'glow.svg', 420, 420, [circle(210, 210, 210, 'url(#g)', False)], g_defs)
 
     # A washtub turned upside down, for the dancers to stand on.
     t = [path('M28,8 L132,8 L146,80 L14,80 Z', '#c98a4a'),

@@ -66,7 +66,8 @@ void Build(Scene& scene, const std::vector<Cell>& cells, const std::string& back
     cam.SetBackgroundColor({0.23f, 0.16f, 0.2f, 1});
     if (!backdrop.empty()) {
         auto& bg = scene.CreateObject("backdrop");
-        auto& sprite = bg.AddComponent<SpriteRenderer>(Sprite::FromFile(backdrop));
+        // The backdrop's 1080 pixels are the view's 10 units.
+        auto& sprite = bg.AddComponent<SpriteRenderer>(Sprite::FromFile(backdrop, 108));
         sprite.SetSortingOrder(-100);
     }
     const int n = std::max<int>(1, static_cast<int>(cells.size()));

@@ -107,7 +107,7 @@ std::string ConfigureGame(const LaunchSettings& settings) {
     }
     if (settings.scene == engine::ClipTestScene::kName)
         engine::ClipTestScene::Register(platform::ClipFileLoader().ClipNames(), settings.clip,
-                                        settings.clip.empty() ? "clips/stage/backdrop.svg" : "");
+                                        settings.clip.empty() ? "stage/backdrop.svg" : "");
     RuntimeInitializer::SetSteps(GameStartupSteps());
     return settings.scene.empty() ? kSplashSceneName : settings.scene;
 }
