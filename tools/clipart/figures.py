@@ -115,13 +115,17 @@ def dancer_poses(rig, c):
           r_bend=-15, head=6, hip_x=16, lift=2)]))
     # pose4: a spin, arms spread, turning through the back.
     spin = dict(l_raise=110, r_raise=110, l_bend=20, r_bend=20, face='happy', lift=4)
+    # Most of the time full width (front, then back), the turns between quick.
     c.add('pose4', 24, timed(rig, [
-        (0, P(spin, sx=1), 'inSine'),
-        (5, P(spin, sx=0.3), 'hold'),
-        (6, P(spin, sx=-0.3, face='back'), 'outSine'),
-        (11, P(spin, sx=-1, face='back', lift=8), 'inSine'),
+        (0, P(spin, sx=1), 'linear'),
+        (4, P(spin, sx=1, lift=6), 'inSine'),
+        (6, P(spin, sx=0.3), 'hold'),
+        (7, P(spin, sx=-0.3, face='back'), 'outSine'),
+        (9, P(spin, sx=-1, face='back', lift=8), 'linear'),
+        (15, P(spin, sx=-1, face='back', lift=6), 'inSine'),
         (17, P(spin, sx=-0.3, face='back'), 'hold'),
         (18, P(spin, sx=0.3), 'outSine'),
+        (20, P(spin, sx=1), 'linear'),
         (23, P(spin, sx=1), None)]))
     # pose5: leaning to one side, the arms in one line like wings, one leg stretched out.
     c.add('pose5', 20, loop(rig, 20, [
