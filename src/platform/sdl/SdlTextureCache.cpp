@@ -27,7 +27,8 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
 }
 
 SDL_Surface* NewSurface(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
     if (s) SDL_FillRect(s, nullptr, 0);
     return s;
 }
@@ -48,15 +49,18 @@ void Mirror(SDL_Surface* s, bool x, bool y) {
     auto* px = static_cast<uint32_t*>(s->pixels);
     int stride = s->pitch / 4;
     if (x)
-        for (int row = 0; row < s->h; ++row) std::reverse(px + row * stride, px + row * stride + s->w);
+        for (int row = 0; row < s->h; ++row)
+            std::reverse(px + row * stride, px + row * stride + s->w);
     if (y)
         for (int row = 0; row < s->h / 2; ++row)
-            std::swap_ranges(px + row * stride, px + row * stride + s->w, px + (s->h - 1 - row) * stride);
+            std::swap_ranges(px + row * stride, px + row * stride + s->w,
+                             px + (s->h - 1 - row) * stride);
 }
 
 bool IsOpaque(SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                      y * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if ((row[x] >> 24) != 255) return false;
     }
@@ -67,8 +71,8 @@ std::string KeyOf(const TextureRequest& r) {
     std::string key = *r.path;
     key += '|' + std::to_string(r.width) + 'x' + std::to_string(r.height);
     if (r.sliced)
-        key += "|s" + std::to_string(r.left) + ',' + std::to_string(r.bottom) + ',' + std::to_string(r.right) + ',' +
-               std::to_string(r.top) + (r.fillCenter ? "f" : "h");
+        key += "|s" + std::to_string(r.left) + ',' + std::to_string(r.bottom) + ',' +
+               std::to_string(r.right) + ',' + std::to_string(r.top) + (r.fillCenter ? "f" : "h");
     if (r.flipX) key += "|fx";
     if (r.flipY) key += "|fy";
     return key;
@@ -79,7 +83,9 @@ std::string KeyOf(const TextureRequest& r) {
 SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, std::string assetRoot)
     : renderer_(renderer), assetRoot_(std::move(assetRoot)) {}
 
-SdlTextureCache::~SdlTextureCache() { Clear(); }
+SdlTextureCache::~SdlTextureCache() {
+    Clear();
+}
 
 void SdlTextureCache::Clear() {
     for (auto& [key, v] : variants_) {
@@ -91,6 +97,39 @@ void SdlTextureCache::Clear() {
     bytes_ = 0;
     for (auto& [path, s] : bases_) SDL_FreeSurface(s);
     bases_.clear();
+    for (auto& [path, t] : textureBases_) SDL_FreeSurface(t.surface);
+    textureBases_.clear();
+}
+
+SDL_Surface* SdlTextureCache::TextureBase(const std::string& path) {
+    std::shared_ptr<const engine::Texture> texture = engine::Texture::Find(path);
+    auto it = textureBases_.find(path);
+    if (it != textureBases_.end()) {
+        if (texture) return it->second.surface;
+        SDL_FreeSurface(it->second.surface);
+        textureBases_.erase(it);
+    }
+    if (!texture) return nullptr;
+    DropReleasedTextures();
+    // The texture's pixels never change, so the surface can point at them for as long as it lives.
+    void* pixels = const_cast<std::uint32_t*>(texture->Pixels());
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, texture->Width(), texture->Height(), 32,
+                                           texture->Width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    textureBases_[path] = {texture, s};
+    return s;
+}
+
+void SdlTextureCache::DropReleasedTextures() {
+    for (auto it = textureBases_.begin(); it != textureBases_.end();) {
+        if (it->second.texture.expired()) {
+            SDL_FreeSurface(it->second.surface);
+            it = textureBases_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 std::string SdlTextureCache::Resolve(const std::string& path) const {
@@ -99,6 +138,7 @@ std::string SdlTextureCache::Resolve(const std::string& path) const {
 }
 
 SDL_Surface* SdlTextureCache::Base(const std::string& path) {
+    if (engine::Texture::IsTexturePath(path)) return TextureBase(path);
     auto it = bases_.find(path);
     if (it != bases_.end()) return it->second;
     SDL_Surface* s = ToArgb(IMG_Load(Resolve(path).c_str()));
@@ -140,7 +180,8 @@ SDL_Surface* SdlTextureCache::Build(const TextureRequest& r) {
     auto natural = NaturalSize(*r.path);
     if (!natural) return nullptr;
     float scale = 1;
-    if (IsSvg(*r.path) && r.srcLeft + r.srcRight > 0) scale = (r.left + r.right) / (r.srcLeft + r.srcRight);
+    if (IsSvg(*r.path) && r.srcLeft + r.srcRight > 0)
+        scale = (r.left + r.right) / (r.srcLeft + r.srcRight);
     int sw = std::max(1, static_cast<int>(std::lround(natural->x * scale)));
     int sh = std::max(1, static_cast<int>(std::lround(natural->y * scale)));
     SDL_Surface* src = (scale == 1) ? Base(*r.path) : Raster(*r.path, sw, sh);
@@ -152,12 +193,14 @@ SDL_Surface* SdlTextureCache::Build(const TextureRequest& r) {
     int sb = std::lround(r.srcBottom * fy), st = std::lround(r.srcTop * fy);
     SDL_Surface* out = NewSurface(r.width, r.height);
     int srcX[4] = {0, sl, sw - sr, sw}, srcY[4] = {0, st, sh - sb, sh};
-    int dstX[4] = {0, r.left, r.width - r.right, r.width}, dstY[4] = {0, r.top, r.height - r.bottom, r.height};
+    int dstX[4] = {0, r.left, r.width - r.right, r.width},
+        dstY[4] = {0, r.top, r.height - r.bottom, r.height};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             if (row == 1 && col == 1 && !r.fillCenter) continue;
-            Stretch(src, {srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]}, out,
-                    {dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]});
+            Stretch(
+                src, {srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]},
+                out, {dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]});
         }
     if (src != Base(*r.path)) SDL_FreeSurface(src);
     return out;

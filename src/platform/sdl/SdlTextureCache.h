@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -43,7 +44,7 @@ public:
     std::optional<engine::Vector2> NaturalSize(const std::string& path);
     struct Entry {
         SDL_Surface* surface = nullptr;  // nullptr: the image is unreadable
-        bool opaque = false;             // every pixel has full alpha: it may be copied, not blended
+        bool opaque = false;  // every pixel has full alpha: it may be copied, not blended
         const std::string* key = nullptr;
     };
     // A texture of exactly request.width x request.height.
@@ -68,6 +69,9 @@ private:
     };
     std::string Resolve(const std::string& path) const;
     SDL_Surface* Base(const std::string& path);
+    // A surface over a live run-time texture's pixels (no copy); null once it is released.
+    SDL_Surface* TextureBase(const std::string& path);
+    void DropReleasedTextures();
     SDL_Surface* Build(const TextureRequest& request);
     SDL_Surface* Raster(const std::string& path, int width, int height);
     void Evict();
@@ -75,6 +79,11 @@ private:
     SDL_Renderer* renderer_;
     std::string assetRoot_;
     std::unordered_map<std::string, SDL_Surface*> bases_;  // nullptr: unreadable
+    struct TextureSurface {
+        std::weak_ptr<const engine::Texture> texture;
+        SDL_Surface* surface = nullptr;
+    };
+    std::unordered_map<std::string, TextureSurface> textureBases_;
     std::unordered_map<std::string, Variant> variants_;
     std::list<std::string> lru_;  // most recent first
     size_t bytes_ = 0;
