@@ -10,6 +10,7 @@
 #include "game/ads/AdSettings.h"
 #include "game/ads/AppAdConfig.h"
 #include "game/ads/SelfAdsUI.h"
+#include "game/ads/house/SelfAdManager.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
 #include "platform/services/DeviceModel.h"
@@ -77,7 +78,7 @@ StartupSteps GameStartupSteps() {
     StartupSteps steps;
     steps.systemLanguage = [] { return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment()); };
     steps.startAdManager = [] { AdManager::Instance().Init(std::make_shared<AppAdConfig>()).Forget(); };
-    // The house-ad catalogue and its language listener arrive with the house ads.
+    steps.addHouseAdLanguageListener = [] { SelfAdManager::AddLanguageListener(); };
     steps.startAppInfoLoad = [] {
         Nembra::AppInfoLoader::Load(Nembra::AppInfo("Lumivale", std::string(), std::nullopt),
                                     [](const Nembra::AppInfo&) {})
