@@ -6,22 +6,23 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/l10n/LocalizationTable.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AppAdConfig.h"
 #include "game/ads/SelfAdsUI.h"
 #include "game/ads/house/SelfAdManager.h"
+#include "game/ads/test/AdsTestScene.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
-#include "platform/services/DeviceModel.h"
 #include "game/net/NembraConst.h"
-#include "engine/l10n/LocalizationTable.h"
-#include "platform/services/LocaleLanguage.h"
-#include "rhythm/RhythmSettings.h"
-#include "rhythm/RhythmTestScene.h"
-#include "platform/services/Paths.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "game/startup/StartupScenes.h"
+#include "platform/services/DeviceModel.h"
+#include "platform/services/LocaleLanguage.h"
+#include "platform/services/Paths.h"
+#include "rhythm/RhythmSettings.h"
+#include "rhythm/RhythmTestScene.h"
 
 namespace {
 void LoadTerms() {
@@ -39,11 +40,16 @@ void LoadTerms() {
 
 SystemLanguageKind ToSystemLanguageKind(platform::SystemLanguage language) {
     switch (language) {
-        case platform::SystemLanguage::Japanese: return SystemLanguageKind::Japanese;
-        case platform::SystemLanguage::ChineseTraditional: return SystemLanguageKind::ChineseTraditional;
-        case platform::SystemLanguage::ChineseSimplified: return SystemLanguageKind::ChineseSimplified;
-        case platform::SystemLanguage::Chinese: return SystemLanguageKind::Chinese;
-        default: return SystemLanguageKind::Other;
+        case platform::SystemLanguage::Japanese:
+            return SystemLanguageKind::Japanese;
+        case platform::SystemLanguage::ChineseTraditional:
+            return SystemLanguageKind::ChineseTraditional;
+        case platform::SystemLanguage::ChineseSimplified:
+            return SystemLanguageKind::ChineseSimplified;
+        case platform::SystemLanguage::Chinese:
+            return SystemLanguageKind::Chinese;
+        default:
+            return SystemLanguageKind::Other;
     }
 }
 
@@ -76,8 +82,12 @@ void ApplyDeploymentSettings(const LaunchSettings& settings) {
 
 StartupSteps GameStartupSteps() {
     StartupSteps steps;
-    steps.systemLanguage = [] { return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment()); };
-    steps.startAdManager = [] { AdManager::Instance().Init(std::make_shared<AppAdConfig>()).Forget(); };
+    steps.systemLanguage = [] {
+        return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment());
+    };
+    steps.startAdManager = [] {
+        AdManager::Instance().Init(std::make_shared<AppAdConfig>()).Forget();
+    };
     steps.addHouseAdLanguageListener = [] { SelfAdManager::AddLanguageListener(); };
     steps.startAppInfoLoad = [] {
         Nembra::AppInfoLoader::Load(Nembra::AppInfo("Lumivale", std::string(), std::nullopt),
@@ -102,6 +112,12 @@ std::string ConfigureGame(const LaunchSettings& settings) {
             std::fflush(stdout);
             engine::FrameLoop::RequestQuit();
         });
+    }
+    if (settings.scene == AdsTestScene::kName) {
+        std::vector<ScheduledAdCall> calls;
+        std::string error;  // the executable refused a bad schedule before it got here
+        if (!settings.adCalls.empty()) ParseAdCalls(settings.adCalls, calls, error);
+        AdsTestScene::Register(calls);
     }
     RuntimeInitializer::SetSteps(GameStartupSteps());
     return settings.scene.empty() ? kSplashSceneName : settings.scene;
