@@ -10,42 +10,14 @@
 #include "engine/core/Log.h"
 #include "platform/image/GifDecoder.h"
 #include "platform/image/StillImageDecoder.h"
+#include "support/GifBytes.h"
 
 namespace {
 using platform::DecodedImage;
 using platform::GifDecoder;
-using Bytes = std::vector<std::uint8_t>;
-
-void Put16(Bytes& b, int v) {
-    b.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-// A GIF89a header with a two-colour global palette (black, white).
-Bytes Header(int width, int height) {
-    Bytes b = {'G', 'I', 'F', '8', '9', 'a'};
-    Put16(b, width);
-    Put16(b, height);
-    b.insert(b.end(), {0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF});
-    return b;
-}
-
-// One image of `w` x `h` at (0, 0) whose data is a single white pixel then end of data; larger
-// rectangles are therefore cut short.
-void AddImage(Bytes& b, int w, int h, int delay = -1) {
-    if (delay >= 0) {
-        b.insert(b.end(), {0x21, 0xF9, 0x04, 0x00});
-        Put16(b, delay);
-        b.insert(b.end(), {0x00, 0x00});
-    }
-    b.push_back(0x2C);
-    Put16(b, 0);
-    Put16(b, 0);
-    Put16(b, w);
-    Put16(b, h);
-    b.push_back(0x00);
-    b.insert(b.end(), {0x02, 0x02, 0x4C, 0x01, 0x00});  // code size 2: clear, 1, end
-}
+using Bytes = testsupport::GifBytes;
+using testsupport::AddImage;
+using testsupport::GifHeader;
 
 DecodedImage Decode(const Bytes& b, platform::ImageLimits limits = {}) {
     return GifDecoder::Decode(b.data(), b.size(), limits);
@@ -83,7 +55,7 @@ TEST_F(GifDecoderTest, DelaysFollowTheControlBlockInHundredths) {
     };
     for (Case c : {Case{12, 0.12}, Case{1, 0.01}, Case{0, 0.1}, Case{-5, 0.1}, Case{65535, 655.35}})
         EXPECT_DOUBLE_EQ(GifDecoder::DelayOf(c.hundredths), c.seconds) << c.hundredths;
-    Bytes b = Header(1, 1);
+    Bytes b = GifHeader(1, 1);
     AddImage(b, 1, 1, 12);
     AddImage(b, 1, 1, 0);
     AddImage(b, 1, 1);
@@ -105,22 +77,22 @@ TEST_F(GifDecoderTest, PicturesBeyondTheLimitsAreRefusedWithOneLogLine) {
     };
     std::vector<Case> cases;
     {
-        Bytes b = Header(4097, 1);
+        Bytes b = GifHeader(4097, 1);
         AddImage(b, 1, 1);
         cases.push_back({"canvas wider than 4096", b, {}});
     }
     {
-        Bytes b = Header(1, 4097);
+        Bytes b = GifHeader(1, 4097);
         AddImage(b, 1, 1);
         cases.push_back({"canvas taller than 4096", b, {}});
     }
     {
-        Bytes b = Header(1, 1);
+        Bytes b = GifHeader(1, 1);
         AddImage(b, 65535, 65535);  // decoding it would mean 4 G pixels
         cases.push_back({"frame rectangle far beyond the budget", b, {}});
     }
     {
-        Bytes b = Header(512, 512);  // 1 MiB a frame
+        Bytes b = GifHeader(512, 512);  // 1 MiB a frame
         AddImage(b, 1, 1);
         AddImage(b, 1, 1);
         b.push_back(0x3B);
@@ -129,7 +101,7 @@ TEST_F(GifDecoderTest, PicturesBeyondTheLimitsAreRefusedWithOneLogLine) {
         cases.push_back({"frames that together pass the budget", b, oneMiB});
     }
     {
-        Bytes b = Header(2048, 2048);
+        Bytes b = GifHeader(2048, 2048);
         AddImage(b, 1, 1);
         platform::ImageLimits small;
         small.maxBytes = 8 << 20;
@@ -146,7 +118,7 @@ TEST_F(GifDecoderTest, PicturesBeyondTheLimitsAreRefusedWithOneLogLine) {
 TEST_F(GifDecoderTest, GarbageGivesTheFailureContract) {
     std::mt19937 rng(7);
     std::vector<Bytes> inputs = {
-        {}, {'G', 'I', 'F'}, {'G', 'I', 'F', '8', '9', 'a'}, Header(0, 0), Header(3, 3)};
+        {}, {'G', 'I', 'F'}, {'G', 'I', 'F', '8', '9', 'a'}, GifHeader(0, 0), GifHeader(3, 3)};
     for (int i = 0; i < 50; ++i) {
         Bytes noise(static_cast<size_t>(rng() % 200));
         for (auto& byte : noise) byte = static_cast<std::uint8_t>(rng());
@@ -184,7 +156,9 @@ TEST_F(GifDecoderTest, EveryTruncationKeepsTheFramesThatDecodedWhole) {
         for (size_t f = 0; f < image.frames.size(); ++f) {
             ASSERT_EQ(image.frames[f].argb, full.frames[f].argb) << n;
         }
-        if (image.frames.empty()) EXPECT_EQ(image.loopCount, -1) << n;
+        if (image.frames.empty()) {
+            EXPECT_EQ(image.loopCount, -1) << n;
+        }
         previous = image.frames.size();
     }
     EXPECT_EQ(previous, full.frames.size());  // the last cut only loses the trailer
@@ -201,7 +175,7 @@ TEST_F(GifDecoderTest, StillPicturesAreSizedFromTheirHeaderBeforeDecoding) {
     ExpectFailureContract(platform::StillImageDecoder::Decode(png.data(), png.size()));
     EXPECT_EQ(ErrorLines(), 1u);
 
-    Bytes gif = Header(1, 1);
+    Bytes gif = GifHeader(1, 1);
     ExpectFailureContract(
         platform::StillImageDecoder::Decode(gif.data(), gif.size()));  // not PNG or JPEG
 
