@@ -6,21 +6,22 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/l10n/LocalizationTable.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AppAdConfig.h"
 #include "game/ads/SelfAdsUI.h"
+#include "game/net/AdServerLog.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
-#include "platform/services/DeviceModel.h"
 #include "game/net/NembraConst.h"
-#include "engine/l10n/LocalizationTable.h"
-#include "platform/services/LocaleLanguage.h"
-#include "rhythm/RhythmSettings.h"
-#include "rhythm/RhythmTestScene.h"
-#include "platform/services/Paths.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "game/startup/StartupScenes.h"
+#include "platform/services/DeviceModel.h"
+#include "platform/services/LocaleLanguage.h"
+#include "platform/services/Paths.h"
+#include "rhythm/RhythmSettings.h"
+#include "rhythm/RhythmTestScene.h"
 
 namespace {
 void LoadTerms() {
@@ -38,11 +39,16 @@ void LoadTerms() {
 
 SystemLanguageKind ToSystemLanguageKind(platform::SystemLanguage language) {
     switch (language) {
-        case platform::SystemLanguage::Japanese: return SystemLanguageKind::Japanese;
-        case platform::SystemLanguage::ChineseTraditional: return SystemLanguageKind::ChineseTraditional;
-        case platform::SystemLanguage::ChineseSimplified: return SystemLanguageKind::ChineseSimplified;
-        case platform::SystemLanguage::Chinese: return SystemLanguageKind::Chinese;
-        default: return SystemLanguageKind::Other;
+        case platform::SystemLanguage::Japanese:
+            return SystemLanguageKind::Japanese;
+        case platform::SystemLanguage::ChineseTraditional:
+            return SystemLanguageKind::ChineseTraditional;
+        case platform::SystemLanguage::ChineseSimplified:
+            return SystemLanguageKind::ChineseSimplified;
+        case platform::SystemLanguage::Chinese:
+            return SystemLanguageKind::Chinese;
+        default:
+            return SystemLanguageKind::Other;
     }
 }
 
@@ -75,13 +81,18 @@ void ApplyDeploymentSettings(const LaunchSettings& settings) {
 
 StartupSteps GameStartupSteps() {
     StartupSteps steps;
-    steps.systemLanguage = [] { return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment()); };
-    steps.startAdManager = [] { AdManager::Instance().Init(std::make_shared<AppAdConfig>()).Forget(); };
+    steps.systemLanguage = [] {
+        return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment());
+    };
+    steps.startAdManager = [] {
+        AdManager::Instance().Init(std::make_shared<AppAdConfig>()).Forget();
+    };
     // The house-ad catalogue and its language listener arrive with the house ads.
+    // The load logs its own failure.
     steps.startAppInfoLoad = [] {
-        Nembra::AppInfoLoader::Load(Nembra::AppInfo("Lumivale", std::string(), std::nullopt),
-                                    [](const Nembra::AppInfo&) {})
-            .Forget();
+        Nembra::AdServerLog::ForgetLogged(
+            Nembra::AppInfoLoader::Load(Nembra::AppInfo("Lumivale", std::string(), std::nullopt),
+                                        [](const Nembra::AppInfo&) {}));
     };
     return steps;
 }
