@@ -3,18 +3,22 @@
 #include <deque>
 #include <unordered_map>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 #include "engine/task/BackgroundTask.h"
 #include "engine/task/Waits.h"
-#include "game/net/AtomicFileWriter.h"
-#include "game/net/BlockFileReader.h"
-#include "game/net/FileCreationTime.h"
 #include "game/net/InFlightSet.h"
+#include "platform/services/AtomicFileWriter.h"
+#include "platform/services/BlockFileReader.h"
+#include "platform/services/FileCreationTime.h"
 #include "platform/services/Paths.h"
 
 namespace Nembra {
 namespace fs = std::filesystem;
 using engine::Log;
+using platform::AtomicFileWriter;
+using platform::BlockFileReader;
+using platform::FileCreationTime;
 
 namespace {
 
@@ -47,9 +51,13 @@ std::string Printable(std::string_view key) {
     return out;
 }
 
-// A key names a file below the root only if no segment climbs out and it does not end at a folder.
+// A key names a file below the root only if no segment climbs out, it does not end at a folder,
+// and its file name is not one the writer uses for its temporaries (which sweeps remove).
 bool IsSafeKey(std::string_view key) {
     if (key.empty() || key.find('\0') != std::string_view::npos || key.back() == '/') return false;
+    auto lastSlash = key.rfind('/');
+    std::string_view name = lastSlash == std::string_view::npos ? key : key.substr(lastSlash + 1);
+    if (AtomicFileWriter::IsTemporaryName(std::string(name))) return false;
     size_t start = 0;
     while (start <= key.size()) {
         size_t slash = key.find('/', start);
@@ -225,6 +233,16 @@ engine::Task<void> NFileCache::PutString(std::string path, std::string_view str)
 
 void NFileCache::ClearAllCache() {
     ClearDirectory(Root());
+}
+
+void NFileCache::SweepStaleTemporaries() {
+    engine::BackgroundWork::Run(
+        [root = Root()] {
+            for (const auto& f : AtomicFileWriter::SweepStale(root))
+                Log::Write("NFileCache: removed " + f.string() +
+                           ", left by a writer that no longer runs");
+        },
+        [] {});
 }
 
 }  // namespace Nembra

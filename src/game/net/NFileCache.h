@@ -41,8 +41,12 @@ public:
     static engine::Task<void> Put(std::string path, Bytes data);
     // Put of the UTF-8 bytes of `str`.
     static engine::Task<void> PutString(std::string path, std::string_view str);
-    // Deletes every cached file (folders stay), logging "Delete Cache:<path>" for each. Blocks.
+    // Deletes every cached file (folders stay), logging "Delete Cache:<path>" for each, stray
+    // temporaries included. Blocks.
     static void ClearAllCache();
+    // Deletes, on background work, the temporary files that writers which no longer run (a kill
+    // during a write, a crash) left in the cache folder, logging each.
+    static void SweepStaleTemporaries();
 
     // The cache folder: $XDG_CACHE_HOME/lumivale/ads (default ~/.cache/lumivale/ads) unless set.
     static const std::filesystem::path& Root();

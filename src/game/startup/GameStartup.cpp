@@ -14,6 +14,7 @@
 #include "game/net/AdServerLog.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
+#include "game/net/NFileCache.h"
 #include "game/net/NembraConst.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "game/startup/StartupScenes.h"
@@ -67,6 +68,8 @@ bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
 namespace {
 void ConnectServices() {
     Nembra::HttpRequest::SetDeviceModelProvider([] { return platform::DeviceModel::Get(); });
+    // Writes a kill or a crash cut short in an earlier run left temporaries behind.
+    Nembra::NFileCache::SweepStaleTemporaries();
 }
 
 void ApplyDeploymentSettings(const LaunchSettings& settings) {

@@ -1,4 +1,4 @@
-#include "game/net/BlockFileReader.h"
+#include "platform/services/BlockFileReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-namespace Nembra {
+namespace platform {
 namespace {
 
 std::system_error Failure(const char* what, const std::filesystem::path& file) {
@@ -21,8 +21,8 @@ std::system_error Failure(const char* what, const std::filesystem::path& file) {
 
 }  // namespace
 
-std::optional<Bytes> BlockFileReader::ReadAll(const std::filesystem::path& file,
-                                              std::size_t maxBytes) {
+std::optional<FileBytes> BlockFileReader::ReadAll(const std::filesystem::path& file,
+                                                  std::size_t maxBytes) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
@@ -38,7 +38,7 @@ std::optional<Bytes> BlockFileReader::ReadAll(const std::filesystem::path& file,
     }
     // Read straight into the result, block by block, until a read returns nothing (the file
     // may have grown or shrunk since fstat).
-    Bytes out(expected + BLOCK_SIZE);
+    FileBytes out(expected + BLOCK_SIZE);
     std::size_t filled = 0;
     for (;;) {
         if (out.size() - filled < BLOCK_SIZE) out.resize(out.size() + BLOCK_SIZE * BLOCKS_PER_CALL);
@@ -68,4 +68,4 @@ std::optional<Bytes> BlockFileReader::ReadAll(const std::filesystem::path& file,
     return out;
 }
 
-}  // namespace Nembra
+}  // namespace platform
