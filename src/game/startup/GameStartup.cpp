@@ -13,8 +13,10 @@
 #include "game/ads/SelfAdsUI.h"
 #include "game/ads/house/SelfAdManager.h"
 #include "game/ads/test/AdsTestScene.h"
+#include "game/net/AdServerLog.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
+#include "game/net/NFileCache.h"
 #include "game/net/NembraConst.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "game/startup/StartupScenes.h"
@@ -68,6 +70,8 @@ bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
 namespace {
 void ConnectServices() {
     Nembra::HttpRequest::SetDeviceModelProvider([] { return platform::DeviceModel::Get(); });
+    // Writes a kill or a crash cut short in an earlier run left temporaries behind.
+    Nembra::NFileCache::SweepStaleTemporaries();
 }
 
 void ApplyDeploymentSettings(const LaunchSettings& settings) {
@@ -89,10 +93,11 @@ StartupSteps GameStartupSteps() {
         AdManager::Instance().Init(std::make_shared<AppAdConfig>()).Forget();
     };
     steps.addHouseAdLanguageListener = [] { SelfAdManager::AddLanguageListener(); };
+    // The load logs its own failure.
     steps.startAppInfoLoad = [] {
-        Nembra::AppInfoLoader::Load(Nembra::AppInfo("Lumivale", std::string(), std::nullopt),
-                                    [](const Nembra::AppInfo&) {})
-            .Forget();
+        Nembra::AdServerLog::ForgetLogged(
+            Nembra::AppInfoLoader::Load(Nembra::AppInfo("Lumivale", std::string(), std::nullopt),
+                                        [](const Nembra::AppInfo&) {}));
     };
     return steps;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "game/net/Bytes.h"
+#include "game/net/OutsideJson.h"
 
 class SelfAd {
 public:
@@ -20,7 +21,12 @@ public:
     Nembra::Bytes data;     // the whole picture file
 
     // A record from a description's JSON text: members "width", "height" (integers), "imageHost",
-    // "imagePath" and "url" (texts); missing ones stay unset, others are ignored. Throws
-    // std::invalid_argument for text that is not such an object.
+    // "imagePath" and "url" (texts); missing ones stay unset, others are ignored. The text is
+    // outside JSON, held to the limits of JsonKind. Throws std::invalid_argument for text that
+    // is not such an object.
     static std::shared_ptr<SelfAd> FromJson(std::string_view text);
+    // The same from a parsed document.
+    static std::shared_ptr<SelfAd> FromValue(const Nembra::JsonValue& doc);
+    // What a description may be: its size, nesting and member count.
+    static const Nembra::OutsideJson::Kind& JsonKind();
 };

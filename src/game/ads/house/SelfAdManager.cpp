@@ -81,11 +81,17 @@ engine::Task<SelfAdManager::AdPtr> SelfAdManager::GetAdInfo(std::string appId, s
                            (result.error.empty() ? result.statusLine : result.error));
         co_return std::make_shared<SelfAd>();
     }
+    // A reply that is not a description gives an empty record, without a log line.
+    AdPtr ad;
     try {
-        co_return SelfAd::FromJson(result.body);
+        auto reading = Nembra::OutsideJson::ReadInBackground<AdPtr>(
+            std::move(result.body), SelfAd::JsonKind(),
+            [](const Nembra::JsonValue& doc) { return SelfAd::FromValue(doc); });
+        ad = co_await reading;
     } catch (const std::exception&) {
-        co_return std::make_shared<SelfAd>();
+        ad = std::make_shared<SelfAd>();
     }
+    co_return ad;
 }
 
 engine::Task<Nembra::Bytes> SelfAdManager::GetBytesFromUrl(std::string url) {
