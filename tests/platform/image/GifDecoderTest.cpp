@@ -164,6 +164,34 @@ TEST_F(GifDecoderTest, EveryTruncationKeepsTheFramesThatDecodedWhole) {
     EXPECT_EQ(previous, full.frames.size());  // the last cut only loses the trailer
 }
 
+TEST_F(GifDecoderTest, DamagedCopiesOfRealFilesDecodeSanelyOrFailByTheContract) {
+    std::mt19937 rng(2024);
+    auto dir = std::filesystem::path(LUMIVALE_TESTDATA_DIR) / "gif-suite-b/gifs";
+    int files = 0;
+    for (auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".gif") continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        Bytes original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (int round = 0; round < 300; ++round) {
+            Bytes damaged = original;
+            for (int flips = 1 + static_cast<int>(rng() % 8); flips > 0; --flips)
+                damaged[rng() % damaged.size()] = static_cast<std::uint8_t>(rng());
+            DecodedImage image = Decode(damaged);
+            SCOPED_TRACE(entry.path().filename().string() + " round " + std::to_string(round));
+            if (!image.Ok()) {
+                ExpectFailureContract(image);
+                continue;
+            }
+            ASSERT_GT(image.width, 0);
+            ASSERT_GE(image.loopCount, 0);
+            for (auto& frame : image.frames)
+                ASSERT_EQ(frame.argb.size(), static_cast<size_t>(image.width) * image.height);
+        }
+    }
+    EXPECT_EQ(files, 13);
+}
+
 TEST_F(GifDecoderTest, StillPicturesAreSizedFromTheirHeaderBeforeDecoding) {
     // A PNG header claiming 5000 x 10 with nothing behind it: refused without decoding.
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
@@ -187,6 +215,20 @@ TEST_F(GifDecoderTest, StillPicturesAreSizedFromTheirHeaderBeforeDecoding) {
     EXPECT_EQ(image.loopCount, 1);
     EXPECT_DOUBLE_EQ(image.frames[0].delaySeconds, 1.0);
     EXPECT_EQ(image.frames[0].argb.size(), static_cast<size_t>(image.width) * image.height);
+
+    std::mt19937 rng(99);
+    for (int round = 0; round < 300; ++round) {
+        Bytes damaged = real;
+        for (int flips = 1 + static_cast<int>(rng() % 6); flips > 0; --flips)
+            damaged[rng() % damaged.size()] = static_cast<std::uint8_t>(rng());
+        DecodedImage still = platform::StillImageDecoder::Decode(damaged.data(), damaged.size());
+        if (!still.Ok()) {
+            ExpectFailureContract(still);
+            continue;
+        }
+        ASSERT_EQ(still.frames[0].argb.size(), static_cast<size_t>(still.width) * still.height)
+            << round;
+    }
 }
 
 }  // namespace
