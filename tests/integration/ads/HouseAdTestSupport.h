@@ -15,7 +15,7 @@
 #include "game/ads/providers/SelfAdsProvider.h"
 #include "game/net/HttpService.h"
 #include "game/net/NetTestSupport.h"
-#include "platform/services/UrlOpener.h"
+#include "support/RecordedUrls.h"
 
 namespace housetest {
 
@@ -28,16 +28,9 @@ protected:
         SelfAdManager::ResetForTests();
         Nembra::HttpService::Configure({});
         host.SetStep(0.01);
-        auto record = opened;
-        platform::UrlOpener::SetShared(
-            std::make_shared<platform::UrlOpener>([record](const std::vector<std::string>& argv) {
-                record->push_back(argv.back());
-                return true;
-            }));
     }
     void TearDown() override {
         Nembra::HttpService::Configure({});  // closes kept-alive connections before a server stops
-        platform::UrlOpener::SetShared(std::make_shared<platform::UrlOpener>());
         SelfAdManager::ResetForTests();
         engine::Log::SetEcho(true);
         AdManagerFixture::TearDown();
@@ -74,7 +67,7 @@ protected:
         return obj.AddComponent<SelfAdWithButton>(size);
     }
 
-    std::shared_ptr<std::vector<std::string>> opened = std::make_shared<std::vector<std::string>>();
+    testsupport::RecordedUrls opened;
 };
 
 }  // namespace housetest

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Button.h"
 #include "engine/render/UIImage.h"
+#include "engine/task/TaskState.h"
 #include "engine/task/Waits.h"
 #include "game/ads/AdConfig.h"
 #include "game/ads/AdManager.h"
@@ -12,17 +13,7 @@
 #include "game/ads/house/SelfAdsAnimator.h"
 #include "platform/services/UrlOpener.h"
 
-namespace {
-std::string DescribeCurrentError() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-}  // namespace
+namespace {}  // namespace
 
 void SelfAdWithButton::Awake() {
     button_ = engine::WeakRef<engine::Button>(GetComponent<engine::Button>());
@@ -79,7 +70,8 @@ engine::Task<void> SelfAdWithButton::InitializeNow() {
             config ? config->AppId().value_or("") : "", config ? config->Lang() : "", size);
         loaded = co_await preloading;
     } catch (...) {
-        engine::Log::Write("error: house ad button: " + DescribeCurrentError());
+        engine::Log::Write("error: house ad button: " +
+                           engine::detail::DescribeError(std::current_exception()));
         co_return;  // stays invisible: the lock stays set
     }
     if (!self || destroyed) co_return;
@@ -94,7 +86,8 @@ engine::Task<void> SelfAdWithButton::InitializeNow() {
         auto init = created.Init(ad);
         co_await init;
     } catch (...) {
-        engine::Log::Write("error: house ad button: " + DescribeCurrentError());
+        engine::Log::Write("error: house ad button: " +
+                           engine::detail::DescribeError(std::current_exception()));
         co_return;
     }
     if (!self || destroyed || !animator_) co_return;

@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/UIImage.h"
+#include "engine/task/TaskState.h"
 #include "engine/task/Waits.h"
 #include "game/ads/AdConfig.h"
 #include "game/ads/AdManager.h"
@@ -24,16 +25,6 @@ std::string Upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
-}
-
-std::string DescribeCurrentError() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
 }
 
 void OpenLink(const std::string& url) {
@@ -109,8 +100,9 @@ engine::Task<void> SelfAdsController::Load() {
                                                             config->Lang(), BANNER_SIZE);
         ad = co_await loading;
     } catch (...) {
-        engine::Log::Write("error: house banner: " + DescribeCurrentError() +
-                           "; showing the built-in banner");
+        engine::Log::Write(
+            "error: house banner: " + engine::detail::DescribeError(std::current_exception()) +
+            "; showing the built-in banner");
         failed = true;
     }
     if (!self) co_return;
@@ -123,8 +115,9 @@ engine::Task<void> SelfAdsController::Load() {
     } catch (...) {
         if (!fromServer || !self) throw;
         // A picture that does not decode is as good as none: the built-in banner stands in.
-        engine::Log::Write("error: house banner: " + DescribeCurrentError() +
-                           "; showing the built-in banner");
+        engine::Log::Write(
+            "error: house banner: " + engine::detail::DescribeError(std::current_exception()) +
+            "; showing the built-in banner");
         failed = true;
     }
     if (failed && fromServer && self) {
@@ -164,7 +157,8 @@ engine::Task<void> SelfAdsController::ShowInterstitial(std::shared_ptr<SelfAd> a
         co_await showing;
     } catch (...) {
         if (!self) throw;
-        engine::Log::Write("error: house interstitial: " + DescribeCurrentError() +
+        engine::Log::Write("error: house interstitial: " +
+                           engine::detail::DescribeError(std::current_exception()) +
                            "; showing the built-in one");
         failed = true;
     }

@@ -13,7 +13,7 @@
 #include "game/ads/SelfAdsUI.h"
 #include "game/ads/house/SelfAdsAnimator.h"
 #include "game/ads/house/SelfAdsController.h"
-#include "platform/services/UrlOpener.h"
+#include "support/RecordedUrls.h"
 
 namespace {
 using namespace engine;
@@ -25,21 +25,12 @@ protected:
         RegisterSelfAdsUI();
         controller = AdManager::Instance().Owner().GetComponent<SelfAdsController>();
         ASSERT_NE(controller, nullptr);
-        auto record = opened;
-        platform::UrlOpener::SetShared(
-            std::make_shared<platform::UrlOpener>([record](const std::vector<std::string>& argv) {
-                record->push_back(argv.back());
-                return true;
-            }));
     }
-    void TearDown() override {
-        platform::UrlOpener::SetShared(std::make_shared<platform::UrlOpener>());
-        Log::SetEcho(true);
-    }
+    void TearDown() override { Log::SetEcho(true); }
 
     HeadlessHost host{0.01};
     SelfAdsController* controller = nullptr;
-    std::shared_ptr<std::vector<std::string>> opened = std::make_shared<std::vector<std::string>>();
+    testsupport::RecordedUrls opened;
 };
 
 TEST_F(SelfAdsControllerTest, BannerSlotByPosition) {
