@@ -108,7 +108,7 @@ def interstitial(phase):
     backdrop(cv)
     ellipse(cv, 60, 330, 150, 150, NIGHT)  # the cave mouth, bottom left
     ellipse(cv, 60, 330, 120, 125, SHADOW)
-    goddess(cv, 330, 150, 62, phase)
+    goddess(cv, 340, 140, 58, phase)
     tw = cv.text_width("LUMIVALE", 8)
     title(cv, "LUMIVALE", (480 - tw) // 2, 18, 8, GOLD)
     cv.text("DANCE THE SUN GODDESS OUT", 32, 250, 2, SKY)
