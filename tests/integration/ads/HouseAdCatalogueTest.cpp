@@ -39,7 +39,8 @@ protected:
             if (r.target.find("size=480x320") != std::string::npos) ++interstitialSized;
             if (descriptionStatus != 200)
                 return ScriptedReply::Status(descriptionStatus, "Nope", "no");
-            std::string path = "/img/" + std::to_string(descriptions) + ".gif";
+            std::string path =
+                imagePath.empty() ? "/img/" + std::to_string(descriptions) + ".gif" : imagePath;
             std::string body = withImage
                                    ? R"({"width": 1, "height": 1, "imageHost": ")" + Base() +
                                          R"(", "imagePath": ")" + path +
@@ -68,6 +69,7 @@ protected:
     std::atomic<int> descriptionStatus{200};
     std::atomic<int> imageStatus{200};
     std::atomic<bool> withImage{true};
+    std::string imagePath;  // the picture path the descriptions give (under `mutex`)
     testsupport::GifBytes gif;
     testsupport::ScriptedServer server{[this](const ScriptedRequest& r) { return Answer(r); }};
 };
@@ -150,6 +152,25 @@ TEST_F(HouseAdCatalogueTest, FailuresLeaveNoEntry) {
         EXPECT_TRUE(catalogue.PreloadData().empty());
     }
     EXPECT_FALSE(Nembra::NFileCache::GetNow("/img/3.gif")) << "a failed download caches nothing";
+}
+
+TEST_F(HouseAdCatalogueTest, APicturePathCannotOverwriteTheGamesOwnCacheEntries) {
+    Nembra::NembraConst::SetAdsServer(Base());
+    auto ratio = Nembra::NFileCache::PutString("adRatio_cache", "{}");
+    ASSERT_TRUE(Until([&] { return ratio.IsCompleted(); }));
+    for (const char* path : {"/adRatio_cache", "//appInfo", "/./adRatio_cache"}) {
+        SCOPED_TRACE(path);
+        {
+            std::lock_guard lock(mutex);
+            imagePath = path;
+        }
+        auto task = SelfAdManager::Instance().PreloadAdData("Lumivale", "English", "480x320");
+        ASSERT_TRUE(Until([&] { return task.IsCompleted(); }));
+        EXPECT_TRUE(task.IsFaulted());
+    }
+    EXPECT_EQ(Nembra::NFileCache::GetStringNow("adRatio_cache"), "{}");
+    EXPECT_FALSE(Nembra::NFileCache::GetNow("appInfo"));
+    EXPECT_TRUE(SelfAdManager::Instance().PreloadData().empty());
 }
 
 TEST_F(HouseAdCatalogueTest, AButtonWakingAndEnablingInOneFramePreloadsOnce) {

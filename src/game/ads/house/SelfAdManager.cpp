@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "game/net/HttpRequest.h"
@@ -28,6 +29,19 @@ engine::Task<std::optional<Nembra::Bytes>> Download(std::string url) {
     auto fetching = SelfAdManager::GetBytesFromUrl(std::move(url));
     Nembra::Bytes bytes = co_await fetching;
     co_return std::optional<Nembra::Bytes>(std::move(bytes));
+}
+
+// The file cache's own entries. A picture path comes from the server and doubles as the
+// picture's cache key, so a path that names one of them ("/appInfo") would let a description
+// overwrite the game's cached records with picture bytes.
+bool NamesAGameEntry(const std::string& imagePath) {
+    auto file = Nembra::NFileCache::FileFor(imagePath);
+    if (!file) return false;  // the cache refuses it by itself
+    for (const char* key : {"appInfo", "adRatio_cache"})
+        if (auto reserved = Nembra::NFileCache::FileFor(key);
+            reserved && reserved->lexically_normal() == file->lexically_normal())
+            return true;
+    return false;
 }
 
 bool& ListenerAdded() {
@@ -108,6 +122,9 @@ engine::Task<SelfAdManager::AdPtr> SelfAdManager::LoadAdData(std::string appId,
     auto asking = GetAdInfo(appId, lang, size);
     AdPtr ad = co_await asking;
     if (!ad || ad->imagePath.empty()) co_return nullptr;
+    if (NamesAGameEntry(ad->imagePath))
+        throw std::invalid_argument("house ad picture path names a cache entry of the game: " +
+                                    ad->imagePath);
     std::string imageUrl = ad->imageHost + ad->imagePath;
     auto caching = Nembra::NFileCache::Get(ad->imagePath, kImageCacheDays,
                                            [imageUrl] { return Download(imageUrl); });
