@@ -26,7 +26,7 @@ class SelfAdsAnimator;
 
 class SelfAdWithButton : public engine::Component {
 public:
-    explicit SelfAdWithButton(std::string size) : size(std::move(size)) {}
+    explicit SelfAdWithButton(std::string imageSize) : size(std::move(imageSize)) {}
 
     std::string size;             // the picture size asked of the catalogue, e.g. "480x320"
     std::shared_ptr<SelfAd> ad;   // the ad held now
