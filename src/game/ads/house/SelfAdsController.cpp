@@ -27,6 +27,11 @@ std::string Upper(std::string s) {
     return s;
 }
 
+void LogBuiltInBanner(const std::exception_ptr& error) {
+    engine::Log::Write("error: house banner: " + engine::detail::DescribeError(error) +
+                       "; showing the built-in banner");
+}
+
 void OpenLink(const std::string& url) {
     if (!url.empty()) platform::UrlOpener::Shared().OpenUrl(url);
 }
@@ -100,30 +105,24 @@ engine::Task<void> SelfAdsController::Load() {
                                                             config->Lang(), BANNER_SIZE);
         ad = co_await loading;
     } catch (...) {
-        engine::Log::Write(
-            "error: house banner: " + engine::detail::DescribeError(std::current_exception()) +
-            "; showing the built-in banner");
+        LogBuiltInBanner(std::current_exception());
         failed = true;
     }
     if (!self) co_return;
-    if (failed) ad = LoadEmbeddedAd("banner.json");
-    if (!ad) co_return;  // the server has no banner for us: none is set
-    bool fromServer = !failed;
-    try {
-        auto setting = SetBannerNow(ad);
-        co_await setting;
-    } catch (...) {
-        if (!fromServer || !self) throw;
-        // A picture that does not decode is as good as none: the built-in banner stands in.
-        engine::Log::Write(
-            "error: house banner: " + engine::detail::DescribeError(std::current_exception()) +
-            "; showing the built-in banner");
-        failed = true;
+    if (!failed) {
+        if (!ad) co_return;  // the server has no banner for us: none is set
+        try {
+            auto setting = SetBannerNow(ad);
+            co_await setting;
+            co_return;
+        } catch (...) {
+            // A picture that does not decode is as good as none: the built-in banner stands in.
+            if (!self) throw;
+            LogBuiltInBanner(std::current_exception());
+        }
     }
-    if (failed && fromServer && self) {
-        auto setting = SetBannerNow(LoadEmbeddedAd("banner.json"));
-        co_await setting;
-    }
+    auto builtIn = SetBannerNow(LoadEmbeddedAd("banner.json"));
+    co_await builtIn;
 }
 
 void SelfAdsController::setBanner(std::shared_ptr<SelfAd> ad) {
