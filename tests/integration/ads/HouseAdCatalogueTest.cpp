@@ -186,6 +186,16 @@ TEST_F(HouseAdCatalogueTest, AButtonWakingAndEnablingInOneFramePreloadsOnce) {
     EXPECT_EQ(*opened, (std::vector<std::string>{"https://example.org/a"}));
 }
 
+TEST_F(HouseAdCatalogueTest, AButtonDestroyedWhileLoadingIsLeftAlone) {
+    Nembra::NembraConst::SetAdsServer(Base());
+    StartAds();
+    auto& button = AddButton("Title", "480x320");
+    engine::SceneObject::Destroy(&button.Owner());
+    ASSERT_TRUE(Until([&] { return !SelfAdManager::Instance().PreloadData().empty(); }));
+    host.StepFrames(10);  // the load resumes, finds the object gone and stops
+    EXPECT_EQ(ButtonDescriptions(), 1);
+}
+
 TEST_F(HouseAdCatalogueTest, AButtonWithoutAnAdStaysInvisibleForGood) {
     Nembra::NembraConst::SetAdsServer(Base());
     descriptionStatus = 404;
