@@ -3,6 +3,7 @@
 
 #include "engine/clip/ClipTestScene.h"
 #include "engine/core/SceneManager.h"
+#include "game/ads/test/AdsTestScene.h"
 #include "game/startup/GameStartup.h"
 #include "game/startup/LaunchSettings.h"
 #include "game/startup/RuntimeInitializer.h"
@@ -40,16 +41,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!settings.scene.empty() && settings.scene != rhythm::RhythmTestScene::kName &&
-        settings.scene != engine::ClipTestScene::kName) {
-        std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test or clip-test)\n",
+        settings.scene != engine::ClipTestScene::kName && settings.scene != AdsTestScene::kName) {
+        std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test, clip-test or ads-test)\n",
                      settings.scene.c_str());
+        return 2;
+    }
+    std::vector<ScheduledAdCall> adCalls;
+    if (!settings.adCalls.empty() && !ParseAdCalls(settings.adCalls, adCalls, error)) {
+        std::fprintf(stderr, "lumivale: %s\n", error.c_str());
         return 2;
     }
     if (!settings.font.empty()) platform::sdl::FontLibrary::SetFontFile(settings.font);
     platform::HostOptions options = ToHostOptions(settings);
     // A headless rhythm test runs for as long as its song unless told otherwise.
-    if (settings.scene == rhythm::RhythmTestScene::kName && settings.headless && !options.quitAfterSeconds)
+    if (settings.scene == rhythm::RhythmTestScene::kName && settings.headless &&
+        !options.quitAfterSeconds)
         options.quitAfterSeconds = rhythm::RhythmTestScene::SecondsNeeded(settings.song);
+    if (settings.scene == AdsTestScene::kName && settings.headless && !options.quitAfterSeconds &&
+        !adCalls.empty())
+        options.quitAfterSeconds = AdsTestScene::SecondsNeeded(adCalls);
     // The host resets the engine when it starts, so everything is registered from here.
     options.onStart = [&settings] {
         // Without a sound card the SDL device falls back to the silent null device by itself.

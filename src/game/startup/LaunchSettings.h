@@ -35,6 +35,7 @@ struct LaunchSettings {
     std::optional<double> autoplayAccuracy;  // --autoplay (1.0) or --autoplay=ACC
     uint64_t seed = 1;           // --seed N
     double audioOffsetMs = 0;    // --audio-offset MS
+    std::string adCalls;         // --ad-calls "T:CALL,..." (the ads-test scene)
 
     bool showHelp = false;
 };
