@@ -1,7 +1,7 @@
 #include "game/ads/TimeIntervalChecker.h"
 
-AdManager::TimeIntervalChecker::TimeIntervalChecker(int32_t interval, int32_t initialSecond)
-    : interval(interval), lastTime(WallClock::Now() - std::chrono::seconds(initialSecond)) {}
+AdManager::TimeIntervalChecker::TimeIntervalChecker(int32_t intervalSeconds, int32_t initialSecond)
+    : interval(intervalSeconds), lastTime(WallClock::Now() - std::chrono::seconds(initialSecond)) {}
 
 bool AdManager::TimeIntervalChecker::IsAvailableShow(bool update) {
     WallClock::TimePoint now = WallClock::Now();

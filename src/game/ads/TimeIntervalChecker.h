@@ -9,7 +9,7 @@
 class AdManager::TimeIntervalChecker : public AdManager::IIntervalChecker {
 public:
     // `initialSecond` seconds count as already passed at construction.
-    explicit TimeIntervalChecker(int32_t interval, int32_t initialSecond = 0);
+    explicit TimeIntervalChecker(int32_t intervalSeconds, int32_t initialSecond = 0);
 
     // True when more than `interval` seconds have passed; with `update`, a true answer moves the
     // mark to now.

@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         RewardRow{"noVideoFallbackNoFillAllowed", false, kNoFill, kFail, true, S, UE, true, true, S,
                   0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AdFlowsTest, FailedNetworkChecksEndWithoutWaitingTheFullCheck) {
     AdManager& m = Start();

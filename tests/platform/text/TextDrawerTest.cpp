@@ -114,7 +114,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, TextDrawerTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Direct" : "RendererCopies"; });
+                         [](const auto& path) { return path.param ? "Direct" : "RendererCopies"; });
 
 class CjkGlyphTest : public TextDrawerFixture,
                      public ::testing::WithParamInterface<std::tuple<const char*, bool>> {
