@@ -49,8 +49,10 @@ SystemLanguageKind ToSystemLanguageKind(platform::SystemLanguage language) {
 bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
     rhythm::RhythmSettings::Reset();
     rhythm::RhythmSettings::audioOffset = settings.audioOffsetMs / 1000.0;
-    rhythm::RhythmSettings::autoplayAccuracy = settings.autoplayAccuracy;
+    rhythm::RhythmSettings::autoplayHitRate = settings.autoplayHitRate;
+    rhythm::RhythmSettings::autoplaySpread = settings.autoplaySpreadMs / 1000.0;
     rhythm::RhythmSettings::autoplaySeed = settings.seed;
+    // The parser has checked the keys and named their origin in its message.
     if (!settings.laneKeys.empty() && !rhythm::RhythmSettings::ParseLaneKeys(settings.laneKeys)) {
         error = "--lane-keys needs four different key names, e.g. D,F,J,K";
         return false;
