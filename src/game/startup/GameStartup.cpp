@@ -6,21 +6,23 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/l10n/LocalizationTable.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AppAdConfig.h"
 #include "game/ads/SelfAdsUI.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
-#include "platform/services/DeviceModel.h"
 #include "game/net/NembraConst.h"
-#include "engine/l10n/LocalizationTable.h"
-#include "platform/services/LocaleLanguage.h"
-#include "rhythm/RhythmSettings.h"
-#include "rhythm/RhythmTestScene.h"
-#include "platform/services/Paths.h"
+#include "game/startup/LangManager.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "game/startup/StartupScenes.h"
+#include "platform/sdl/text/FontLibrary.h"
+#include "platform/services/DeviceModel.h"
+#include "platform/services/LocaleLanguage.h"
+#include "platform/services/Paths.h"
+#include "rhythm/RhythmSettings.h"
+#include "rhythm/RhythmTestScene.h"
 
 namespace {
 void LoadTerms() {
@@ -63,6 +65,13 @@ bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
 namespace {
 void ConnectServices() {
     Nembra::HttpRequest::SetDeviceModelProvider([] { return platform::DeviceModel::Get(); });
+    // CJK text takes the glyph forms of the language: set before the first text is drawn (the
+    // start-up language change), and again whenever the language changes.
+    LangManager::ChangeLanguageEvent().add([](Lang lang, const std::string&) {
+        platform::sdl::FontLibrary::SetRegion(lang == Lang::TraditionalChinese
+                                                  ? platform::sdl::FontRegion::TraditionalChinese
+                                                  : platform::sdl::FontRegion::Japanese);
+    });
 }
 
 void ApplyDeploymentSettings(const LaunchSettings& settings) {

@@ -19,6 +19,7 @@ protected:
     void SetUp() override { engine::Log::StartCapture(); }
     void TearDown() override {
         FontLibrary::SetFontFile("");
+        FontLibrary::SetRegion(platform::sdl::FontRegion::Japanese);
         FontLibrary::Instance().Reset();
         engine::Log::StopCapture();
     }
@@ -86,6 +87,35 @@ TEST_F(FontLibraryTest, BoldUsesTheBoldFace) {
     ASSERT_NE(bold, nullptr);
     const char* style = TTF_FontFaceStyleName(bold);
     EXPECT_STREQ(style, "Bold");
+}
+
+// The region picks the collection's face: Traditional Chinese draws "。" centred in its cell, the
+// Japanese face at the bottom left.
+TEST_F(FontLibraryTest, TheRegionPicksItsFaceOfTheCollectionAtRunTime) {
+    struct Row {
+        platform::sdl::FontRegion region;
+        const char* family;
+    };
+    const Row rows[] = {{platform::sdl::FontRegion::Japanese, "Noto Sans CJK JP"},
+                        {platform::sdl::FontRegion::TraditionalChinese, "Noto Sans CJK TC"},
+                        {platform::sdl::FontRegion::Japanese, "Noto Sans CJK JP"}};
+    std::vector<int> stopLeft;
+    for (const Row& row : rows) {
+        const uint64_t before = FontLibrary::Instance().Generation();
+        FontLibrary::SetRegion(row.region);
+        FontLibrary& library = FontLibrary::Instance();
+        if (!stopLeft.empty()) {
+            EXPECT_NE(library.Generation(), before) << row.family;
+        }
+        TTF_Font* regular = library.FontFor(U'\u3002', 64, engine::FontStyle::Normal);
+        EXPECT_EQ(Family(regular), row.family);
+        EXPECT_EQ(Family(library.FontFor(U'天', 64, engine::FontStyle::Bold)), row.family);
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        ASSERT_EQ(TTF_GlyphMetrics32(regular, U'\u3002', &minx, &maxx, &miny, &maxy, &advance), 0);
+        stopLeft.push_back(minx);
+    }
+    EXPECT_GT(stopLeft[1], stopLeft[0] + 10) << "the Traditional Chinese full stop sits centred";
+    EXPECT_EQ(stopLeft[2], stopLeft[0]);
 }
 
 }  // namespace
