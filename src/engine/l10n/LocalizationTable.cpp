@@ -13,6 +13,11 @@ bool LocalizationTable::HasLanguage(const std::string& language) const {
     return texts_.count(language) > 0;
 }
 
+bool LocalizationTable::Has(const std::string& language, const std::string& key) const {
+    auto lang = texts_.find(language);
+    return lang != texts_.end() && lang->second.count(key) > 0;
+}
+
 bool LocalizationTable::SetCurrentLanguage(const std::string& language) {
     if (!HasLanguage(language)) return false;
     current_ = language;
