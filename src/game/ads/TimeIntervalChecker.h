@@ -3,8 +3,8 @@
 // the last allowed (and counted) request.
 #include <cstdint>
 
+#include "engine/core/WallClock.h"
 #include "game/ads/AdManager.h"
-#include "game/ads/WallClock.h"
 
 class AdManager::TimeIntervalChecker : public AdManager::IIntervalChecker {
 public:
@@ -16,5 +16,5 @@ public:
     bool IsAvailableShow(bool update = true) override;
 
     int32_t interval;
-    WallClock::TimePoint lastTime;
+    double lastTime;  // engine::WallClock::Now() of the last allowed request
 };
