@@ -16,7 +16,7 @@
 #include "engine/render/UIImage.h"
 #include "engine/text/UILabel.h"
 #include "engine/text/WorldLabel.h"
-#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/OffscreenHost.h"
 #include "platform/sdl/SdlRenderer.h"
 
 using namespace engine;
@@ -44,7 +44,8 @@ void BuildTestScene() {
     cam.SetBackgroundColor({0.1f, 0.1f, 0.2f, 1});
     auto& floor = SceneObject::Create("Floor");
     floor.transform.SetLocalScale({30, 12, 1});
-    floor.AddComponent<SpriteRenderer>(Sprite::FromFile("test/white.png")).SetSortingLayerName("Background");
+    floor.AddComponent<SpriteRenderer>(Sprite::FromFile("test/white.png"))
+        .SetSortingLayerName("Background");
     auto& panel = SceneObject::Create("Panel");
     panel.transform.SetPosition({3, -2, 0});
     auto& sliced = panel.AddComponent<SpriteRenderer>(Sprite::FromFile("test/panel.png"));
@@ -57,7 +58,9 @@ void BuildTestScene() {
     disc.transform.SetPosition({-5, -2.5f, 0});
     disc.transform.SetLocalScale({3, 3, 1});
     disc.AddComponent<SpriteRenderer>(Sprite::FromFile("test/disc.svg"));
-    SceneObject::Create("Global Light").AddComponent<Light2D>(LightType::Global).SetIntensity(0.25f);
+    SceneObject::Create("Global Light")
+        .AddComponent<Light2D>(LightType::Global)
+        .SetIntensity(0.25f);
     auto& spotObject = SceneObject::Create("Spot Light");
     spotObject.transform.SetPosition({-4, 5, 0});
     spotObject.transform.SetRotationZ(180);
@@ -101,7 +104,7 @@ protected:
 };
 
 TEST_F(TestSceneTest, LitAndUnlitAreasDiffer) {
-    platform::headless::HeadlessRunner runner(Options());
+    platform::headless::OffscreenHost runner(Options());
     BuildTestScene();
     runner.StepFrame();
     auto& r = runner.Renderer();
@@ -114,7 +117,7 @@ TEST_F(TestSceneTest, LitAndUnlitAreasDiffer) {
 }
 
 TEST_F(TestSceneTest, GlyphsAreDrawnForEveryLanguage) {
-    platform::headless::HeadlessRunner runner(Options());
+    platform::headless::OffscreenHost runner(Options());
     BuildTestScene();
     runner.StepFrame();
     auto& r = runner.Renderer();
@@ -126,7 +129,7 @@ TEST_F(TestSceneTest, GlyphsAreDrawnForEveryLanguage) {
 }
 
 TEST_F(TestSceneTest, ACjkCharacterDrawsInkWhereItStands) {
-    platform::headless::HeadlessRunner runner(Options());
+    platform::headless::OffscreenHost runner(Options());
     SceneObject::Create("Camera").AddComponent<Camera>();
     auto& canvas = SceneObject::Create("Canvas");
     canvas.AddComponent<Canvas>();
@@ -148,13 +151,15 @@ TEST_F(TestSceneTest, ScreenshotIsA24BitPngOfTheView) {
     options.quitAfterSeconds = 0.5;
     options.screenshots.push_back({0.25, file});
     options.onStart = BuildTestScene;
-    EXPECT_EQ(platform::headless::HeadlessRunner(options).Run(), 0);
+    EXPECT_EQ(platform::headless::OffscreenHost(options).Run(), 0);
     std::ifstream f(file, std::ios::binary);
     ASSERT_TRUE(f.good());
     unsigned char header[26] = {};
     f.read(reinterpret_cast<char*>(header), sizeof header);
     EXPECT_EQ(header[1], 'P');
-    auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    auto be32 = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
     EXPECT_EQ(be32(16), 1280);
     EXPECT_EQ(be32(20), 720);
     EXPECT_EQ(header[24], 8);  // bits a channel
@@ -164,8 +169,9 @@ TEST_F(TestSceneTest, ScreenshotIsA24BitPngOfTheView) {
 TEST_F(TestSceneTest, AScreenshotAfterTheRunEndsFailsTheRun) {
     auto options = Options();
     options.quitAfterSeconds = 0.1;
-    options.screenshots.push_back({1.0, std::string(LUMIVALE_BINARY_DIR) + "/test-output/never.png"});
-    EXPECT_EQ(platform::headless::HeadlessRunner(options).Run(), 1);
+    options.screenshots.push_back(
+        {1.0, std::string(LUMIVALE_BINARY_DIR) + "/test-output/never.png"});
+    EXPECT_EQ(platform::headless::OffscreenHost(options).Run(), 1);
 }
 
 }  // namespace
