@@ -95,7 +95,7 @@ engine::Task<void> AdManager::Init(std::shared_ptr<const ::AdConfig> adConfig) {
         }
     } catch (...) {
         engine::Log::Write("error: ignoring the cached ad ratios: " +
-                           engine::detail::DescribeError(std::current_exception()));
+                           engine::DescribeError(std::current_exception()));
     }
 
     for (size_t i = 0; i < adProviders_.Size(); ++i) adProviders_.At(i).second->Init(adConfig);

@@ -67,7 +67,7 @@ void AdManager::MoveBannerFrom(const ProviderPtr& failed) {
             }
     } catch (...) {
         engine::Log::Write("error: banner fallback: " +
-                           engine::detail::DescribeError(std::current_exception()));
+                           engine::DescribeError(std::current_exception()));
         return;
     }
     if (!next) {

@@ -16,8 +16,7 @@ RewardResult ManagerGone() {
 }
 
 void LogError(const std::string& what) {
-    engine::Log::Write("error: " + what + ": " +
-                       engine::detail::DescribeError(std::current_exception()));
+    engine::Log::Write("error: " + what + ": " + engine::DescribeError(std::current_exception()));
 }
 }  // namespace
 

@@ -24,8 +24,7 @@ State& S() {
 }
 
 void LogError(const std::string& what) {
-    engine::Log::Write("error: " + what + ": " +
-                       engine::detail::DescribeError(std::current_exception()));
+    engine::Log::Write("error: " + what + ": " + engine::DescribeError(std::current_exception()));
 }
 }  // namespace
 
