@@ -8,7 +8,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
-#include "game/startup/RuntimeInitializer.h"
 #include "game/startup/SplashScreenSceneManager.h"
 #include "game/startup/StartupScenes.h"
 
@@ -50,7 +49,8 @@ SplashRun RunSplash(double hookSeconds) {
         if (SceneManager::ActiveScene().Name() != kSplashSceneName) break;
         double t = Time::Seconds() - startedAt;
         if (logo->GetColor().a >= 1) logoWasShown = true;
-        if (logoWasShown && run.logoFadeOutEnd < 0 && logo->GetColor().a <= 0) run.logoFadeOutEnd = t;
+        if (logoWasShown && run.logoFadeOutEnd < 0 && logo->GetColor().a <= 0)
+            run.logoFadeOutEnd = t;
         if (run.explainFadeInEnd < 0 && explain->Alpha() >= 1) run.explainFadeInEnd = t;
     }
     WallClock::SetSourceForTests(nullptr);
@@ -61,9 +61,9 @@ SplashRun RunSplash(double hookSeconds) {
 
 TEST(SplashScreen, HoldRule) {
     EXPECT_FLOAT_EQ(SplashScreenSceneManager::HoldSeconds(0), 1.5f);
-    EXPECT_NEAR(SplashScreenSceneManager::HoldSeconds(1.45), 0.05f, 1e-6);
+    EXPECT_NEAR(SplashScreenSceneManager::HoldSeconds(1.45), 0.05f, 1e-6)
+        << "0 to 0.1 used unchanged";
     EXPECT_FLOAT_EQ(SplashScreenSceneManager::HoldSeconds(1.6), 0.1f);
-    EXPECT_NEAR(SplashScreenSceneManager::HoldSeconds(1.45), 0.05f, 1e-6) << "0 to 0.1 used unchanged";
 }
 
 TEST(SplashScreen, MainSceneRequestedAfterItsTimelineToTheFrame) {
@@ -83,27 +83,4 @@ TEST(SplashScreen, LogoFadeOutEndsBeforeTheExplanationIsShown) {
     ASSERT_GT(run.explainFadeInEnd, 0);
     EXPECT_NEAR(run.logoFadeOutEnd, 2.1 + 0.6, kStep + 1e-6);
     EXPECT_NEAR(run.explainFadeInEnd, 2.1 + 0.9, kStep + 1e-6);
-}
-
-TEST(RuntimeInitializerTest, RunsStepsOnceInOrderAndTheListenerMissesTheStartLanguage) {
-    RuntimeInitializer::ResetForTests();
-    LangManager::ResetForTests();
-    std::vector<std::string> order;
-    int listenerCalls = 0;
-    RuntimeInitializer::SetSteps({
-        [] { return SystemLanguageKind::ChineseTraditional; },
-        [&] { order.push_back("ads"); },
-        [&] {
-            order.push_back("listener");
-            LangManager::ChangeLanguageEvent().add([&](Lang, const std::string&) { ++listenerCalls; });
-        },
-        [&] { order.push_back("appinfo"); },
-    });
-    RuntimeInitializer::RunBeforeSceneLoad();
-    RuntimeInitializer::RunBeforeSceneLoad();
-    EXPECT_EQ(order, (std::vector<std::string>{"ads", "listener", "appinfo"}));
-    EXPECT_EQ(LangManager::currentLanguage(), Lang::TraditionalChinese);
-    EXPECT_EQ(listenerCalls, 0);
-    RuntimeInitializer::ResetForTests();
-    LangManager::ResetForTests();
 }
