@@ -84,6 +84,8 @@ void ApplyDeploymentSettings(const LaunchSettings& settings) {
     if (!settings.unityGameId.empty()) AdSettings::SetUnityGameId(settings.unityGameId);
 }
 
+}  // namespace
+
 StartupSteps GameStartupSteps() {
     StartupSteps steps;
     steps.systemLanguage = [] { return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment()); };
@@ -96,7 +98,6 @@ StartupSteps GameStartupSteps() {
     };
     return steps;
 }
-}  // namespace
 
 std::string ConfigureGame(const LaunchSettings& settings) {
     LoadTerms();
