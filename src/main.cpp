@@ -70,5 +70,6 @@ int main(int argc, char** argv) {
         else
             platform::SdlAudio::Stop();
     };
-    return platform::RunHost(options);
+    const int hostCode = platform::RunHost(options);
+    return hostCode != 0 ? hostCode : GameRunFailed() ? 1 : 0;
 }

@@ -43,7 +43,8 @@ private:
         try {
             song = co_await SongLibrary::LoadAsync(stage_);
         } catch (const std::exception& e) {
-            engine::Log::Write(std::string("rhythm-test: ") + e.what());
+            // The result line carries the error; the log keeps it as detail only.
+            engine::Log::Debug(std::string("rhythm-test: ") + e.what());
             onResult(std::string("rhythm-test: error: ") + e.what());
             co_return;
         }
@@ -74,7 +75,7 @@ void Build(engine::Scene& scene, int stage, const RhythmTestScene::ResultCallbac
     try {
         song = SongLibrary::LoadChartOnly(stage);  // the title now; the music loads in the background
     } catch (const std::exception& e) {
-        engine::Log::Write(std::string("rhythm-test: ") + e.what());
+        engine::Log::Debug(std::string("rhythm-test: ") + e.what());
         onResult(std::string("rhythm-test: error: ") + e.what());
         return;
     }

@@ -63,6 +63,8 @@ bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
 }
 
 namespace {
+bool gRunFailed = false;
+
 void ConnectServices() {
     Nembra::HttpRequest::SetDeviceModelProvider([] { return platform::DeviceModel::Get(); });
     // CJK text takes the glyph forms of the language: set before the first text is drawn (the
@@ -99,7 +101,12 @@ StartupSteps GameStartupSteps() {
     return steps;
 }
 
+bool GameRunFailed() {
+    return gRunFailed;
+}
+
 std::string ConfigureGame(const LaunchSettings& settings) {
+    gRunFailed = false;
     LoadTerms();
     ConnectServices();
     ApplyDeploymentSettings(settings);
@@ -111,6 +118,8 @@ std::string ConfigureGame(const LaunchSettings& settings) {
         rhythm::RhythmTestScene::Register(settings.song, [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
+            // A song that could not be played is a failed run, not a result.
+            if (line.rfind("rhythm-test: error:", 0) == 0) gRunFailed = true;
             engine::FrameLoop::RequestQuit();
         });
     }

@@ -13,6 +13,10 @@ enum class SystemLanguage;
 // the first scene to load.
 std::string ConfigureGame(const LaunchSettings& settings);
 
+// True when the run could not do what it was asked (the rhythm test's song could not be read);
+// the process then exits with 1.
+bool GameRunFailed();
+
 // The real start-up steps ConfigureGame hands to RuntimeInitializer (tests run them for real).
 StartupSteps GameStartupSteps();
 

@@ -252,7 +252,7 @@ std::string LaunchHelpText() {
     text +=
         "\nExit codes:\n"
         "  0  the run ended normally\n"
-        "  1  the game could not run (no window, a screenshot not written)\n"
+        "  1  the run failed (no window, a screenshot not written, a song not readable)\n"
         "  2  a bad command line or setting\n";
     return text;
 }
