@@ -67,6 +67,8 @@ void HttpServer::ServeConnection(socket_t sock, int keepAliveLeft) {
             idleRoom_.Park(sock, limit, keepAliveLeft);
             return;
         }
+        // The whole request, however slowly it trickles in, within the idle limit.
+        stream.SetReadDeadline(std::chrono::steady_clock::now() + idle_);
         bool closed = false;
         bool ok = process_request(stream, keepAliveLeft == 1, closed, nullptr);
         --keepAliveLeft;

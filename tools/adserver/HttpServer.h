@@ -3,7 +3,8 @@
 // - a wide listen backlog (the library's 5 drops SYNs of a burst, costing a second each);
 // - one stream per connection, so pipelined requests are all answered, in order;
 // - connections that have sent nothing wait in an IdleRoom instead of on a worker, and are
-//   closed after the idle limit, so half-open connections cannot starve the workers.
+//   closed after the idle limit, and a request must arrive whole within the same limit, so
+//   half-open or trickling connections cannot starve the workers.
 #include <atomic>
 #include <chrono>
 

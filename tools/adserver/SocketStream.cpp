@@ -33,7 +33,11 @@ bool SocketStream::WaitReadable(std::chrono::milliseconds limit) const {
 }
 
 bool SocketStream::is_readable() const {
-    return WaitReadable(readTimeout_);
+    if (HasBuffered()) return true;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline_ - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    return WaitReadable(std::min(readTimeout_, left));
 }
 
 bool SocketStream::is_writable() const {

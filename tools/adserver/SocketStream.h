@@ -19,6 +19,9 @@ public:
     bool HasBuffered() const { return offset_ < filled_; }
     // Waits up to `limit` for bytes to read (buffered ones count at once).
     bool WaitReadable(std::chrono::milliseconds limit) const;
+    // Reads fail once `deadline` has passed, however the bytes trickle in: a request must
+    // arrive whole in time.
+    void SetReadDeadline(std::chrono::steady_clock::time_point deadline) { deadline_ = deadline; }
 
     bool is_readable() const override;
     bool is_writable() const override;
@@ -31,6 +34,7 @@ public:
 private:
     socket_t sock_;
     std::chrono::milliseconds readTimeout_, writeTimeout_;
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
     std::vector<char> buffer_;
     size_t offset_ = 0, filled_ = 0;
 };

@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "integration/net/AdServerProcess.h"
@@ -101,6 +102,34 @@ TEST(AdServerConnections, HalfOpenConnectionsNeitherHoldWorkersNorStayPastTheIdl
         EXPECT_EQ(Exchange(fd, "", [](const std::string&) { return false; }), "");
         close(fd);
     }
+}
+
+TEST(AdServerConnections, ARequestTricklingInIsCutOffAtTheIdleLimit) {
+    nettest::TempDir dir;
+    AdServerProcess server(CopyOfDemoData(dir), {"--threads", "1", "--idle-timeout", "1"});
+    ASSERT_TRUE(server.Started());
+    int slow = Connect(server.Port());
+    // A whole request, a byte every 50 ms (2.5 s): a per-read time-out would wait for it and
+    // answer; the server ends the connection once its second is up instead (the client's
+    // pacing, not the test, takes the time).
+    std::string request =
+        "GET / HTTP/1.1\r\nHost: t\r\nX-Pad: " + std::string(20, 'p') + "\r\n\r\n";
+    bool cut = false;
+    for (char c : request) {
+        if (send(slow, &c, 1, MSG_NOSIGNAL) < 0) {
+            cut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!cut)
+        cut = Exchange(
+                  slow, "", [](const std::string&) { return false; }, 1)
+                  .find("200 OK") == std::string::npos;
+    close(slow);
+    EXPECT_TRUE(cut);
+    // The one worker is free again.
+    EXPECT_EQ(StatusLine(server.Port(), Get("/", true)), "HTTP/1.1 200 OK");
 }
 
 TEST(AdServerRequests, FormPostsUpToOneMebibyteAreTakenAndLargerOnesRefused) {
