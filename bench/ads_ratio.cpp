@@ -82,8 +82,9 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        std::vector<std::string> args = {bin.string(), "--data", data.string(),
-                                         "--port",     "0",      "--quiet"};
+        std::vector<std::string> args = {
+            bin.string(), "--data", data.string(), "--state", (TempDir() / "state").string(),
+            "--port",     "0",      "--quiet"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
