@@ -20,7 +20,9 @@ engine::Task<void> AdManager::UpdateRatio() {
     std::exception_ptr failure;
     try {
         // Named locals, not temporaries, around co_await: g++ 12 mishandles temporaries there.
-        auto sending = Nembra::HttpRequest::Get(url).SendRequest();
+        auto sending = Nembra::HttpRequest::Get(url)
+                           .SetMaxResponseBytes(AdRatio::Kind().maxBytes)
+                           .SendRequest();
         Nembra::HttpResponse response = co_await sending;
         if (!response.IsDone()) co_return;
         // However large or odd the answer, the frame loop never waits for its parse, and the

@@ -268,6 +268,15 @@ TEST_F(StartupLogLines, RefusedDocumentIsNamedWithItsUrlAndReason) {
         << testing::PrintToString(lines);
 }
 
+TEST_F(StartupLogLines, AnswerOverTheDocumentLimitIsRefusedWhileItArrives) {
+    Serve(R"({"banner": {}, "interstitial": {}, "rewardVideo": {}})" + std::string(1 << 20, ' '));
+    auto lines = StartAndSettle();
+    EXPECT_EQ(Count(lines, "ad ratios from " + RatioUrl() + ": response larger than 65536 bytes"),
+              1)
+        << testing::PrintToString(lines);
+    EXPECT_EQ(Count(lines, "unreachable"), 0);  // the server is there; its answer is refused
+}
+
 // A provider name is outside text: control characters in it reach the log only as escapes.
 TEST_F(StartupLogLines, ControlCharactersInProviderNamesCannotForgeLines) {
     Serve(
