@@ -35,7 +35,8 @@ engine::Task<void> AdManager::UpdateRatio() {
         co_await caching;
         if (AdManager* manager = self.Get()) {
             manager->ReplaceRatio(ratio);
-            engine::Log::Write("ads: ratios from " + url + " applied: " + ratio.Describe());
+            engine::Log::Write("ads: ratios from " + url +
+                               " applied: " + manager->DescribePickers());
         }
     } catch (...) {
         failure = std::current_exception();
