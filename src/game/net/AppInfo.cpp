@@ -10,9 +10,9 @@ std::optional<std::string> StringOrNone(const JsonValue& v) {
 
 }  // namespace
 
-AppInfo::AppInfo(std::optional<std::string> id, std::optional<std::string> name,
-                 std::optional<JsonValue> optional)
-    : id(std::move(id)), name(std::move(name)), optional(std::move(optional)) {}
+AppInfo::AppInfo(std::optional<std::string> idValue, std::optional<std::string> nameValue,
+                 std::optional<JsonValue> optionalValue)
+    : id(std::move(idValue)), name(std::move(nameValue)), optional(std::move(optionalValue)) {}
 
 const OutsideJson::Kind& AppInfo::Kind() {
     static const OutsideJson::Kind kind{"app record", 64 * 1024, 64, 256};
