@@ -27,6 +27,8 @@ void AudioHostClock::SyncToFrame() {
     gOffset.store(Wall() - engine::Time::UnscaledSeconds(), std::memory_order_relaxed);
 }
 
-double AudioHostClock::Now() { return Wall() - gOffset.load(std::memory_order_relaxed); }
+double AudioHostClock::Now() {
+    return Wall() - gOffset.load(std::memory_order_relaxed);
+}
 
 }  // namespace platform
