@@ -22,22 +22,24 @@ private:
     uint64_t state_;
 };
 
-int KindOrder(InputEvent::Kind k) { return k == InputEvent::Kind::Release ? 0 : 1; }
+int KindOrder(LaneInputEvent::Kind k) {
+    return k == LaneInputEvent::Kind::Release ? 0 : 1;
+}
 
 }  // namespace
 
-std::vector<InputEvent> Autoplayer::Plan(const Chart& chart, double accuracy, uint64_t seed) {
+std::vector<LaneInputEvent> Autoplayer::Plan(const Chart& chart, double accuracy, uint64_t seed) {
     SeededRandom random(seed);
-    std::vector<InputEvent> inputs;
+    std::vector<LaneInputEvent> inputs;
     for (size_t i = 0; i < chart.notes.size(); ++i) {
         const ChartNote& n = chart.notes[i];
         const bool hit = accuracy >= 1.0 || random.Next() < accuracy;
         if (!hit) continue;
         if (n.type == NoteType::Swipe) {
-            inputs.push_back(InputEvent::Swipe(n.direction, n.time));
+            inputs.push_back(LaneInputEvent::Swipe(n.direction, n.time));
             continue;
         }
-        inputs.push_back(InputEvent::Press(n.lane, n.time));
+        inputs.push_back(LaneInputEvent::Press(n.lane, n.time));
         // A tap's release must come before the next press of its lane; a hold lasts to its end.
         double release = n.endTime;
         if (n.type == NoteType::Tap) {
@@ -49,12 +51,13 @@ std::vector<InputEvent> Autoplayer::Plan(const Chart& chart, double accuracy, ui
                 break;
             }
         }
-        inputs.push_back(InputEvent::Release(n.lane, release));
+        inputs.push_back(LaneInputEvent::Release(n.lane, release));
     }
-    std::stable_sort(inputs.begin(), inputs.end(), [](const InputEvent& a, const InputEvent& b) {
-        if (a.time != b.time) return a.time < b.time;
-        return KindOrder(a.kind) < KindOrder(b.kind);
-    });
+    std::stable_sort(inputs.begin(), inputs.end(),
+                     [](const LaneInputEvent& a, const LaneInputEvent& b) {
+                         if (a.time != b.time) return a.time < b.time;
+                         return KindOrder(a.kind) < KindOrder(b.kind);
+                     });
     return inputs;
 }
 

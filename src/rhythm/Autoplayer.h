@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "rhythm/Chart.h"
-#include "rhythm/InputEvent.h"
+#include "rhythm/LaneInputEvent.h"
 
 namespace rhythm {
 
 class Autoplayer {
 public:
     // All inputs for `chart`, in time order. The same arguments give the same inputs.
-    static std::vector<InputEvent> Plan(const Chart& chart, double accuracy = 1.0, uint64_t seed = 1);
+    static std::vector<LaneInputEvent> Plan(const Chart& chart, double accuracy = 1.0,
+                                            uint64_t seed = 1);
 
     // How long a tap is held down, seconds.
     static constexpr double kTapHold = 0.05;

@@ -99,9 +99,9 @@ void SongPlayer::Update() {
 }
 
 void SongPlayer::ApplyInputs(double pollSong) {
-    auto heldChanged = [this](const InputEvent& e) {
-        if (feedback && e.kind != InputEvent::Kind::Swipe)
-            feedback->SetLaneHeld(e.lane, e.kind == InputEvent::Kind::Press);
+    auto heldChanged = [this](const LaneInputEvent& e) {
+        if (feedback && e.kind != LaneInputEvent::Kind::Swipe)
+            feedback->SetLaneHeld(e.lane, e.kind == LaneInputEvent::Kind::Press);
     };
     if (autoplay) {
         for (; planNext_ < plan_.size() && plan_[planNext_].time <= pollSong && playing_; ++planNext_) {

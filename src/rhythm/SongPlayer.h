@@ -105,7 +105,7 @@ private:
     engine::AudioSource* source_ = nullptr;
     std::vector<NoteView*> views_;   // per chart note while it is shown
     std::vector<NoteView*> active_;
-    std::vector<InputEvent> plan_;   // autoplay inputs, song time
+    std::vector<LaneInputEvent> plan_;  // autoplay inputs, song time
     size_t planNext_ = 0;
     size_t spawnNext_ = 0;
     bool playing_ = false;

@@ -4,17 +4,17 @@
 
 namespace rhythm {
 
-struct InputEvent {
+struct LaneInputEvent {
     enum class Kind { Press, Release, Swipe };
     Kind kind = Kind::Press;
     double time = 0;  // song seconds at which the action happened (not when it was read)
     int lane = 0;     // Press and Release
     SwipeDirection direction = SwipeDirection::Left;  // Swipe
 
-    static InputEvent Press(int lane, double time) { return {Kind::Press, time, lane, {}}; }
-    static InputEvent Release(int lane, double time) { return {Kind::Release, time, lane, {}}; }
-    static InputEvent Swipe(SwipeDirection d, double time) { return {Kind::Swipe, time, 0, d}; }
-    bool operator==(const InputEvent&) const = default;
+    static LaneInputEvent Press(int lane, double time) { return {Kind::Press, time, lane, {}}; }
+    static LaneInputEvent Release(int lane, double time) { return {Kind::Release, time, lane, {}}; }
+    static LaneInputEvent Swipe(SwipeDirection d, double time) { return {Kind::Swipe, time, 0, d}; }
+    bool operator==(const LaneInputEvent&) const = default;
 };
 
 }  // namespace rhythm
