@@ -170,6 +170,15 @@ void SdlHost::TakeScreenshots(double now) {
     }
 }
 
+double SdlHost::FrameInterval() const {
+    double fps = options_.targetFps;
+    SDL_DisplayMode mode;
+    if (fps == 0 && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+        fps = mode.refresh_rate;
+    if (fps == 0) fps = 60;
+    return fps < 0 ? 0 : 1.0 / fps;  // below 0: as fast as frames go
+}
+
 int SdlHost::Run() {
     if (!Open()) return 1;
     engine::ResetEngine();
@@ -180,13 +189,8 @@ int SdlHost::Run() {
     engine::Input::Install();
     if (options_.onStart) options_.onStart();
 
-    double fps = options_.targetFps;
-    SDL_DisplayMode mode;
-    if (fps == 0 && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
-        fps = mode.refresh_rate;
-    if (fps == 0) fps = 60;
-    const bool uncapped = fps < 0;  // as fast as frames go
-    const double interval = uncapped ? 0 : 1.0 / fps;
+    const double interval = FrameInterval();
+    const bool uncapped = interval == 0;
 
     const char* driver = SDL_GetCurrentVideoDriver();
     stamper_ = std::make_unique<InputStamper>(driver ? driver : "");

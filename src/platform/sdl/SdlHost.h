@@ -38,6 +38,8 @@ private:
     // Stamps and queues one SDL event if it is input; keeps its server time if it carries one.
     void TakeInput(const SDL_Event& e);
     void WaitForFrame(double deadline, bool& running);
+    // Seconds between frame starts; 0 when uncapped.
+    double FrameInterval() const;
     void Present();
     void OnResize();
     void TakeScreenshots(double now);
