@@ -1,5 +1,6 @@
 #include "platform/sdl/FramePacer.h"
 
+#include <poll.h>
 #include <time.h>
 
 #include <cerrno>
@@ -23,12 +24,23 @@ void FramePacer::SleepUntil(double deadline) {
     }
 }
 
-void FramePacer::WaitUntil(double deadline, const std::function<bool()>& onWake) {
-    // Wake-ups on a grid of whole milliseconds from the deadline back, so the last one is the
-    // deadline.
+void FramePacer::WaitUntil(double deadline, const std::function<bool()>& onWake, int inputFd) {
+    int busyWakes = 0;  // readable at once although just read: a connection that does not settle
     for (double now = Now(); now < deadline; now = Now()) {
-        double steps = std::floor((deadline - now) / kWakeSeconds);
-        SleepUntil(deadline - steps * kWakeSeconds);
+        const double left = deadline - now;
+        if (inputFd >= 0 && busyWakes < 100 && left > kFinalSeconds) {
+            pollfd watch{inputFd, POLLIN, 0};
+            const double wait = left - kFinalSeconds;
+            timespec ts{static_cast<time_t>(wait),
+                        static_cast<long>((wait - std::floor(wait)) * 1e9)};
+            const int ready = ppoll(&watch, 1, &ts, nullptr);
+            busyWakes = ready > 0 && Now() - now < 2e-5 ? busyWakes + 1 : 0;
+        } else {
+            // Wake-ups on a grid of whole milliseconds from the deadline back, so the last one is
+            // the deadline itself.
+            double steps = std::floor(left / kWakeSeconds);
+            SleepUntil(deadline - steps * kWakeSeconds);
+        }
         if (!onWake()) return;
     }
 }

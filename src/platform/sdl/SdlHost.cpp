@@ -156,10 +156,13 @@ void SdlHost::Pump(bool& running) {
 }
 
 void SdlHost::WaitForFrame(double deadline, bool& running) {
-    FramePacer::WaitUntil(deadline, [&] {
-        Pump(running);
-        return running;
-    });
+    FramePacer::WaitUntil(
+        deadline,
+        [&] {
+            Pump(running);
+            return running;
+        },
+        InputConnection());
 }
 
 void SdlHost::TakeScreenshots(double now) {
@@ -168,6 +171,16 @@ void SdlHost::TakeScreenshots(double now) {
         if (!ScreenCapture::CaptureToFile(options_.screenshots[nextShot_].file)) shotFailed_ = true;
         ++nextShot_;
     }
+}
+
+int SdlHost::InputConnection() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+        return ConnectionNumber(info.info.x11.display);
+#endif
+    return -1;
 }
 
 double SdlHost::FrameInterval() const {

@@ -1,10 +1,11 @@
 #pragma once
 // The real host: a resizable SDL window that keeps the 16:9 view letter-boxed, F11 for full
 // screen, closing the window quits. Frames follow the wall clock at the target rate: between
-// frames it sleeps to absolute deadlines, waking about every millisecond to read input, and it
-// reads input inside the frame too (after the update, before and after presenting). Each input
-// event carries the time the display server gave it where there is one (X11), else the time it
-// was read, so its time does not depend on the frame rate.
+// frames it sleeps to absolute deadlines, waking to read input as it arrives (every millisecond
+// where the window system's connection is unknown), and it reads input inside the frame too (after
+// the update, before and after presenting). Each input event carries the time the display server
+// gave it where there is one (X11), else the time it was read, so its time does not depend on the
+// frame rate.
 #include <memory>
 
 #include "platform/HostOptions.h"
@@ -38,6 +39,8 @@ private:
     // Stamps and queues one SDL event if it is input; keeps its server time if it carries one.
     void TakeInput(const SDL_Event& e);
     void WaitForFrame(double deadline, bool& running);
+    // The window system's connection, to wake for input as it arrives; -1 where unknown.
+    int InputConnection() const;
     // Seconds between frame starts; 0 when uncapped.
     double FrameInterval() const;
     void Present();
