@@ -2,7 +2,8 @@
 // through the X server's test extension at known moments against stage 2's chart, judged by the
 // game's own host, stamping, song clock and judge. For each frame rate it prints the median and
 // p99 of |judged error - true offset| and the mean bias, beside the floor of a bare SDL window
-// pumping in a tight loop in the same run (how long SDL takes to hand over a key at all).
+// pumping in a tight loop in the same run (how long SDL takes to hand over a key at all). A press
+// whose sending was interrupted (the sender preempted on a loaded machine) is left out and counted.
 //
 //   bench_real_path [--runs N] [--seconds S] [--rates 30,60,144,uncapped] [--pacing S]
 //
@@ -58,6 +59,8 @@ using platform::AudioHostClock;
 double Wall() {
     return AudioHostClock::Wall();
 }
+
+constexpr double kSendSlack = 0.0002;  // longest a press may take to go out and still count
 
 // Sleeps close to `at` (the game's wall clock), then waits the last stretch out exactly: the
 // sender must press at a known moment, whatever it costs it.
@@ -167,10 +170,13 @@ void Sender(const std::string& display, std::vector<Press>& presses, std::atomic
     for (const Edge& e : edges) {
         if (stop) break;
         SendAt(e.at);
-        if (e.down) presses[e.press].sentAt = Wall();
+        const double before = Wall();
         XTestFakeKeyEvent(d, XKeysymToKeycode(d, presses[e.press].key), e.down ? True : False,
                           CurrentTime);
         XFlush(d);
+        // A sender preempted between reading the clock and writing the request (a loaded machine)
+        // would not know when its press went out: such a press is left out, and counted.
+        if (e.down) presses[e.press].sentAt = Wall() - before < kSendSlack ? before : -1;
     }
     XCloseDisplay(d);
 }
@@ -186,7 +192,7 @@ void PointerInto(const std::string& display, int x, int y) {
 
 struct Figures {
     double medianMs = 0, p99Ms = 0, biasMs = 0;
-    size_t count = 0;
+    size_t count = 0, leftOut = 0;
 };
 
 Figures Summarise(std::vector<double> errorsMs) {
@@ -226,7 +232,7 @@ Figures BareFloor(const std::string& display, int presses) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     std::vector<double> errors;
     for (size_t i = 0; i < std::min(received.size(), keys.size()); ++i)
-        errors.push_back((received[i] - keys[i].sentAt) * 1000);
+        if (keys[i].sentAt > 0) errors.push_back((received[i] - keys[i].sentAt) * 1000);
     return Summarise(errors);
 }
 
@@ -324,6 +330,8 @@ GameRun PlayGame(const std::string& display, double fps, double seconds, bool au
     for (size_t i = 30; i < frames.size(); ++i)
         run.framePeriodsMs.push_back((frames[i] - frames[i - 1]) * 1000);
     std::vector<double> errors;
+    size_t leftOut = 0;
+    for (const Press& p : presses) leftOut += p.sentAt < 0;
     for (const rhythm::Judgement& j : judgements)
         for (const Press& p : presses)
             if (p.note == j.note && p.sentAt > 0)
@@ -331,6 +339,7 @@ GameRun PlayGame(const std::string& display, double fps, double seconds, bool au
                                              song.chart->notes[static_cast<size_t>(p.note)].time)) *
                                  1000);
     run.judged = Summarise(errors);
+    run.judged.leftOut = leftOut;
     return run;
 }
 
@@ -387,16 +396,16 @@ int main(int argc, char** argv) {
     }
     std::printf("real path on Xvfb %s, stage 2, %.0f s of its chart a run\n", x.display.c_str(),
                 seconds);
-    std::printf("%-4s %-9s %6s %9s %8s %9s | %-12s %s\n", "run", "rate", "inputs", "median_ms",
-                "p99_ms", "bias_ms", "floor_median", "median/floor");
+    std::printf("%-4s %-9s %6s %5s %9s %8s %9s | %-12s %s\n", "run", "rate", "inputs", "lost",
+                "median_ms", "p99_ms", "bias_ms", "floor_median", "median/floor");
     for (int run = 1; run <= runs; ++run) {
         Figures floor = BareFloor(x.display, 100);
         for (auto& [name, fps] : ParseRates(rates)) {
             GameRun g =
                 PlayGame(x.display, fps, seconds, false, 1234u + static_cast<uint32_t>(run));
-            std::printf("%-4d %-9s %6zu %9.3f %8.3f %+9.3f | %9.3f ms %8.2f\n", run, name.c_str(),
-                        g.judged.count, g.judged.medianMs, g.judged.p99Ms, g.judged.biasMs,
-                        floor.medianMs,
+            std::printf("%-4d %-9s %6zu %5zu %9.3f %8.3f %+9.3f | %9.3f ms %8.2f\n", run,
+                        name.c_str(), g.judged.count, g.judged.leftOut, g.judged.medianMs,
+                        g.judged.p99Ms, g.judged.biasMs, floor.medianMs,
                         floor.medianMs > 0 ? g.judged.medianMs / floor.medianMs : 0);
             std::fflush(stdout);
         }
