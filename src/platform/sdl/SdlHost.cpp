@@ -162,7 +162,7 @@ void SdlHost::WaitForFrame(double deadline, bool& running) {
             Pump(running);
             return running;
         },
-        InputConnection());
+        inputFd_);
 }
 
 void SdlHost::TakeScreenshots(double now) {
@@ -207,6 +207,7 @@ int SdlHost::Run() {
 
     const char* driver = SDL_GetCurrentVideoDriver();
     stamper_ = std::make_unique<InputStamper>(driver ? driver : "");
+    inputFd_ = InputConnection();
     clock_ = std::make_unique<FrameClock>(AudioHostClock::Wall());
     // Input that arrives while the frame updates is read before presenting, not a frame later.
     inputHook_ = engine::FrameLoop::AddHook(engine::FramePhase::Render, [this] { PumpInput(); });

@@ -53,6 +53,7 @@ private:
     std::unique_ptr<FrameClock> clock_;
     std::unique_ptr<InputStamper> stamper_;
     int inputHook_ = 0;
+    int inputFd_ = -1;
     size_t nextShot_ = 0;
     bool shotFailed_ = false;
 };
