@@ -1,6 +1,7 @@
 // lumivale: parses flags, builds the host (window or headless) and runs the game.
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/startup/GameStartup.h"
 #include "game/startup/LaunchSettings.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         std::fputs(LaunchHelpText().c_str(), stdout);
         return 0;
     }
+    if (settings.verbose) engine::Log::SetDebugEnabled(true);
     std::string error;
     if (!ApplyRhythmSettings(settings, error)) {
         std::fprintf(stderr, "lumivale: %s\n", error.c_str());
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
     }
     if (!settings.scene.empty() && settings.scene != rhythm::RhythmTestScene::kName) {
         std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test)\n", settings.scene.c_str());
+        return 2;
+    }
+    if (settings.songGiven && settings.scene != rhythm::RhythmTestScene::kName) {
+        std::fputs("lumivale: --song needs a scene that plays it (--scene rhythm-test)\n", stderr);
         return 2;
     }
     if (!settings.font.empty()) platform::sdl::FontLibrary::SetFontFile(settings.font);
@@ -64,5 +70,6 @@ int main(int argc, char** argv) {
         else
             platform::SdlAudio::Stop();
     };
-    return platform::RunHost(options);
+    const int hostCode = platform::RunHost(options);
+    return hostCode != 0 ? hostCode : GameRunFailed() ? 1 : 0;
 }

@@ -54,12 +54,13 @@ public:
     PlayfieldLayout layout;
     // Seconds from a frame's start to when it is shown; negative: the last frame's length.
     double presentationLead = -1;
-    // Autoplay accuracy for the next Play (empty: the player plays); see Autoplayer.
+    // Autoplay hit rate for the next Play (empty: the player plays); see Autoplayer.
     std::optional<double> autoplay;
     uint64_t autoplaySeed = 1;
+    double autoplaySpread = 0;  // seconds
     // Audio offset for the next Play, seconds.
     double audioOffset = 0;
-    // (Awake copies autoplay, its seed and the audio offset from RhythmSettings.)
+    // (Awake copies autoplay, its seed and spread, and the audio offset from RhythmSettings.)
 
     // Plays `song` from time 0; a song already playing is stopped first (raising its event).
     void Play(const SongItem& song);

@@ -45,7 +45,7 @@ AdManager& AdManager::Instance() {
     AdManager& manager = overlay->AddComponent<AdManager>();
     InstanceRef() = engine::WeakRef<AdManager>(manager);
     if (auto* controller = overlay->GetComponentInChildren<ISelfAdsController>(true)) {
-        manager._selfAdsController = controller;
+        manager.selfAdsController_ = controller;
         manager.selfAdsComponent_ = dynamic_cast<engine::Component*>(controller);
     }
     return manager;
@@ -65,7 +65,7 @@ void AdManager::OnDisable() {
 }
 
 ISelfAdsController* AdManager::SelfAdsController() const {
-    return selfAdsComponent_ ? _selfAdsController : nullptr;
+    return selfAdsComponent_ ? selfAdsController_ : nullptr;
 }
 
 void AdManager::InitTaskRunner() {
@@ -73,13 +73,13 @@ void AdManager::InitTaskRunner() {
 }
 
 engine::Task<void> AdManager::Init(std::shared_ptr<const ::AdConfig> adConfig) {
-    if (_adConfig) {
+    if (adConfig_) {
         // Providers are initialised exactly once; a second configuration would break that.
         engine::Log::Write("error: AdManager.Init called again; ignored");
         co_return;
     }
     if (!adConfig) throw std::invalid_argument("AdManager.Init needs a configuration");
-    _adConfig = adConfig;
+    adConfig_ = adConfig;
     InitTaskRunner();
     bannerPicker_ = CreateAdPicker(adConfig->BannerRatio());
     interstitialPicker_ = CreateAdPicker(adConfig->InterstitialRatio());
@@ -95,7 +95,7 @@ engine::Task<void> AdManager::Init(std::shared_ptr<const ::AdConfig> adConfig) {
         }
     } catch (...) {
         engine::Log::Write("error: ignoring the cached ad ratios: " +
-                           engine::detail::DescribeError(std::current_exception()));
+                           engine::DescribeError(std::current_exception()));
     }
 
     for (size_t i = 0; i < adProviders_.Size(); ++i) adProviders_.At(i).second->Init(adConfig);
@@ -141,7 +141,7 @@ void AdManager::ApplyRatio(const AdRatio& ratio) {
 
 void AdManager::SetDisableAd(bool value) {
     if (value) HideBanner();
-    _disabaleAd = value;
+    disableAd_ = value;
 }
 
 engine::Color AdManager::InterstitialBackgroundColor() const {

@@ -10,9 +10,9 @@
 #include "game/net/NembraConst.h"
 
 engine::Task<void> AdManager::UpdateRatio() {
-    if (!_adConfig) throw std::logic_error("UpdateRatio before Init");
+    if (!adConfig_) throw std::logic_error("UpdateRatio before Init");
     engine::WeakRef<AdManager> self(this);
-    std::string url = Nembra::AdsServer::HOST + "/ads/" + _adConfig->AppId().value_or("") + "/" +
+    std::string url = Nembra::AdsServer::HOST + "/ads/" + adConfig_->AppId().value_or("") + "/" +
                       "Android" + "/ratio";
 
     Nembra::HttpResponse response = co_await Nembra::HttpRequest::Get(url);

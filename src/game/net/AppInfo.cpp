@@ -10,8 +10,9 @@ std::optional<std::string> StringOrNone(const nlohmann::json& v) {
 
 }  // namespace
 
-AppInfo::AppInfo(std::optional<std::string> id, std::optional<std::string> name, std::optional<nlohmann::json> optional)
-    : id(std::move(id)), name(std::move(name)), optional(std::move(optional)) {}
+AppInfo::AppInfo(std::optional<std::string> appId, std::optional<std::string> displayName,
+                 std::optional<nlohmann::json> settings)
+    : id(std::move(appId)), name(std::move(displayName)), optional(std::move(settings)) {}
 
 AppInfo AppInfo::FromJsonString(std::string_view text) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);

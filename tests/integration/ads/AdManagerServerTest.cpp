@@ -139,7 +139,9 @@ TEST_P(RejectedUpdate, LeavesPickersAndCache) {
     AdManager& m = Start();
     std::string before = Pickers(m);
     auto task = Update(m);
-    EXPECT_TRUE(task.IsFaulted() || task.IsCompletedSuccessfully());
+    // The update ends faulted with what went wrong, never as a success.
+    ASSERT_TRUE(task.IsFaulted()) << kind;
+    EXPECT_NE(engine::DescribeError(task.StateRef()->Error()), "unknown error") << kind;
     EXPECT_EQ(Pickers(m), before);
     EXPECT_EQ(Cached(), cached);
 }

@@ -10,7 +10,7 @@
 #include "engine/render/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UIImage.h"
-#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/OffscreenHost.h"
 #include "platform/sdl/SdlRenderer.h"
 
 using namespace engine;
@@ -42,7 +42,7 @@ protected:
         return s;
     }
 
-    platform::headless::HeadlessRunner runner;
+    platform::headless::OffscreenHost runner;
 };
 
 int R(uint32_t c) { return (c >> 16) & 255; }
