@@ -3,7 +3,8 @@
 // game's own host, stamping, song clock and judge. For each frame rate it prints the median and
 // p99 of |judged error - true offset| and the mean bias, beside the floor of a bare SDL window
 // pumping in a tight loop in the same run (how long SDL takes to hand over a key at all). A press
-// whose sending was interrupted (the sender preempted on a loaded machine) is left out and counted.
+// whose sending was interrupted (the sender preempted on a loaded machine), or that a note took in
+// place of its own, is left out and counted.
 //
 //   bench_real_path [--runs N] [--seconds S] [--rates 30,60,144,uncapped] [--pacing S]
 //
@@ -61,6 +62,7 @@ double Wall() {
 }
 
 constexpr double kSendSlack = 0.0002;  // longest a press may take to go out and still count
+constexpr double kFarMs = 20;          // a judged press this far off its true offset was another's
 
 // Sleeps close to `at` (the game's wall clock), then waits the last stretch out exactly: the
 // sender must press at a known moment, whatever it costs it.
@@ -332,14 +334,21 @@ GameRun PlayGame(const std::string& display, double fps, double seconds, bool au
     std::vector<double> errors;
     size_t leftOut = 0;
     for (const Press& p : presses) leftOut += p.sentAt < 0;
+    size_t far = 0;
     for (const rhythm::Judgement& j : judgements)
-        for (const Press& p : presses)
-            if (p.note == j.note && p.sentAt > 0)
-                errors.push_back((j.error - (p.sentAt - zero.load() -
-                                             song.chart->notes[static_cast<size_t>(p.note)].time)) *
-                                 1000);
+        for (const Press& p : presses) {
+            if (p.note != j.note || p.sentAt <= 0) continue;
+            const double noteTime = song.chart->notes[static_cast<size_t>(p.note)].time;
+            const double errorMs = (j.error - (p.sentAt - zero.load() - noteTime)) * 1000;
+            // Further off than any stamping could be: the note took another press (one that a
+            // preempted sender sent late), so the pair says nothing about timing; counted.
+            if (std::fabs(errorMs) > kFarMs)
+                ++far;
+            else
+                errors.push_back(errorMs);
+        }
     run.judged = Summarise(errors);
-    run.judged.leftOut = leftOut;
+    run.judged.leftOut = leftOut + far;
     return run;
 }
 
