@@ -12,6 +12,7 @@
 #include "game/ads/SelfAdsUI.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
+#include "platform/services/ClipFileLoader.h"
 #include "platform/services/DeviceModel.h"
 #include "game/net/NembraConst.h"
 #include "engine/l10n/LocalizationTable.h"
@@ -60,6 +61,7 @@ bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
 
 namespace {
 void ConnectServices() {
+    platform::ClipFileLoader::Install();
     Nembra::HttpRequest::SetDeviceModelProvider([] { return platform::DeviceModel::Get(); });
 }
 
