@@ -10,6 +10,7 @@
 #include "game/ads/AdSettings.h"
 #include "game/ads/AppAdConfig.h"
 #include "game/ads/SelfAdsUI.h"
+#include "game/cast/CastTestScene.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
 #include "platform/services/ClipFileLoader.h"
@@ -104,6 +105,9 @@ std::string ConfigureGame(const LaunchSettings& settings) {
             engine::FrameLoop::RequestQuit();
         });
     }
+    if (settings.scene == CastTestScene::kName)
+        CastTestScene::Register(settings.discoAt.value_or(CastTestScene::kDefaultDiscoAt),
+                                settings.songGiven ? std::optional<int>(settings.song) : std::nullopt);
     RuntimeInitializer::SetSteps(GameStartupSteps());
     return settings.scene.empty() ? kSplashSceneName : settings.scene;
 }
