@@ -1,14 +1,9 @@
 #include "game/cast/FlashLight.h"
 
-engine::Light2D* FlashLight::Target() {
-    if (!light2D) light2D = GetComponent<engine::Light2D>();
-    return light2D;
-}
-
 void FlashLight::SetLit(bool lit) {
-    if (auto* t = Target()) t->SetEnabled(lit);
+    if (auto* t = OwnOr(light2D)) t->SetEnabled(lit);
 }
 
 void FlashLight::Paint(float r, float g, float b) {
-    if (auto* t = Target()) t->SetColor({r, g, b, 1});
+    if (auto* t = OwnOr(light2D)) t->SetColor({r, g, b, 1});
 }

@@ -12,8 +12,4 @@ public:
 protected:
     void SetLit(bool lit) override;
     void Paint(float r, float g, float b) override;
-
-private:
-    // The field, or the component on this object (which may be added after this one).
-    engine::Light2D* Target();
 };

@@ -1,14 +1,9 @@
 #include "game/cast/FlashLight2.h"
 
-engine::SpriteRenderer* FlashLight2::Target() {
-    if (!renderer) renderer = GetComponent<engine::SpriteRenderer>();
-    return renderer;
-}
-
 void FlashLight2::SetLit(bool lit) {
-    if (auto* t = Target()) t->SetEnabled(lit);
+    if (auto* t = OwnOr(renderer)) t->SetEnabled(lit);
 }
 
 void FlashLight2::Paint(float r, float g, float b) {
-    if (auto* t = Target()) t->SetColor({r, g, b, kAlpha});
+    if (auto* t = OwnOr(renderer)) t->SetColor({r, g, b, kAlpha});
 }

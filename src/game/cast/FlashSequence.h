@@ -25,6 +25,12 @@ protected:
     virtual void SetLit(bool lit) = 0;
     // Gives what is flashed a colour (red, green and blue random; the alpha is the flasher's own).
     virtual void Paint(float r, float g, float b) = 0;
+    // `field`, or the T on this object when it is empty (it may be added after this component).
+    template <class T>
+    T* OwnOr(T*& field) {
+        if (!field) field = GetComponent<T>();
+        return field;
+    }
 
 private:
     engine::Routine Run();
