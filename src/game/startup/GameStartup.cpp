@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/clip/ClipTestScene.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdManager.h"
@@ -108,6 +109,9 @@ std::string ConfigureGame(const LaunchSettings& settings) {
     if (settings.scene == CastTestScene::kName)
         CastTestScene::Register(settings.discoAt.value_or(CastTestScene::kDefaultDiscoAt),
                                 settings.songGiven ? std::optional<int>(settings.song) : std::nullopt);
+    if (settings.scene == engine::ClipTestScene::kName)
+        engine::ClipTestScene::Register(platform::ClipFileLoader().ClipNames(), settings.clip,
+                                        settings.clip.empty() ? "stage/backdrop.svg" : "");
     RuntimeInitializer::SetSteps(GameStartupSteps());
     return settings.scene.empty() ? kSplashSceneName : settings.scene;
 }
