@@ -39,8 +39,8 @@ inline constexpr int kTaraiOrder = 5;
 inline constexpr const char* kDancerClips[4] = {"dancer1", "dancer2", "dancer3", "dancer4"};
 inline constexpr Vector3 kDancerPlaces[4] = {
     {-4.6f, -1.6f, 0}, {-1.6f, -1.8f, 0}, {1.6f, -1.8f, 0}, {4.6f, -1.6f, 0}};
-inline constexpr Vector3 kDancerScale{1, 1, 1};
-inline constexpr int kDancerLongPoses[4] = {5, 5, 5, 5};
+inline constexpr Vector3 kDancerScale{2, 2, 1};
+inline constexpr int kDancerLongPoses[4] = {6, 6, 6, 6};
 inline constexpr int kDancerOrder = 10;
 
 inline constexpr const char* kCrowd = "clips/stage/crowd.svg";

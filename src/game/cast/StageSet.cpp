@@ -175,9 +175,10 @@ void BuildLights(SceneObject& root, StageSet& set) {
         SceneObject& o = Child(lights, "Stage Light", stageart::kStageLightPlaces[i]);
         o.transform.SetLocalRotationZ(stageart::kStageLightRotations[i]);
         auto& light = AddLight(o, engine::LightType::Spot, stageart::kStageLightColor, 1);
-        light.SetRadius(9);
-        light.SetInnerAngle(30);
-        light.SetOuterAngle(55);
+        light.SetRadius(13);
+        light.SetInnerRadius(4);
+        light.SetInnerAngle(40);
+        light.SetOuterAngle(80);
         set.normalLights.push_back(&light);
     }
     SceneObject& caveLight = Child(lights, "Cave Dark Light", stageart::kCavePlace);
@@ -198,6 +199,8 @@ void BuildLights(SceneObject& root, StageSet& set) {
     SceneObject& beams = Child(disco, "Disco Beams", stageart::kMirrorBallPlace);
     set.discoBeams = &beams.AddComponent<DiscoLights>();
     set.discoBeams->duration = 5;
+    set.discoBeams->startAngle = 100;  // the beams sweep the lower half, over the stage
+    set.discoBeams->endAngle = 260;
     for (int i = 0; i < 6; ++i) {
         SceneObject& b = Child(beams, "Beam");
         b.transform.SetLocalRotationZ(60.0f * static_cast<float>(i));
