@@ -124,13 +124,21 @@ ColorfulNotesHandler& BuildNoteColours(engine::Scene& scene) {
 // the disco from its time.
 class CastTestDriver : public engine::Component {
 public:
-    CastTestDriver(StageSet set, double discoAt, std::optional<int> stage, rhythm::Playfield field)
-        : set_(std::move(set)), discoAt_(discoAt), stage_(stage), field_(field) {}
+    CastTestDriver(StageSet set, double discoAt, std::optional<int> stage,
+                   std::optional<rhythm::SongItem> song, rhythm::Playfield field)
+        : set_(std::move(set)),
+          discoAt_(discoAt),
+          stage_(stage),
+          song_(std::move(song)),
+          field_(field) {}
 
 protected:
     void Start() override {
         OpenTheCave(set_);
-        if (stage_) LoadAndPlay().Forget();
+        if (song_)
+            Play(*song_);
+        else if (stage_)
+            LoadAndPlay().Forget();
     }
 
     void Update() override {
@@ -139,7 +147,7 @@ protected:
             disco_ = true;
             StartDisco(set_);
         }
-        if (stage_) return;
+        if (field_.player) return;
         CyclePoses();
         RaiseScore();
     }
@@ -175,7 +183,10 @@ private:
             engine::Log::Write(std::string("cast-test: ") + e.what());
             co_return;
         }
-        if (!self) co_return;
+        if (self) Play(song);
+    }
+
+    void Play(const rhythm::SongItem& song) {
         field_.statistics->Reset();
         field_.combo->Reset();
         field_.player->Play(song);
@@ -184,6 +195,7 @@ private:
     StageSet set_;
     double discoAt_;
     std::optional<int> stage_;
+    std::optional<rhythm::SongItem> song_;
     rhythm::Playfield field_;
     double elapsed_ = 0;
     bool disco_ = false;
@@ -191,20 +203,26 @@ private:
     int lastScore_ = -1;
 };
 
-void Build(engine::Scene& scene, double discoAt, std::optional<int> stage) {
+void Build(engine::Scene& scene, double discoAt, std::optional<int> stage,
+           std::optional<rhythm::SongItem> song) {
     StageSet set = BuildStageSet(scene);
     rhythm::Playfield field;
-    if (stage) {
+    if (stage || song) {
         field = rhythm::Playfield::Build(&scene.CreateObject("Rhythm"));
         BindCastToRhythm(set, field, &BuildNoteColours(scene));
     }
-    set.root->AddComponent<CastTestDriver>(set, discoAt, stage, field);
+    set.root->AddComponent<CastTestDriver>(set, discoAt, stage, std::move(song), field);
 }
 }  // namespace
 
 void CastTestScene::Register(double discoAt, std::optional<int> song) {
     engine::SceneManager::RegisterScene(
-        kName, [discoAt, song](engine::Scene& scene) { Build(scene, discoAt, song); });
+        kName, [discoAt, song](engine::Scene& scene) { Build(scene, discoAt, song, std::nullopt); });
+}
+
+void CastTestScene::Register(double discoAt, const rhythm::SongItem& song) {
+    engine::SceneManager::RegisterScene(
+        kName, [discoAt, song](engine::Scene& scene) { Build(scene, discoAt, std::nullopt, song); });
 }
 
 double CastTestScene::SecondsNeeded(double discoAt, std::optional<int> song) {

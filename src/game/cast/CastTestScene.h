@@ -7,6 +7,10 @@
 // over the set with coloured notes; the score and the note results then drive the cast.
 #include <optional>
 
+namespace rhythm {
+struct SongItem;
+}
+
 class CastTestScene {
 public:
     static constexpr const char* kName = "cast-test";
@@ -18,6 +22,8 @@ public:
 
     // Registers the scene. `song` (1..3) plays that stage's song over the set.
     static void Register(double discoAt = kDefaultDiscoAt, std::optional<int> song = std::nullopt);
+    // The same with a song at hand instead of a stage's (benchmarks play a denser chart).
+    static void Register(double discoAt, const rhythm::SongItem& song);
     // Seconds a headless run needs to show everything (the song's length with a song).
     static double SecondsNeeded(double discoAt, std::optional<int> song);
 };
