@@ -101,8 +101,18 @@ def draw_head(look):
         cap = 'M11,48 Q8,18 42,15 Q76,18 73,48 L66,36 L60,42 L52,32 L44,40 L36,31 L28,41 L22,35 L17,46 Z'
     else:
         cap = 'M11,50 Q8,14 42,14 Q76,14 73,50 Q70,40 64,34 Q56,42 46,34 Q38,43 28,34 Q20,40 11,50 Z'
-    b.append(path(cap, hair))
-    b.append(stroke_path('M24,22 Q34,17 44,19', shade(hair, 1.5), 2.5, 'opacity="0.6"'))
+    if style == 'bald':
+        b.append(path('M10,52 Q8,36 16,32 Q18,44 16,58 Z', hair))
+        b.append(path('M74,52 Q76,36 68,32 Q66,44 68,58 Z', hair))
+        b.append(stroke_path('M30,24 Q38,19 46,21', '#ffffff', 3, 'opacity="0.5"'))
+    else:
+        b.append(path(cap, hair))
+        b.append(stroke_path('M24,22 Q34,17 44,19', shade(hair, 1.5), 2.5, 'opacity="0.6"'))
+    if look.get('beard'):
+        b.append(path('M18,58 Q22,84 42,84 Q62,84 66,58 Q56,68 42,68 Q28,68 18,58 Z', look['beard']))
+        b.append(path('M30,62 Q42,56 54,62 Q48,66 42,64 Q36,66 30,62 Z', look['beard'], True, 2))
+    if look.get('brows'):
+        b.append(stroke_path('M24,38 L36,41 M60,38 L48,41', look['brows'], 3.5))
     acc = look.get('accessory')
     if acc == 'headband':
         b.append(path('M11,38 Q42,22 73,38 L73,44 Q42,29 11,44 Z', look['trim'], True, 2))
@@ -261,6 +271,8 @@ def write_parts(root, folder, look):
         put('halo', 'halo', draw_halo(look))
     if look.get('prop'):
         put('prop', 'prop', draw_prop(look['prop'], look))
+    if look.get('prop_l'):
+        put('prop_l', 'prop', draw_prop(look['prop_l'], look))
     if look.get('tears'):
         put('tear', 'tear', draw_tear())
     return files, faces
@@ -293,26 +305,43 @@ class Rig:
         P.append(part('arm_r_low', f['forearm'], 'lower', 'arm_r_up', 0, -22))
         if 'prop' in f:
             P.append(part('prop', f['prop'], 'prop', 'arm_r_low', 0, -28, 180))
+        for e in look.get('behind', []):
+            P.append(e)
         P.append(part('leg_l_up', f['thigh'], 'thigh', 'torso', -HIP_X, 2))
         P.append(part('leg_l_low', f['shin'], 'shin', 'leg_l_up', 0, -THIGH))
         P.append(part('leg_r_up', f['thigh'], 'thigh', 'torso', HIP_X, 2))
         P.append(part('leg_r_low', f['shin'], 'shin', 'leg_r_up', 0, -THIGH))
         P.append(part('torso', f['torso'], 'torso', None, 0, THIGH + SHIN + 2))
+        for e in look.get('middle', []):
+            P.append(e)
         P.append(part('arm_l_up', f['upper_arm'], 'upper', 'torso', -SHOULDER_X, 52))
         P.append(part('arm_l_low', f['forearm'], 'lower', 'arm_l_up', 0, -22))
+        if 'prop_l' in f:
+            P.append(part('prop_l', f['prop_l'], 'prop', 'arm_l_low', 0, -28, 180))
         P.append(part('head', f['head'], 'head', 'torso', 0, 60))
         for face in self.faces:
             P.append(part('face_' + face, f['face_' + face], 'head', 'head', 0, 0, 0, 1 if face == 'normal' else 0))
         if 'tear' in f:
             P.append(part('tear_l', f['tear'], 'tear', 'head', -11, 26, 0, 0))
             P.append(part('tear_r', f['tear'], 'tear', 'head', 11, 26, 0, 0))
+        for e in look.get('front', []):
+            P.append(e)
+        if look.get('root'):
+            for p in P:
+                if p['name'] == 'torso':
+                    p['parent'] = look['root'][0]
+                    p['y'] = look['root'][1] + p['y']
+        if look.get('scale'):
+            for p in P:
+                if p['name'] == 'torso':
+                    p['scaleX'] = p['scaleY'] = look['scale']
         self.parts = P
         self.rest = {p['name']: self._t(p) for p in P}
 
     @staticmethod
     def _t(p):
-        return {'x': p.get('x', 0), 'y': p.get('y', 0), 'rotation': p.get('rotation', 0), 'scaleX': 1, 'scaleY': 1,
-                'alpha': p.get('alpha', 1)}
+        return {'x': p.get('x', 0), 'y': p.get('y', 0), 'rotation': p.get('rotation', 0),
+                'scaleX': p.get('scaleX', 1), 'scaleY': p.get('scaleY', 1), 'alpha': p.get('alpha', 1)}
 
     def solve(self, pose):
         """Pose: a dict of named angles (see `pose`); returns part -> transform."""
@@ -339,12 +368,15 @@ class Rig:
             k = rot((0, -THIGH), tr + u)
             s = rot((0, -SHIN), tr + u + l)
             lows.append(p[1] + k[1] + s[1])
-        ty = pose.get('lift', 0) - min(lows)
+        k = self.look.get('scale', 1)
+        ty = (pose.get('lift', 0) - min(lows)) * k + (self.look['root'][1] if self.look.get('root') else 0)
         t['torso']['x'] = pose.get('tx', 0)
         t['torso']['y'] = ty
         t['torso']['rotation'] = tr
-        t['torso']['scaleX'] = sx
-        t['torso']['scaleY'] = pose.get('sy', 1)
+        t['torso']['scaleX'] = sx * k
+        t['torso']['scaleY'] = pose.get('sy', 1) * k
+        if 'prop_l_rot' in pose and 'prop_l' in t:
+            t['prop_l']['rotation'] = pose['prop_l_rot']
         t['head']['rotation'] = pose.get('head', 0)
         # Arms: raise (outward and up) and elbow bend per side.
         t['arm_l_up']['rotation'] = -pose.get('l_raise', 0)

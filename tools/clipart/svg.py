@@ -20,7 +20,9 @@ def shade(hex_colour, f):
 
 def outline_of(c):
     """The soft outline of a fill: half its own darker shade, half a warm brown, so light and dark
-    parts share one line colour family."""
+    parts share one line colour family. Gradient fills get a dark warm line."""
+    if not c.startswith('#'):
+        return '#3a2626'
     d = shade(c, 0.5).lstrip('#')
     warm = (0x5a, 0x32, 0x28)
     r, g, b = ((int(d[i:i + 2], 16) + w) // 2 for i, w in zip((0, 2, 4), warm))

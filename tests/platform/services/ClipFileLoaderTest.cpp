@@ -88,14 +88,38 @@ TEST_F(ClipFileLoaderTest, RefusesBrokenFilesWithOneLineNamingTheFile) {
 TEST_F(ClipFileLoaderTest, EveryShippedClipLoadsWithAllItsPictures) {
     platform::ClipFileLoader shipped(std::string(LUMIVALE_ASSET_DIR) + "/clips");
     auto names = shipped.ClipNames();
-    EXPECT_GE(names.size(), 5u);
-    platform::sdl::SdlTextureCache pictures(nullptr, "");
+    EXPECT_GE(names.size(), 15u);
+    platform::sdl::SdlTextureCache pictures("");
     for (const std::string& name : names) {
         auto clip = shipped.Load(name);
         ASSERT_TRUE(clip) << name << ": "
                           << (Log::Captured().empty() ? "" : Log::Captured().back());
         for (const ClipPart& part : clip->parts)
             EXPECT_TRUE(pictures.NaturalSize(part.sprite.path)) << name << " part " << part.name;
+    }
+}
+
+// The sequences the stage plays on each figure are there.
+TEST_F(ClipFileLoaderTest, FiguresHaveTheSequencesTheStagePlays) {
+    const std::vector<std::string> dancer = {"stop",  "pose1", "pose2", "pose3", "pose4",
+                                             "pose5", "pose6", "fail1", "fail2"};
+    const std::pair<const char*, std::vector<std::string>> figures[] = {
+        {"amaterasu", {"walk_left", "walk_back", "cry", "stop", "dance"}},
+        {"dancer1", dancer},
+        {"dancer2", dancer},
+        {"dancer3", dancer},
+        {"dancer4", dancer},
+        {"actor_scooter", {"ride_scooter", "stand_wait"}},
+        {"actor_skater", {"ride_sketeboard", "stand_wait"}},
+        {"actor_elder", {"tameiki", "hatena", "stand_wait"}},
+        {"mirror_ball", {"spin"}},
+    };
+    platform::ClipFileLoader shipped(std::string(LUMIVALE_ASSET_DIR) + "/clips");
+    for (const auto& [name, sequences] : figures) {
+        auto clip = shipped.Load(name);
+        ASSERT_TRUE(clip) << name;
+        for (const std::string& seq : sequences)
+            EXPECT_GE(clip->FindSequence(seq), 0) << name << " has no " << seq;
     }
 }
 
