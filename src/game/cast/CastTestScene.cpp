@@ -216,13 +216,15 @@ void Build(engine::Scene& scene, double discoAt, std::optional<int> stage,
 }  // namespace
 
 void CastTestScene::Register(double discoAt, std::optional<int> song) {
-    engine::SceneManager::RegisterScene(
-        kName, [discoAt, song](engine::Scene& scene) { Build(scene, discoAt, song, std::nullopt); });
+    engine::SceneManager::RegisterScene(kName, [discoAt, song](engine::Scene& scene) {
+        Build(scene, discoAt, song, std::nullopt);
+    });
 }
 
 void CastTestScene::Register(double discoAt, const rhythm::SongItem& song) {
-    engine::SceneManager::RegisterScene(
-        kName, [discoAt, song](engine::Scene& scene) { Build(scene, discoAt, std::nullopt, song); });
+    engine::SceneManager::RegisterScene(kName, [discoAt, song](engine::Scene& scene) {
+        Build(scene, discoAt, std::nullopt, song);
+    });
 }
 
 double CastTestScene::SecondsNeeded(double discoAt, std::optional<int> song) {

@@ -17,6 +17,7 @@
 #include "game/cast/Dancer.h"
 #include "game/cast/DiscoLights.h"
 #include "game/cast/DiscoLights2.h"
+#include "game/cast/ExtClipController.h"
 #include "game/cast/FlashLight.h"
 #include "game/cast/FlashLight2.h"
 #include "game/cast/RotateLoop.h"
@@ -36,11 +37,16 @@ SceneObject& Child(SceneObject& parent, const char* name, Vector3 position = {})
 }
 
 engine::SpriteRenderer& AddSprite(SceneObject& o, const char* path, int order,
-                                  float pixelsPerUnit = 100) {
+                                  float pixelsPerUnit = stageart::kStagePixelsPerUnit) {
     auto& r = o.AddComponent<engine::SpriteRenderer>(engine::Sprite::FromFile(path, pixelsPerUnit));
     r.SetSortingLayerName(kLayer);
     r.SetSortingOrder(order);
     return r;
+}
+
+engine::SpriteRenderer& AddPicture(SceneObject& parent, const char* name,
+                                   const stageart::Picture& picture) {
+    return AddSprite(Child(parent, name, picture.place), picture.path, picture.order);
 }
 
 engine::ClipPlayer& AddClip(SceneObject& o, const char* clipName, int order,
@@ -48,7 +54,7 @@ engine::ClipPlayer& AddClip(SceneObject& o, const char* clipName, int order,
     auto& clip = o.AddComponent<engine::ClipPlayer>();
     clip.sortingLayer = kLayer;
     clip.sortingOrder = order;
-    if (clip.Load(clipName) && sequence) clip.Play(sequence);
+    if (clip.Load(clipName) && sequence) ExtClipController::PlayWithAutoLoop(clip, sequence);
     return clip;
 }
 
@@ -84,24 +90,22 @@ void BuildBeats(SceneObject& root, StageSet& set) {
 }
 
 void BuildCave(SceneObject& root, StageSet& set) {
-    AddSprite(Child(root, "Backdrop"), stageart::kBackdrop, stageart::kBackdropOrder,
-              stageart::kBackdropPixelsPerUnit);
-    SceneObject& cave = Child(root, "Cave", stageart::kCavePlace);
-    SceneObject& glow = Child(cave, "Shining Grotlen");
-    set.shiningGrotlen = &AddSprite(glow, stageart::kGlow, stageart::kGlowOrder);
+    AddPicture(root, "Backdrop", stageart::kBackdrop);
+    set.shiningGrotlen = &AddPicture(root, "Shining Grotlen", stageart::kGlow);
     set.shiningGrotlen->SetColor(engine::Color::White().WithAlpha(0));
-    glow.SetActive(false);
+    set.shiningGrotlen->Owner().SetActive(false);
     for (int i = 0; i < 2; ++i) {
         SceneObject& shaft =
-            Child(cave, i == 0 ? "Grotlen Light L" : "Grotlen Light R", stageart::kShaftPlaces[i]);
-        auto& sprite = AddSprite(shaft, stageart::kShaft, stageart::kShaftOrder);
-        sprite.SetColor(engine::Color::White().WithAlpha(0));
+            Child(root, i == 0 ? "Grotlen Light 1" : "Grotlen Light 2", stageart::kShaftPlaces[i]);
         shaft.transform.SetLocalRotationZ(stageart::kShaftRotations[i]);
-        set.grotlenLights.push_back(&sprite);
-        auto& anime =
-            AddClip(Child(shaft, "Anime"), stageart::kShaftClip, stageart::kShaftOrder + 1);
+        // The shaft's picture is its clip's part: the stage fades it in, the clip then animates it.
+        auto& anime = AddClip(shaft, stageart::kShaftClips[i], stageart::kShaftOrder + i);
         anime.SetEnabled(false);
         set.grotlenLightAnimes.push_back(&anime);
+        engine::SpriteRenderer* sprite = anime.PartRenderer("shaft");
+        if (!sprite) sprite = &shaft.AddComponent<engine::SpriteRenderer>();  // the clip is missing
+        sprite->SetColor(engine::Color::White().WithAlpha(0));
+        set.grotlenLights.push_back(sprite);
     }
     SceneObject& goddess = Child(root, "Amaterasu", stageart::kGoddessPlace);
     set.amaterasu = &AddClip(goddess, stageart::kGoddessClip, stageart::kGoddessOrder, "stop");
@@ -109,16 +113,19 @@ void BuildCave(SceneObject& root, StageSet& set) {
         &AddBeatSelf(goddess, set.beatManager, set.highSpeedBeatManager, kGoddessScale);
     set.amaterasuBeat->Pause();
     goddess.SetActive(false);
-    set.grotlen = &Child(root, "Grotlen", stageart::kDoorPlace);
-    AddClip(*set.grotlen, stageart::kDoorClip, stageart::kDoorOrder);
+    set.grotlen = &AddPicture(root, "Grotlen", stageart::kDoor).Owner();
 }
 
 void BuildTroupe(SceneObject& root, StageSet& set) {
     SceneObject& stage = Child(root, "Stage");
-    for (size_t i = 0; i < std::size(stageart::kTaraiPlaces); ++i) {
-        SceneObject& tarai = Child(stage, "Tarai", stageart::kTaraiPlaces[i]);
-        AddClip(tarai, stageart::kTaraiClip, stageart::kTaraiOrder);
-        set.tarais.push_back(&tarai);
+    AddPicture(stage, "Platform", stageart::kStage);
+    for (const auto& prop : stageart::kProps)
+        set.tarais.push_back(&AddPicture(stage, "Tarai", prop).Owner());
+    for (const auto& place : stageart::kBonfirePlaces) {
+        SceneObject& fire = Child(stage, "Bonfire", place);
+        fire.transform.SetLocalScale(stageart::kBonfireScale);
+        AddClip(fire, stageart::kBonfireClip, stageart::kBonfireOrder, "burn");
+        set.tarais.push_back(&fire);
     }
     for (int i = 0; i < 4; ++i) {
         std::string name = "Dancer " + std::to_string(i + 1);
@@ -135,9 +142,8 @@ void BuildTroupe(SceneObject& root, StageSet& set) {
         set.dancerClips.push_back(&clip);
         set.dancersBeat.push_back(&beat);
     }
-    SceneObject& crowd = Child(root, "Audience", stageart::kCrowdPlace);
-    set.audienceRenderer =
-        &AddSprite(crowd, stageart::kCrowd, stageart::kCrowdOrder, stageart::kCrowdPixelsPerUnit);
+    set.audienceRenderer = &AddPicture(root, "Audience", stageart::kCrowd);
+    SceneObject& crowd = set.audienceRenderer->Owner();
     set.audienceBeat =
         &AddBeatSelf(crowd, set.audienceBeatManager, set.audienceHighBeatManager, Vector3::One());
     set.audience = &crowd.AddComponent<Audience>();
@@ -150,20 +156,25 @@ void BuildActors(SceneObject& root, StageSet& set) {
         const auto& a = stageart::kActors[i];
         SceneObject& o = Child(actors, a.clip, a.place);
         AddClip(o, a.clip, stageart::kActorOrder + static_cast<int>(i), a.sequence);
-        o.transform.SetLocalScale(a.scale);
+        o.transform.SetLocalScale({a.scale, a.scale, 1});
         auto& actor = o.AddComponent<Actor>();
         actor.needScore = a.needScore;
         set.actorManager->actors.push_back(&actor);
     }
     SceneObject& group = Child(root, "Mirror Ball Generator", stageart::kMirrorBallPlace);
     SceneObject& ball = Child(group, "Mirror Ball");
+    ball.transform.SetLocalScale(stageart::kMirrorBallScale);
     AddClip(ball, stageart::kMirrorBallClip, stageart::kMirrorBallOrder, "spin");
-    ball.AddComponent<RotateLoop>().duration = 4;
+    // Sparkles of the ball turning slowly around it.
+    SceneObject& sparkle = Child(group, "Mirror Ball Sparkle", {0, -1.3f, 0});
+    sparkle.transform.SetLocalScale({0.5f, 0.5f, 1});
+    AddSprite(sparkle, stageart::kFlashSprite, stageart::kMirrorBallOrder + 1, 100)
+        .SetColor({1, 1, 1, 0.7f});
+    sparkle.AddComponent<RotateLoop>().duration = 3;
     set.mirrorBallGenerator = &group;
     set.actorManager->mirrorBallGenerator = &group;
 
-    set.decoration = &Child(root, "Decoration", stageart::kDecorationPlace);
-    AddClip(*set.decoration, stageart::kDecorationClip, stageart::kDecorationOrder, "flutter");
+    set.decoration = &AddPicture(root, "Decoration", stageart::kDecoration).Owner();
     set.decoration->AddComponent<BallMover>();
 }
 
@@ -181,7 +192,7 @@ void BuildLights(SceneObject& root, StageSet& set) {
         light.SetOuterAngle(80);
         set.normalLights.push_back(&light);
     }
-    SceneObject& caveLight = Child(lights, "Cave Dark Light", stageart::kCavePlace);
+    SceneObject& caveLight = Child(lights, "Cave Dark Light", stageart::kCaveMouth);
     set.caveDarkLight = &AddLight(caveLight, engine::LightType::Point, {0.55f, 0.6f, 1, 1}, 0.8f);
     set.caveDarkLight->SetRadius(3.5f);
     caveLight.SetActive(false);
@@ -189,14 +200,14 @@ void BuildLights(SceneObject& root, StageSet& set) {
     SceneObject& disco = Child(lights, "Disco");
     for (size_t i = 0; i < std::size(stageart::kDiscoSpritePlaces); ++i) {
         SceneObject& o = Child(disco, "Disco Light", stageart::kDiscoSpritePlaces[i]);
-        AddSprite(o, stageart::kDiscoSprite, stageart::kDiscoOrder);
+        AddSprite(o, stageart::kDiscoSprite, stageart::kDiscoOrder, 100);
         auto& d = o.AddComponent<DiscoLights2>();
         d.duration = 6;
         d.degree = i % 2 ? -360.0f : 360.0f;
         set.discoLights.push_back(&d);
         o.SetActive(false);
     }
-    SceneObject& beams = Child(disco, "Disco Beams", stageart::kMirrorBallPlace);
+    SceneObject& beams = Child(disco, "Disco Beams", stageart::kBeamsPlace);
     set.discoBeams = &beams.AddComponent<DiscoLights>();
     set.discoBeams->duration = 5;
     set.discoBeams->startAngle = 100;  // the beams sweep the lower half, over the stage
@@ -214,7 +225,7 @@ void BuildLights(SceneObject& root, StageSet& set) {
     beams.SetActive(false);
     for (int i = 0; i < 4; ++i) {
         SceneObject& f = Child(disco, "Flash Light");
-        AddSprite(f, stageart::kFlashSprite, stageart::kFlashOrder);
+        AddSprite(f, stageart::kFlashSprite, stageart::kFlashOrder, 100);
         f.AddComponent<FlashLight2>();
         set.flashLights.push_back(f.GetComponent<engine::SpriteRenderer>());
         f.SetActive(false);
