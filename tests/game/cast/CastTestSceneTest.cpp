@@ -53,7 +53,7 @@ protected:
 TEST_F(CastTestSceneTest, TheRisingScoreBringsTheActorsInOneByOne) {
     Load(100);
     std::vector<Actor*> actors = All<Actor>();
-    ASSERT_EQ(actors.size(), 5u);
+    ASSERT_EQ(actors.size(), 6u);
     SceneObject* ball = set->FindChild("Mirror Ball Generator");
     ASSERT_NE(ball, nullptr);
     std::vector<double> shownAt(actors.size(), -1);

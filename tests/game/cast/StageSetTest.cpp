@@ -41,7 +41,7 @@ TEST(StageSet, BuildsEveryHandleTheStageFlowDrives) {
     EXPECT_FALSE(set.normalLights.empty());
     EXPECT_FALSE(set.discoLights.empty());
     EXPECT_FALSE(set.flashLights.empty());
-    EXPECT_EQ(set.actorManager->actors.size(), 5u);
+    EXPECT_EQ(set.actorManager->actors.size(), 6u);
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(set.dancers[i]->beatSelf, set.dancersBeat[i]);
         EXPECT_EQ(set.dancersBeat[i]->beatManager, set.beatManager);
