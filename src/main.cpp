@@ -18,6 +18,7 @@ platform::HostOptions ToHostOptions(const LaunchSettings& s) {
     o.quitAfterSeconds = s.quitAfterSeconds;
     for (auto& shot : s.screenshots) o.screenshots.push_back({shot.atSeconds, shot.file});
     o.headlessStep = s.headlessStep;
+    o.renderScale = static_cast<float>(s.renderScale);
     return o;
 }
 }  // namespace
@@ -39,13 +40,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!settings.scene.empty() && settings.scene != rhythm::RhythmTestScene::kName) {
-        std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test)\n", settings.scene.c_str());
+        std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test)\n",
+                     settings.scene.c_str());
         return 2;
     }
     if (!settings.font.empty()) platform::sdl::FontLibrary::SetFontFile(settings.font);
     platform::HostOptions options = ToHostOptions(settings);
     // A headless rhythm test runs for as long as its song unless told otherwise.
-    if (settings.scene == rhythm::RhythmTestScene::kName && settings.headless && !options.quitAfterSeconds)
+    if (settings.scene == rhythm::RhythmTestScene::kName && settings.headless &&
+        !options.quitAfterSeconds)
         options.quitAfterSeconds = rhythm::RhythmTestScene::SecondsNeeded(settings.song);
     // The host resets the engine when it starts, so everything is registered from here.
     options.onStart = [&settings] {

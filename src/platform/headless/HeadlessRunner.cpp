@@ -14,10 +14,12 @@
 namespace platform::headless {
 
 HeadlessRunner::HeadlessRunner(const HostOptions& options) : options_(options) {
-    host_ = std::make_unique<engine::HeadlessHost>(options_.headlessStep > 0 ? options_.headlessStep : 1.0 / 60.0);
+    host_ = std::make_unique<engine::HeadlessHost>(options_.headlessStep > 0 ? options_.headlessStep
+                                                                             : 1.0 / 60.0);
     engine::Screen::SetWindowSize(options_.width, options_.height);
-    renderer_ = std::make_unique<platform::sdl::SdlRenderer>(engine::Screen::Width(), engine::Screen::Height(),
-                                                             options_.assetRoot);
+    renderer_ = std::make_unique<platform::sdl::SdlRenderer>(
+        engine::Screen::Width(), engine::Screen::Height(), options_.assetRoot,
+        options_.renderScale);
     engine::RenderSystem::Install(renderer_.get());
     engine::Input::Install();
     for (const auto& e : options_.scriptedInput) engine::Input::Enqueue(e);
@@ -42,7 +44,8 @@ double HeadlessRunner::QuitTime() const {
 void HeadlessRunner::StepFrame() {
     host_->StepFrame();
     double now = host_->Now();
-    while (nextShot_ < options_.screenshots.size() && options_.screenshots[nextShot_].atSeconds <= now + 1e-9) {
+    while (nextShot_ < options_.screenshots.size() &&
+           options_.screenshots[nextShot_].atSeconds <= now + 1e-9) {
         const auto& shot = options_.screenshots[nextShot_++];
         if (!ScreenCapture::CaptureToFile(shot.file)) shotFailed_ = true;
     }
@@ -52,13 +55,15 @@ int HeadlessRunner::Run() {
     if (options_.onStart) options_.onStart();
     double end = QuitTime();
     if (!options_.quitAfterSeconds && options_.screenshots.empty())
-        engine::Log::Write("headless: no --seconds given, stopping after " + std::to_string(end) + " s");
+        engine::Log::Write("headless: no --seconds given, stopping after " + std::to_string(end) +
+                           " s");
     // At least one frame, so a run of 0 seconds still draws (and may be captured).
     do {
         StepFrame();
     } while (host_->Now() < end - 1e-9 && !engine::FrameLoop::QuitRequested());
     for (; nextShot_ < options_.screenshots.size(); ++nextShot_) {
-        engine::Log::Write("screenshot: " + options_.screenshots[nextShot_].file + " not taken, the run ended first");
+        engine::Log::Write("screenshot: " + options_.screenshots[nextShot_].file +
+                           " not taken, the run ended first");
         shotFailed_ = true;
     }
     if (options_.onShutdown) options_.onShutdown();

@@ -31,7 +31,9 @@ SdlHost::SdlHost(const HostOptions& options) : options_(options) {
                      [](auto& a, auto& b) { return a.atSeconds < b.atSeconds; });
 }
 
-SdlHost::~SdlHost() { Close(); }
+SdlHost::~SdlHost() {
+    Close();
+}
 
 bool SdlHost::Open() {
     // Touches arrive as touches; SDL's mouse copies of them would count twice.
@@ -46,8 +48,9 @@ bool SdlHost::Open() {
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(16, options_.width), std::max(9, options_.height), flags);
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(16, options_.width), std::max(9, options_.height), flags);
     if (!window_) {
         engine::Log::Write(std::string("window: cannot open: ") + SDL_GetError());
         return false;
@@ -79,7 +82,8 @@ void SdlHost::Present() {
     }
     engine::Rect vp = engine::Screen::Viewport();
     SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-    SDL_Rect dst{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width), static_cast<int>(vp.height)};
+    SDL_Rect dst{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width),
+                 static_cast<int>(vp.height)};
     SDL_SetSurfaceBlendMode(renderer_->Surface(), SDL_BLENDMODE_NONE);
     SDL_BlitSurface(renderer_->Surface(), nullptr, window, &dst);
     SDL_UpdateWindowSurface(window_);
@@ -107,13 +111,15 @@ void SdlHost::Pump(bool& running) {
             default:
                 break;
         }
-        auto event = SdlInputTranslator::Translate(e, 0, engine::Screen::WindowWidth(), engine::Screen::WindowHeight());
+        auto event = SdlInputTranslator::Translate(e, 0, engine::Screen::WindowWidth(),
+                                                   engine::Screen::WindowHeight());
         if (event) pending_.push_back({*event, wall});
     }
 }
 
 void SdlHost::TakeScreenshots(double now) {
-    while (nextShot_ < options_.screenshots.size() && options_.screenshots[nextShot_].atSeconds <= now + 1e-9) {
+    while (nextShot_ < options_.screenshots.size() &&
+           options_.screenshots[nextShot_].atSeconds <= now + 1e-9) {
         if (!ScreenCapture::CaptureToFile(options_.screenshots[nextShot_].file)) shotFailed_ = true;
         ++nextShot_;
     }
@@ -123,14 +129,16 @@ int SdlHost::Run() {
     if (!Open()) return 1;
     engine::ResetEngine();
     OnResize();
-    renderer_ = std::make_unique<SdlRenderer>(engine::Screen::Width(), engine::Screen::Height(), options_.assetRoot);
+    renderer_ = std::make_unique<SdlRenderer>(engine::Screen::Width(), engine::Screen::Height(),
+                                              options_.assetRoot, options_.renderScale);
     engine::RenderSystem::Install(renderer_.get());
     engine::Input::Install();
     if (options_.onStart) options_.onStart();
 
     double fps = options_.targetFps;
     SDL_DisplayMode mode;
-    if (fps <= 0 && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) fps = mode.refresh_rate;
+    if (fps <= 0 && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+        fps = mode.refresh_rate;
     if (fps <= 0) fps = 60;
     const double interval = 1.0 / fps;
 
@@ -150,15 +158,18 @@ int SdlHost::Run() {
             Present();
             double now = engine::Time::UnscaledSeconds();
             TakeScreenshots(now);
-            if (options_.quitAfterSeconds && now >= *options_.quitAfterSeconds - 1e-9) running = false;
+            if (options_.quitAfterSeconds && now >= *options_.quitAfterSeconds - 1e-9)
+                running = false;
             if (engine::FrameLoop::QuitRequested()) running = false;
             nextFrame += interval;
             if (nextFrame < wall) nextFrame = wall + interval;  // behind: no catching up in a burst
         }
         Pump(running);
         double left = nextFrame - WallSeconds();
-        if (left > 0.0007) std::this_thread::sleep_for(std::chrono::microseconds(500));
-        else if (left > 0) std::this_thread::yield();
+        if (left > 0.0007)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        else if (left > 0)
+            std::this_thread::yield();
     }
 
     if (options_.onShutdown) options_.onShutdown();
