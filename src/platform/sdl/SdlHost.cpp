@@ -17,6 +17,7 @@
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlInputTranslator.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/WindowView.h"
 
 namespace platform::sdl {
 namespace {
@@ -56,10 +57,12 @@ bool SdlHost::Open() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
+    view_ = std::make_unique<WindowView>(window_);
     return true;
 }
 
 void SdlHost::Close() {
+    view_.reset();
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -67,26 +70,11 @@ void SdlHost::Close() {
 }
 
 void SdlHost::OnResize() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    int w = surface ? surface->w : options_.width, h = surface ? surface->h : options_.height;
-    engine::Screen::SetWindowSize(w, h);
-    if (renderer_) renderer_->Resize(engine::Screen::Width(), engine::Screen::Height());
+    view_->Follow();
 }
 
 void SdlHost::Present() {
-    SDL_Surface* window = SDL_GetWindowSurface(window_);
-    if (!window || !renderer_->Surface()) return;
-    if (window->w != engine::Screen::WindowWidth() || window->h != engine::Screen::WindowHeight()) {
-        OnResize();
-        return;  // the next frame draws at the new size
-    }
-    engine::Rect vp = engine::Screen::Viewport();
-    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-    SDL_Rect dst{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width),
-                 static_cast<int>(vp.height)};
-    SDL_SetSurfaceBlendMode(renderer_->Surface(), SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(renderer_->Surface(), nullptr, window, &dst);
-    SDL_UpdateWindowSurface(window_);
+    view_->Present();
 }
 
 void SdlHost::Pump(bool& running) {
@@ -99,14 +87,11 @@ void SdlHost::Pump(bool& running) {
                 running = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) OnResize();
+                view_->OnEvent(e);
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                }
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) view_->ToggleFullscreen();
                 break;
             default:
                 break;
