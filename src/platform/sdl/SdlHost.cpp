@@ -27,10 +27,8 @@ double WallSeconds() {
 }
 }  // namespace
 
-SdlHost::SdlHost(const HostOptions& options) : options_(options) {
-    std::stable_sort(options_.screenshots.begin(), options_.screenshots.end(),
-                     [](auto& a, auto& b) { return a.atSeconds < b.atSeconds; });
-}
+SdlHost::SdlHost(const HostOptions& options)
+    : options_(options), screenshots_(options.screenshots) {}
 
 SdlHost::~SdlHost() {
     Close();
@@ -103,11 +101,7 @@ void SdlHost::Pump(bool& running) {
 }
 
 void SdlHost::TakeScreenshots(double now) {
-    while (nextShot_ < options_.screenshots.size() &&
-           options_.screenshots[nextShot_].atSeconds <= now + 1e-9) {
-        if (!ScreenCapture::CaptureToFile(options_.screenshots[nextShot_].file)) shotFailed_ = true;
-        ++nextShot_;
-    }
+    screenshots_.TakeDue(now);
 }
 
 int SdlHost::Run() {
@@ -157,12 +151,13 @@ int SdlHost::Run() {
             std::this_thread::yield();
     }
 
+    screenshots_.Finish();
     if (options_.onShutdown) options_.onShutdown();
     engine::RenderSystem::Uninstall();
     engine::Input::Uninstall();
     engine::ResetEngine();
     Close();
-    return shotFailed_ ? 1 : 0;
+    return screenshots_.Failed() ? 1 : 0;
 }
 
 }  // namespace platform::sdl

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/HostOptions.h"
+#include "platform/ScreenshotSchedule.h"
 
 struct SDL_Window;
 
@@ -44,8 +45,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<WindowView> view_;
     std::vector<PendingInput> pending_;
-    size_t nextShot_ = 0;
-    bool shotFailed_ = false;
+    ScreenshotSchedule screenshots_;
 };
 
 }  // namespace platform::sdl
