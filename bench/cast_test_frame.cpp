@@ -9,6 +9,7 @@
 #include <chrono>
 #include <vector>
 
+#include "DenseSong.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -24,28 +25,6 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// A chart that keeps about 64 notes between the top of the view and the judgement line: a row of
-// four every 66 ms, with swipes and holds mixed in. The music is stage 3's.
-rhythm::SongItem DenseSong() {
-    rhythm::SongItem song = rhythm::SongLibrary::Load(3);
-    rhythm::Chart chart = *song.chart;
-    chart.notes.clear();
-    const double step = 0.066;
-    for (int row = 0; row * step < chart.length - 2; ++row) {
-        const double t = 1.0 + row * step;
-        for (int lane = 0; lane < rhythm::kLaneCount; ++lane) {
-            rhythm::ChartNote n{rhythm::NoteType::Tap, lane, t, t, {}};
-            if (lane == 0 && row % 16 == 0) {
-                n.type = rhythm::NoteType::Swipe;
-                n.direction = rhythm::SwipeDirection::Left;
-            }
-            chart.notes.push_back(n);
-        }
-    }
-    song.chart = std::make_shared<const rhythm::Chart>(std::move(chart));
-    return song;
-}
-
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
@@ -53,7 +32,7 @@ double Percentile(std::vector<double> v, double p) {
 
 void BM_CastTestFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    static const rhythm::SongItem song = DenseSong();
+    static const rhythm::SongItem song = benchsong::DenseSong();
     platform::HostOptions options;
     options.headless = true;
     options.width = static_cast<int>(state.range(0));
