@@ -19,7 +19,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "DenseSong.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -31,9 +33,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/UILabel.h"
 #include "engine/text/WorldLabel.h"
+#include "game/cast/CastTestScene.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextureCache.h"
+#include "platform/services/ClipFileLoader.h"
+#include "rhythm/RhythmSettings.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -193,14 +198,26 @@ void BuildCastLikeStage() {
     title.AddComponent<engine::UILabel>("Stage 1  太陽が戻る夜").SetFontSize(44);
 }
 
+// The real stage as the cast-test scene shows it, with the dense benchmark song autoplayed over
+// it: after its warm-up every actor and the mirror ball are in and the disco lights are on.
+void BuildCastTest() {
+    static const rhythm::SongItem song = benchsong::DenseSong();
+    platform::ClipFileLoader::Install();  // as the game's start-up does
+    rhythm::RhythmSettings::autoplayAccuracy = 1.0;
+    CastTestScene::Register(0.5, song);
+    engine::SceneManager::LoadSceneNow(CastTestScene::kName);
+}
+
 struct SceneCase {
     const char* name;
     void (*build)();
+    int warmFrames = 30;  // frames run before timing starts
 };
 
-// The scenes measured. The real cast-test stage joins here once it exists.
+// The scenes measured.
 const std::vector<SceneCase>& Scenes() {
-    static const std::vector<SceneCase> scenes = {{"stand-in", BuildCastLikeStage}};
+    static const std::vector<SceneCase> scenes = {{"stand-in", BuildCastLikeStage},
+                                                  {"cast-test", BuildCastTest, 60 * 9}};
     return scenes;
 }
 
@@ -301,7 +318,7 @@ void RunFrames(benchmark::State& state, const SceneCase& scene, int width, int h
         sdl = std::make_unique<SdlReference>(width, height);
         engine::RenderSystem::Install(sdl.get());
     }
-    for (int i = 0; i < 30; ++i) runner.StepFrame();  // caches warm, as after the first second
+    for (int i = 0; i < scene.warmFrames; ++i) runner.StepFrame();  // caches warm
     std::vector<double> ms;
     for (auto _ : state) {
         auto t0 = Clock::now();
