@@ -10,6 +10,8 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/sdl/PixelRows.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -247,8 +249,7 @@ __attribute__((target("avx2"))) void DrawRowsAvx2(const Rows& rows, const Affine
         int x0, x1;
         int32_t u0, v0;
         if (!rows.Span(y, x0, x1, u0, v0)) continue;
-        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) +
-                                                    static_cast<size_t>(y) * dstPitch);
+        uint32_t* row = PixelRow(dst, dstPitch, y);
         // The view is far larger than the caches and rows are short: ask for the row after next
         // while this one is drawn, so its loads do not wait on memory.
         const uint8_t* ahead =
@@ -336,8 +337,7 @@ void DrawRows(const Rows& rows, const AffineSource& source, const PremulTint& mo
         int x0, x1;
         int32_t u, v;
         if (!rows.Span(y, x0, x1, u, v)) continue;
-        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) +
-                                                    static_cast<size_t>(y) * dstPitch);
+        uint32_t* row = PixelRow(dst, dstPitch, y);
         int x = x0;
 #if defined(__SSE2__)
         for (; x + 1 <= x1; x += 2, u += 2 * du, v += 2 * dv)
@@ -358,8 +358,7 @@ AffineSource AffineSource::From(const uint32_t* pixels, int pitch, int width, in
     s.stride = width + 2;
     s.pixels.assign(static_cast<size_t>(s.stride) * (height + 2), 0);
     for (int y = 0; y < height; ++y) {
-        auto* from = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
-                                                       static_cast<size_t>(y) * pitch);
+        const uint32_t* from = PixelRow(pixels, pitch, y);
         uint32_t* to = s.pixels.data() + static_cast<size_t>(y + 1) * s.stride + 1;
         for (int x = 0; x < width; ++x) {
             const uint32_t px = from[x], a = px >> 24;
