@@ -326,9 +326,11 @@ __attribute__((target("avx2"))) void DrawRowsAvx2(const Rows& rows, const Affine
     }
 }
 
+bool gAvx2Allowed = true;
+
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return has && gAvx2Allowed;
 }
 #endif
 
@@ -379,6 +381,14 @@ AffineSource AffineSource::From(const uint32_t* pixels, int pitch, int width, in
         }
     }
     return s;
+}
+
+void AllowAffineAvx2(bool allowed) {
+#if defined(LUMIVALE_AFFINE_AVX2)
+    gAvx2Allowed = allowed;
+#else
+    (void)allowed;
+#endif
 }
 
 void AffineBlit(const AffineSource& source, const AffinePlacement& placement, uint32_t* dst,
