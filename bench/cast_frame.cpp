@@ -31,7 +31,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/UILabel.h"
 #include "engine/text/WorldLabel.h"
-#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/OffscreenHost.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextureCache.h"
 
@@ -294,7 +294,7 @@ void RunFrames(benchmark::State& state, const SceneCase& scene, int width, int h
     o.headless = true;
     o.width = width;
     o.height = height;
-    platform::headless::HeadlessRunner runner(o);
+    platform::headless::OffscreenHost runner(o);
     scene.build();
     std::unique_ptr<SdlReference> sdl;
     if (reference) {
@@ -355,7 +355,7 @@ int Shot(const char* file, int width) {
     o.screenshots = {{1.0, file}};
     o.quitAfterSeconds = 1.0;
     o.onStart = Scenes().front().build;
-    platform::headless::HeadlessRunner runner(o);
+    platform::headless::OffscreenHost runner(o);
     return runner.Run();
 }
 
