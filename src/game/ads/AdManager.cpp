@@ -97,7 +97,7 @@ engine::Task<void> AdManager::Init(std::shared_ptr<const ::AdConfig> adConfig) {
             AdRatio ratio = AdRatio::fromJson(*cached);
             GetAdProviderInstance(AdMobProvider::Class());
             ApplyRatio(ratio);
-            engine::Log::Write("ads: ratios from the cache applied: " + ratio.Describe());
+            engine::Log::Write("ads: ratios from the cache applied: " + DescribePickers());
         }
     } catch (...) {
         engine::Log::Write("ads: ignoring the cached ad ratios: " +
@@ -144,6 +144,18 @@ void AdManager::ApplyRatio(const AdRatio& ratio) {
     bannerPicker_ = CreateAdPicker(ratio.banner);
     interstitialPicker_ = CreateAdPicker(ratio.interstitial);
     rewardVideoPicker_ = CreateAdPicker(ratio.rewardVideo);
+}
+
+std::string AdManager::DescribePickers() const {
+    auto describe = [](const char* kind, const AdPicker& p) {
+        std::string out = kind;
+        for (const auto& [provider, weight] : p.picker.Ratio)
+            out += " " + provider->Id() + "=" + std::to_string(weight);
+        return out;
+    };
+    return describe("banner", *bannerPicker_) + "; " +
+           describe("interstitial", *interstitialPicker_) + "; " +
+           describe("rewardVideo", *rewardVideoPicker_);
 }
 
 void AdManager::SetDisableAd(bool value) {

@@ -117,6 +117,10 @@ public:
     // A picker over the existing providers a name table names; the no-op provider when none.
     std::shared_ptr<AdPicker> CreateAdPicker(const NameTable& table) const;
 
+    // The providers and weights of the three pickers in force, for the log:
+    // "banner nop=100; interstitial unity=100 adMob=1000; rewardVideo unity=10000".
+    std::string DescribePickers() const;
+
     // Replaces how the network check asks for a header (tests); empty means a real HEAD request.
     void SetHeaderCheck(HeaderCheck check) { headerCheck_ = std::move(check); }
 

@@ -166,6 +166,18 @@ TEST(HttpClient, ResponsesOverTheSizeLimitAreRefused) {
     }
 }
 
+TEST(HttpClient, ARequestMayAskForALowerSizeLimit) {
+    const std::string body(5000, 'x');
+    ScriptedServer server(
+        [&](const ScriptedRequest&) { return ScriptedReply::Status(200, "OK", body); });
+    HttpClient client;
+    HttpRequestData small = Get(server.Url());
+    small.maxResponseBytes = 4999;
+    EXPECT_EQ(Fetch(client, small).failure, HttpFailure::TooLarge);
+    small.maxResponseBytes = 5000;
+    EXPECT_EQ(Fetch(client, small).body, body);
+}
+
 TEST(HttpClient, DefaultLimitsAreTheDocumentedOnes) {
     HttpClient client;
     EXPECT_EQ(client.Options().connectTimeoutSeconds, 10.0);
