@@ -5,8 +5,10 @@
 // renderer (SDL_RenderCopyEx with blending and colour/alpha modulation) at the same view size:
 // ratio_p99 is our p99 over its p99. Run pinned to one core: taskset -c 2 bench/bench_cast_frame
 //
-// More scenes: add a builder to Scenes() (a function that fills the active scene; the host is
-// ready and the camera is not made yet), and every size and the reference run for it too.
+// Scenes: the stand-in figures, and the shipped clips played by the clip player. More: add a
+// builder to Scenes() (a function that fills the active scene; the host is ready and the camera
+// is not made yet), and every size and the reference run for it too.
+// --shot SCENE FILE WIDTH writes one frame to look at.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "DenseSong.h"
+#include "engine/clip/ClipPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -34,7 +37,7 @@
 #include "engine/text/UILabel.h"
 #include "engine/text/WorldLabel.h"
 #include "game/cast/CastTestScene.h"
-#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/OffscreenHost.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextureCache.h"
 #include "platform/services/ClipFileLoader.h"
@@ -142,20 +145,23 @@ void Figure(Vector3 at, float scale, int index) {
     }
 }
 
-// 20 figures (220 parts, all turning), a backdrop, 64 notes, 6 lights, 4 world labels, a UI title.
-void BuildCastLikeStage() {
+// The camera and a backdrop filling the view (a picture, or white.png tinted).
+void CameraAndBackdrop(const char* picture, float pixelsPerUnit) {
     auto& cam = SceneObject::Create("Main Camera").AddComponent<engine::Camera>();
     cam.SetBackgroundColor({0.05f, 0.04f, 0.1f, 1});
     auto& backdrop = SceneObject::Create("Backdrop");
-    backdrop.transform.SetLocalScale({28, 16, 1});
-    Part(backdrop, "test/white.png", {0.5f, 0.5f}, 0, {0.35f, 0.25f, 0.3f, 1})
-        .SetSortingLayerName("Background");
-    for (int i = 0; i < 20; ++i) {
-        bool front = i < 6;
-        Figure({-7.5f + (i % 10) * 1.65f + (front ? 0.8f : 0),
-                front ? -2.6f : 0.4f - (i / 10) * 1.2f, 0},
-               front ? 1.15f : 0.8f, i);
+    engine::Sprite sprite = engine::Sprite::FromFile(picture, pixelsPerUnit);
+    auto& s = backdrop.AddComponent<engine::SpriteRenderer>(sprite);
+    s.SetSortingLayerName("Background");
+    if (std::string(picture) == "test/white.png") {
+        backdrop.transform.SetLocalScale({28, 16, 1});
+        s.SetColor({0.35f, 0.25f, 0.3f, 1});
     }
+}
+
+// 64 notes falling down four lanes, six lights (a global one, sweeping spots and points), four
+// world labels and a UI title: what the rhythm playfield and the disco lights add to a stage.
+void NotesLightsAndLabels() {
     for (int lane = 0; lane < 4; ++lane)
         for (int n = 0; n < 16; ++n) {
             auto& note = SceneObject::Create("Note");
@@ -198,12 +204,46 @@ void BuildCastLikeStage() {
     title.AddComponent<engine::UILabel>("Stage 1  太陽が戻る夜").SetFontSize(44);
 }
 
+// 20 stand-in figures (220 parts, all turning) on a plain backdrop.
+void BuildCastLikeStage() {
+    CameraAndBackdrop("test/white.png", 100);
+    for (int i = 0; i < 20; ++i) {
+        bool front = i < 6;
+        Figure({-7.5f + (i % 10) * 1.65f + (front ? 0.8f : 0),
+                front ? -2.6f : 0.4f - (i / 10) * 1.2f, 0},
+               front ? 1.15f : 0.8f, i);
+    }
+    NotesLightsAndLabels();
+}
+
+// The shipped clips played by the clip player, twice each, on the stage backdrop.
+void BuildShippedClipStage() {
+    platform::ClipFileLoader::Install();
+    CameraAndBackdrop("stage/backdrop.svg", 108);
+    const char* clips[] = {"amaterasu",     "dancer1",       "dancer2",        "dancer3",
+                           "dancer4",       "actor_scooter", "actor_elder",    "actor_rooster",
+                           "actor_drummer", "actor_skater",  "actor_strongman"};
+    int i = 0;
+    for (int round = 0; round < 2; ++round)
+        for (const char* name : clips) {
+            auto& o = SceneObject::Create(name);
+            o.transform.SetPosition({-7.5f + (i % 11) * 1.5f, round ? -2.8f : 0.2f, 0});
+            auto& player = o.AddComponent<engine::ClipPlayer>();
+            if (player.Load(name)) {
+                auto names = player.SequenceNames();
+                if (!names.empty()) player.Play(names[static_cast<size_t>(i) % names.size()]);
+            }
+            ++i;
+        }
+    NotesLightsAndLabels();
+}
+
 // The real stage as the cast-test scene shows it, with the dense benchmark song autoplayed over
 // it: after its warm-up every actor and the mirror ball are in and the disco lights are on.
 void BuildCastTest() {
     static const rhythm::SongItem song = benchsong::DenseSong();
     platform::ClipFileLoader::Install();  // as the game's start-up does
-    rhythm::RhythmSettings::autoplayAccuracy = 1.0;
+    rhythm::RhythmSettings::autoplayHitRate = 1.0;
     CastTestScene::Register(0.5, song);
     engine::SceneManager::LoadSceneNow(CastTestScene::kName);
 }
@@ -217,6 +257,7 @@ struct SceneCase {
 // The scenes measured.
 const std::vector<SceneCase>& Scenes() {
     static const std::vector<SceneCase> scenes = {{"stand-in", BuildCastLikeStage},
+                                                  {"shipped-clips", BuildShippedClipStage},
                                                   {"cast-test", BuildCastTest, 60 * 9}};
     return scenes;
 }
@@ -311,7 +352,7 @@ void RunFrames(benchmark::State& state, const SceneCase& scene, int width, int h
     o.headless = true;
     o.width = width;
     o.height = height;
-    platform::headless::HeadlessRunner runner(o);
+    platform::headless::OffscreenHost runner(o);
     scene.build();
     std::unique_ptr<SdlReference> sdl;
     if (reference) {
@@ -362,8 +403,8 @@ void Register() {
 
 }  // namespace
 
-// --shot FILE WIDTH: writes one frame of the stand-in stage (after a second) to look at.
-int Shot(const char* file, int width) {
+// --shot SCENE FILE WIDTH: writes one frame of a scene (after a second) to look at.
+int Shot(const SceneCase& scene, const char* file, int width) {
     engine::Log::SetEcho(false);
     platform::HostOptions o;
     o.headless = true;
@@ -371,13 +412,15 @@ int Shot(const char* file, int width) {
     o.height = width * 9 / 16;
     o.screenshots = {{1.0, file}};
     o.quitAfterSeconds = 1.0;
-    o.onStart = Scenes().front().build;
-    platform::headless::HeadlessRunner runner(o);
+    o.onStart = scene.build;
+    platform::headless::OffscreenHost runner(o);
     return runner.Run();
 }
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--shot") return Shot(argv[2], std::atoi(argv[3]));
+    if (argc == 5 && std::string(argv[1]) == "--shot")
+        for (const SceneCase& scene : Scenes())
+            if (scene.name == std::string(argv[2])) return Shot(scene, argv[3], std::atoi(argv[4]));
     Register();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -7,23 +7,29 @@
 #include "engine/clip/ClipTestScene.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/l10n/LocalizationTable.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AppAdConfig.h"
 #include "game/ads/SelfAdsUI.h"
+#include "game/ads/house/SelfAdManager.h"
+#include "game/ads/test/AdsTestScene.h"
+#include "game/net/AdServerLog.h"
 #include "game/cast/CastTestScene.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
-#include "platform/services/ClipFileLoader.h"
-#include "platform/services/DeviceModel.h"
+#include "game/net/NFileCache.h"
 #include "game/net/NembraConst.h"
-#include "engine/l10n/LocalizationTable.h"
-#include "platform/services/LocaleLanguage.h"
-#include "rhythm/RhythmSettings.h"
-#include "rhythm/RhythmTestScene.h"
-#include "platform/services/Paths.h"
+#include "game/startup/LangManager.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "game/startup/StartupScenes.h"
+#include "platform/sdl/text/FontLibrary.h"
+#include "platform/services/ClipFileLoader.h"
+#include "platform/services/DeviceModel.h"
+#include "platform/services/LocaleLanguage.h"
+#include "platform/services/Paths.h"
+#include "rhythm/RhythmSettings.h"
+#include "rhythm/RhythmTestScene.h"
 
 namespace {
 void LoadTerms() {
@@ -41,19 +47,26 @@ void LoadTerms() {
 
 SystemLanguageKind ToSystemLanguageKind(platform::SystemLanguage language) {
     switch (language) {
-        case platform::SystemLanguage::Japanese: return SystemLanguageKind::Japanese;
-        case platform::SystemLanguage::ChineseTraditional: return SystemLanguageKind::ChineseTraditional;
-        case platform::SystemLanguage::ChineseSimplified: return SystemLanguageKind::ChineseSimplified;
-        case platform::SystemLanguage::Chinese: return SystemLanguageKind::Chinese;
-        default: return SystemLanguageKind::Other;
+        case platform::SystemLanguage::Japanese:
+            return SystemLanguageKind::Japanese;
+        case platform::SystemLanguage::ChineseTraditional:
+            return SystemLanguageKind::ChineseTraditional;
+        case platform::SystemLanguage::ChineseSimplified:
+            return SystemLanguageKind::ChineseSimplified;
+        case platform::SystemLanguage::Chinese:
+            return SystemLanguageKind::Chinese;
+        default:
+            return SystemLanguageKind::Other;
     }
 }
 
 bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
     rhythm::RhythmSettings::Reset();
     rhythm::RhythmSettings::audioOffset = settings.audioOffsetMs / 1000.0;
-    rhythm::RhythmSettings::autoplayAccuracy = settings.autoplayAccuracy;
+    rhythm::RhythmSettings::autoplayHitRate = settings.autoplayHitRate;
+    rhythm::RhythmSettings::autoplaySpread = settings.autoplaySpreadMs / 1000.0;
     rhythm::RhythmSettings::autoplaySeed = settings.seed;
+    // The parser has checked the keys and named their origin in its message.
     if (!settings.laneKeys.empty() && !rhythm::RhythmSettings::ParseLaneKeys(settings.laneKeys)) {
         error = "--lane-keys needs four different key names, e.g. D,F,J,K";
         return false;
@@ -62,9 +75,20 @@ bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
 }
 
 namespace {
+bool gRunFailed = false;
+
 void ConnectServices() {
     platform::ClipFileLoader::Install();
     Nembra::HttpRequest::SetDeviceModelProvider([] { return platform::DeviceModel::Get(); });
+    // Writes a kill or a crash cut short in an earlier run left temporaries behind.
+    Nembra::NFileCache::SweepStaleTemporaries();
+    // CJK text takes the glyph forms of the language: set before the first text is drawn (the
+    // start-up language change), and again whenever the language changes.
+    LangManager::ChangeLanguageEvent().add([](Lang lang, const std::string&) {
+        platform::sdl::FontLibrary::SetRegion(lang == Lang::TraditionalChinese
+                                                  ? platform::sdl::FontRegion::TraditionalChinese
+                                                  : platform::sdl::FontRegion::Japanese);
+    });
 }
 
 void ApplyDeploymentSettings(const LaunchSettings& settings) {
@@ -77,21 +101,32 @@ void ApplyDeploymentSettings(const LaunchSettings& settings) {
     if (!settings.unityGameId.empty()) AdSettings::SetUnityGameId(settings.unityGameId);
 }
 
+}  // namespace
+
 StartupSteps GameStartupSteps() {
     StartupSteps steps;
-    steps.systemLanguage = [] { return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment()); };
-    steps.startAdManager = [] { AdManager::Instance().Init(std::make_shared<AppAdConfig>()).Forget(); };
-    // The house-ad catalogue and its language listener arrive with the house ads.
+    steps.systemLanguage = [] {
+        return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment());
+    };
+    steps.startAdManager = [] {
+        AdManager::Instance().Init(std::make_shared<AppAdConfig>()).Forget();
+    };
+    steps.addHouseAdLanguageListener = [] { SelfAdManager::AddLanguageListener(); };
+    // The load logs its own failure.
     steps.startAppInfoLoad = [] {
-        Nembra::AppInfoLoader::Load(Nembra::AppInfo("Lumivale", std::string(), std::nullopt),
-                                    [](const Nembra::AppInfo&) {})
-            .Forget();
+        Nembra::AdServerLog::ForgetLogged(
+            Nembra::AppInfoLoader::Load(Nembra::AppInfo("Lumivale", std::string(), std::nullopt),
+                                        [](const Nembra::AppInfo&) {}));
     };
     return steps;
 }
-}  // namespace
+
+bool GameRunFailed() {
+    return gRunFailed;
+}
 
 std::string ConfigureGame(const LaunchSettings& settings) {
+    gRunFailed = false;
     LoadTerms();
     ConnectServices();
     ApplyDeploymentSettings(settings);
@@ -103,6 +138,8 @@ std::string ConfigureGame(const LaunchSettings& settings) {
         rhythm::RhythmTestScene::Register(settings.song, [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
+            // A song that could not be played is a failed run, not a result.
+            if (line.rfind("rhythm-test: error:", 0) == 0) gRunFailed = true;
             engine::FrameLoop::RequestQuit();
         });
     }
@@ -112,6 +149,12 @@ std::string ConfigureGame(const LaunchSettings& settings) {
     if (settings.scene == engine::ClipTestScene::kName)
         engine::ClipTestScene::Register(platform::ClipFileLoader().ClipNames(), settings.clip,
                                         settings.clip.empty() ? "stage/backdrop.svg" : "");
+    if (settings.scene == AdsTestScene::kName) {
+        std::vector<ScheduledAdCall> calls;
+        std::string error;  // the executable refused a bad schedule before it got here
+        if (!settings.adCalls.empty()) ParseAdCalls(settings.adCalls, calls, error);
+        AdsTestScene::Register(calls);
+    }
     RuntimeInitializer::SetSteps(GameStartupSteps());
     return settings.scene.empty() ? kSplashSceneName : settings.scene;
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/sdl/PixelRows.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -30,14 +32,8 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d, int mr, int mg, int mb, int m
 void SoftBlit(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height,
               BlitTint tint, bool opaque) {
     if (width <= 0 || height <= 0 || tint.a == 0) return;
-    auto srcRow = [&](int y) {
-        return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) +
-                                                 static_cast<size_t>(y) * srcPitch);
-    };
-    auto dstRow = [&](int y) {
-        return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) +
-                                           static_cast<size_t>(y) * dstPitch);
-    };
+    auto srcRow = [&](int y) { return PixelRow(src, srcPitch, y); };
+    auto dstRow = [&](int y) { return PixelRow(dst, dstPitch, y); };
     bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
     if (opaque && white && tint.a == 255) {
         for (int y = 0; y < height; ++y)

@@ -101,7 +101,7 @@ TEST_F(CastTestSceneTest, TheDiscoStartsAtItsTime) {
 // With a song the notes are coloured, their hits counted per colour, and the score drives the
 // actors.
 TEST_F(CastTestSceneTest, WithASongTheNotesAreColouredAndTheScoreBringsActors) {
-    rhythm::RhythmSettings::autoplayAccuracy = 1.0;
+    rhythm::RhythmSettings::autoplayHitRate = 1.0;
     Load(100, 1);
     auto* colours =
         SceneManager::ActiveScene().FindRoot("Note Colours")->GetComponent<ColorfulNotesHandler>();
