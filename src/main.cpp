@@ -47,9 +47,10 @@ int main(int argc, char** argv) {
     if (!settings.scene.empty() && settings.scene != rhythm::RhythmTestScene::kName &&
         settings.scene != engine::ClipTestScene::kName && settings.scene != AdsTestScene::kName &&
         settings.scene != CastTestScene::kName) {
-        std::fprintf(stderr,
-                     "lumivale: unknown scene %s (try rhythm-test, clip-test, ads-test or cast-test)\n",
-                     settings.scene.c_str());
+        std::fprintf(
+            stderr,
+            "lumivale: unknown scene %s (try rhythm-test, clip-test, ads-test or cast-test)\n",
+            settings.scene.c_str());
         return 2;
     }
     std::vector<ScheduledAdCall> adCalls;
@@ -59,8 +60,9 @@ int main(int argc, char** argv) {
     }
     if (settings.songGiven && settings.scene != rhythm::RhythmTestScene::kName &&
         settings.scene != CastTestScene::kName) {
-        std::fputs("lumivale: --song needs a scene that plays it (--scene rhythm-test or cast-test)\n",
-                   stderr);
+        std::fputs(
+            "lumivale: --song needs a scene that plays it (--scene rhythm-test or cast-test)\n",
+            stderr);
         return 2;
     }
     if (!settings.font.empty()) platform::sdl::FontLibrary::SetFontFile(settings.font);
