@@ -29,6 +29,7 @@ struct HostOptions {
     std::string assetRoot;  // empty: the game's asset directory
     // Window: frames a second; 0: the display's rate (60 if unknown); below 0: uncapped.
     double targetFps = 0;
+    float renderScale = 1;  // share of the (capped) world resolution drawn, 0.25..1
     // Headless: input queued before the first frame, with exact timestamps.
     std::vector<engine::InputEvent> scriptedInput;
 

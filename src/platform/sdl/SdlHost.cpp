@@ -18,13 +18,12 @@
 #include "platform/sdl/InputStamper.h"
 #include "platform/sdl/SdlInputTranslator.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/WindowView.h"
 #include "platform/sdl/audio/AudioHostClock.h"
 
 namespace platform::sdl {
-SdlHost::SdlHost(const HostOptions& options) : options_(options) {
-    std::stable_sort(options_.screenshots.begin(), options_.screenshots.end(),
-                     [](auto& a, auto& b) { return a.atSeconds < b.atSeconds; });
-}
+SdlHost::SdlHost(const HostOptions& options)
+    : options_(options), screenshots_(options.screenshots) {}
 
 SdlHost::~SdlHost() {
     Close();
@@ -53,10 +52,12 @@ bool SdlHost::Open() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
+    view_ = std::make_unique<WindowView>(window_);
     return true;
 }
 
 void SdlHost::Close() {
+    view_.reset();
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -64,26 +65,11 @@ void SdlHost::Close() {
 }
 
 void SdlHost::OnResize() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    int w = surface ? surface->w : options_.width, h = surface ? surface->h : options_.height;
-    engine::Screen::SetWindowSize(w, h);
-    if (renderer_) renderer_->Resize(engine::Screen::Width(), engine::Screen::Height());
+    view_->Follow();
 }
 
 void SdlHost::Present() {
-    SDL_Surface* window = SDL_GetWindowSurface(window_);
-    if (!window || !renderer_->Surface()) return;
-    if (window->w != engine::Screen::WindowWidth() || window->h != engine::Screen::WindowHeight()) {
-        OnResize();
-        return;  // the next frame draws at the new size
-    }
-    engine::Rect vp = engine::Screen::Viewport();
-    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-    SDL_Rect dst{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width),
-                 static_cast<int>(vp.height)};
-    SDL_SetSurfaceBlendMode(renderer_->Surface(), SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(renderer_->Surface(), nullptr, window, &dst);
-    SDL_UpdateWindowSurface(window_);
+    view_->Present();
 }
 
 void SdlHost::TakeInput(const SDL_Event& e) {
@@ -139,14 +125,11 @@ void SdlHost::Pump(bool& running) {
                 running = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) OnResize();
+                view_->OnEvent(e);
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                }
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) view_->ToggleFullscreen();
                 break;
             default:
                 break;
@@ -166,11 +149,7 @@ void SdlHost::WaitForFrame(double deadline, bool& running) {
 }
 
 void SdlHost::TakeScreenshots(double now) {
-    while (nextShot_ < options_.screenshots.size() &&
-           options_.screenshots[nextShot_].atSeconds <= now + 1e-9) {
-        if (!ScreenCapture::CaptureToFile(options_.screenshots[nextShot_].file)) shotFailed_ = true;
-        ++nextShot_;
-    }
+    screenshots_.TakeDue(now);
 }
 
 int SdlHost::InputConnection() const {
@@ -197,7 +176,7 @@ int SdlHost::Run() {
     engine::ResetEngine();
     OnResize();
     renderer_ = std::make_unique<SdlRenderer>(engine::Screen::Width(), engine::Screen::Height(),
-                                              options_.assetRoot);
+                                              options_.assetRoot, options_.renderScale);
     engine::RenderSystem::Install(renderer_.get());
     engine::Input::Install();
     if (options_.onStart) options_.onStart();
@@ -233,12 +212,13 @@ int SdlHost::Run() {
     }
     engine::FrameLoop::RemoveHook(inputHook_);
 
+    screenshots_.Finish();
     if (options_.onShutdown) options_.onShutdown();
     engine::RenderSystem::Uninstall();
     engine::Input::Uninstall();
     engine::ResetEngine();
     Close();
-    return shotFailed_ ? 1 : 0;
+    return screenshots_.Failed() ? 1 : 0;
 }
 
 }  // namespace platform::sdl

@@ -1,14 +1,15 @@
 #pragma once
-// The real host: a resizable SDL window that keeps the 16:9 view letter-boxed, F11 for full
-// screen, closing the window quits. Frames follow the wall clock at the target rate: between
-// frames it sleeps to absolute deadlines, waking to read input as it arrives (every millisecond
-// where the window system's connection is unknown), and it reads input inside the frame too (after
-// the update, before and after presenting). Each input event carries the time the display server
-// gave it where there is one (X11), else the time it was read, so its time does not depend on the
-// frame rate.
+// The real host: a resizable SDL window that keeps the 16:9 view letter-boxed in the size the
+// window really has (WindowView), F11 for full screen, closing the window quits. Frames follow the
+// wall clock at the target rate: between frames it sleeps to absolute deadlines, waking to read
+// input as it arrives (every millisecond where the window system's connection is unknown), and it
+// reads input inside the frame too (after the update, before and after presenting). Each input
+// event carries the time the display server gave it where there is one (X11), else the time it was
+// read, so its time does not depend on the frame rate.
 #include <memory>
 
 #include "platform/HostOptions.h"
+#include "platform/ScreenshotSchedule.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -18,6 +19,7 @@ namespace platform::sdl {
 class FrameClock;
 class InputStamper;
 class SdlRenderer;
+class WindowView;
 
 class SdlHost {
 public:
@@ -54,8 +56,8 @@ private:
     std::unique_ptr<InputStamper> stamper_;
     int inputHook_ = 0;
     int inputFd_ = -1;
-    size_t nextShot_ = 0;
-    bool shotFailed_ = false;
+    std::unique_ptr<WindowView> view_;
+    ScreenshotSchedule screenshots_;
 };
 
 }  // namespace platform::sdl
