@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string error;
-    if (!ApplyRhythmSettings(settings, error)) {
+    if (!ApplyRhythmSettings(settings, error) || !CheckGameSettings(settings, error)) {
         std::fprintf(stderr, "lumivale: %s\n", error.c_str());
         return 2;
     }
@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     // A headless rhythm test runs for as long as its song unless told otherwise.
     if (settings.scene == rhythm::RhythmTestScene::kName && settings.headless && !options.quitAfterSeconds)
         options.quitAfterSeconds = rhythm::RhythmTestScene::SecondsNeeded(settings.song);
+    // A headless run with the auto controls ends by itself once the run is over.
+    if (settings.autoControls && settings.headless && !options.quitAfterSeconds) options.quitAfterSeconds = 3600;
     // The host resets the engine when it starts, so everything is registered from here.
     options.onStart = [&settings] {
         // Without a sound card the SDL device falls back to the silent null device by itself.

@@ -21,6 +21,10 @@
 #include "platform/services/Paths.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "game/startup/StartupScenes.h"
+#include "game/stage/AutoControls.h"
+#include "game/stage/MainScene.h"
+#include "game/stage/ShareLink.h"
+#include "game/stage/StageManager.h"
 
 namespace {
 void LoadTerms() {
@@ -87,8 +91,34 @@ StartupSteps GameStartupSteps() {
 }
 }  // namespace
 
+bool CheckGameSettings(const LaunchSettings& settings, std::string& error) {
+    if (!settings.shareHost.empty() && !ShareLink::IsPlainHost(settings.shareHost)) {
+        error = "--share-host needs a plain host name (letters, digits, dots, hyphens, optional :port)";
+        return false;
+    }
+    AutoControlOptions options;
+    return !settings.autoControls || AutoControlOptions::Parse(*settings.autoControls, options, error);
+}
+
+namespace {
+// The main game's settings; CheckGameSettings has vetted them.
+void ApplyGameSettings(const LaunchSettings& settings) {
+    if (!settings.shareHost.empty()) ShareLink::SetHost(settings.shareHost);
+    std::optional<AutoControlOptions> hands;
+    std::string unused;
+    if (settings.autoControls) AutoControlOptions::Parse(*settings.autoControls, hands.emplace(), unused);
+    MainScene::SetAutoControls(hands);
+    // Testers follow the run on standard output.
+    StageManager::SetEventSink([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+}
+}  // namespace
+
 std::string ConfigureGame(const LaunchSettings& settings) {
     LoadTerms();
+    ApplyGameSettings(settings);
     ConnectServices();
     ApplyDeploymentSettings(settings);
     RegisterStartupScenes();

@@ -89,6 +89,8 @@ ParseResult ParseLaunchSettings(int argc, const char* const* argv, const char* (
             if (hasInline && (!ParseDouble(value, number) || number < 0 || number > 1))
                 return fail("--autoplay=ACC needs an accuracy from 0 to 1");
             if (hasInline) s.autoplayAccuracy = number;
+        } else if (arg == "--auto-controls") {
+            s.autoControls = hasInline ? value : std::string();
         } else if (arg == "--seconds" || arg == "--step" || arg == "--audio-offset" ||
                    arg == "--song" || arg == "--seed") {
             std::string v;
@@ -131,7 +133,9 @@ std::string LaunchHelpText() {
         "  --song N                song of the rhythm-test scene (1, 2 or 3)\n"
         "  --autoplay[=ACC]        play notes automatically, perfectly or with accuracy ACC (0..1)\n"
         "  --seed N                random seed of the autoplayer\n"
-        "  --audio-offset MS       shift the song clock by MS milliseconds\n";
+        "  --audio-offset MS       shift the song clock by MS milliseconds\n"
+        "  --auto-controls[=LIST]  press the game's controls by themselves; LIST of\n"
+        "                          opening=skip|watch, continue=yes|no, quit=yes|no\n";
     for (auto& f : kStringFlags) {
         if (std::string(f.flag) == "--scene") continue;
         std::string line = "  " + std::string(f.flag) + " VALUE";

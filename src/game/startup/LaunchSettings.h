@@ -34,6 +34,9 @@ struct LaunchSettings {
     std::optional<double> autoplayAccuracy;  // --autoplay (1.0) or --autoplay=ACC
     uint64_t seed = 1;           // --seed N
     double audioOffsetMs = 0;    // --audio-offset MS
+    // --auto-controls[=opening=skip|watch,continue=yes|no,quit=yes|no]: the main game's
+    // controls pressed by themselves (empty when not asked for).
+    std::optional<std::string> autoControls;
 
     bool showHelp = false;
 };
