@@ -41,7 +41,15 @@ constexpr float kAudienceDelayStage2 = 4.2f;
 constexpr float kInterstitialDelay = 0.8f;
 }  // namespace
 
+static std::optional<StageManager::Hooks>& HookOverride() {
+    static std::optional<StageManager::Hooks> hooks;
+    return hooks;
+}
+
+void StageManager::OverrideDefaultHooks(std::optional<Hooks> hooks) { HookOverride() = std::move(hooks); }
+
 StageManager::Hooks StageManager::DefaultHooks() {
+    if (HookOverride()) return *HookOverride();
     Hooks h;
     h.handOver = [](StageManager& m) {
         AdUtil::SetLoadingView(m.LoadingView);

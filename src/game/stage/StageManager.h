@@ -106,7 +106,9 @@ public:
         std::function<engine::Task<rhythm::SongItem>(int stage)> loadSong;  // stage 1..3
     };
     Hooks hooks = DefaultHooks();
+    // The game's hooks, or the ones a test has put in their place for the next scenes.
     static Hooks DefaultHooks();
+    static void OverrideDefaultHooks(std::optional<Hooks> hooks);
 
     // Tester's line per event ("game: stage 1 start score 0 need 9000"); printed by the game.
     static void SetEventSink(std::function<void(const std::string&)> sink);
