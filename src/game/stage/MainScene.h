@@ -13,8 +13,10 @@ class MainScene {
 public:
     static constexpr const char* kName = "MainScene";
 
-    // Per-stage targets and tempos of the game.
-    static constexpr int kNeedScore[3] = {9000, 22000, 48000};
+    // Per-stage cumulative targets, measured with the autoplayer (see the README): a player
+    // hitting 85% of the notes clears stage 1 and 2 and misses stage 3's check about 65 s into its
+    // song, 60% fails stage 2, 95% clears everything. The tempos are the songs' own.
+    static constexpr int kNeedScore[3] = {7500, 30000, 62000};
     static constexpr int kBpm[3] = {112, 124, 136};
 
     // Registers the scene builder with the scene manager.

@@ -39,9 +39,9 @@ TEST_F(StageManagerTest, PerfectPlayRunsFromTheOpeningToTheAllClear) {
     ASSERT_TRUE(RunUntilEvent("title", 120)) << "the opening ends at the title by itself";
     m->uiStartMenu->GetComponentInChildren<Button>()->Press();
     ASSERT_TRUE(RunUntilEvent("all clear", 500));
-    EXPECT_TRUE(Saw("stage 1 start score 0 need 9000"));
+    EXPECT_TRUE(Saw("stage 1 start score 0 need 7500"));
     EXPECT_TRUE(Saw("stage 1 clear score 16675"));
-    EXPECT_TRUE(Saw("stage 2 start score 16675 need 22000"));
+    EXPECT_TRUE(Saw("stage 2 start score 16675 need 30000"));
     EXPECT_TRUE(Saw("all clear score 97195"));  // flawless, the combo running on over the stages
     EXPECT_TRUE(m->allClear);
     EXPECT_TRUE(m->uiGameOver->Owner().ActiveSelf());
@@ -57,7 +57,7 @@ TEST_F(StageManagerTest, TheSongStartsThreePointThreeSecondsAfterTheStageStarts)
     LoadAtTitle();
     // The press starts the stage in the same frame; the song plays from the frame 3.3 s later.
     EXPECT_NEAR(StartAndWaitForSong(), 3.3, host.Step() + 1e-9);
-    EXPECT_TRUE(Saw("stage 1 start score 0 need 9000"));
+    EXPECT_TRUE(Saw("stage 1 start score 0 need 7500"));
 }
 
 TEST_F(StageManagerTest, StageOnesAudienceNeverPulsesAndStageTwosStartsAfterFourPointTwoSeconds) {
