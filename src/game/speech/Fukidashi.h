@@ -23,7 +23,7 @@ class Fukidashi : public engine::Component {
 public:
     static constexpr float kCharactersPerSecond = 15;
     // Added to the text's width for the background's margins, world units.
-    static constexpr float kBackgroundMargin = 0.5f;
+    static constexpr float kBackgroundMargin = 0.5f;  // the template's rounded ends are 0.3 each
     // How far Traditional Chinese text sits higher in its bubble (the font's metrics differ).
     static constexpr float kTraditionalChineseLift = 0.12f;
 

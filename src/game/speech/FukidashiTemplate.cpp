@@ -24,7 +24,7 @@ Fukidashi& FukidashiTemplate::Build(SceneObject& parent) {
 
     auto& bgObject = SceneObject::Create("bg", &root);
     Sprite bgSprite = Sprite::FromFile("stage/bubble.svg", 100);
-    bgSprite.border = {44, 44, 44, 44};
+    bgSprite.border = {32, 32, 32, 32};
     auto& bg = bgObject.AddComponent<SpriteRenderer>(bgSprite);
     bg.SetDrawMode(SpriteDrawMode::Sliced);
     bg.SetSlicedSize({2, kHeight});

@@ -157,24 +157,17 @@ void BuildStage(Scene& scene, StageManager& m) {
         flash.Owner().SetActive(false);  // lit by the stage-3 interlude
         m.flashLights.push_back(&flash);
     }
-    const Color beamColors[3] = {{1, 0.3f, 0.7f, 0.55f}, {0.3f, 0.8f, 1, 0.55f}, {0.7f, 1, 0.3f, 0.55f}};
+    const Color beamColors[3] = {{1, 0.3f, 0.7f, 1}, {0.3f, 0.8f, 1, 1}, {0.7f, 1, 0.3f, 1}};
     const float beamX[3] = {-6.5f, -2.5f, 1.5f};
     for (int i = 0; i < 3; ++i) {
-        auto& pivot = SceneObject::Create("DiscoLight", &lights);
-        pivot.transform.SetPosition({beamX[i], 4.8f, 0});
-        pivot.transform.SetRotationZ(static_cast<float>(i) * 120);
-        auto& disco = pivot.AddComponent<StandInDiscoLights>();
-        engine::Sprite beamSprite = engine::Sprite::FromFile("songs/skin/beam.svg", 100);
-        beamSprite.pivot = {0.5f, 0};
-        auto& beamObject = SceneObject::Create("Beam", &pivot);
-        auto& beam = beamObject.AddComponent<SpriteRenderer>(beamSprite);
-        beam.SetDrawMode(SpriteDrawMode::Sliced);
-        beam.SetSlicedSize({0.9f, 7});
-        beam.SetColor(beamColors[i]);
-        beam.SetSortingOrder(24);
-        beamObject.transform.SetLocalRotationZ(180);  // the gradient fades away from the lamp
-        disco.sprite = &beam;
-        pivot.SetActive(false);
+        Light2D& beam = Light(lights, "DiscoLight", LightType::Spot, {beamX[i], 4.8f, 0}, 10, beamColors[i]);
+        beam.SetInnerAngle(6);
+        beam.SetOuterAngle(16);
+        beam.GetTransform().SetRotationZ(150 + static_cast<float>(i) * 30);
+        auto& disco = beam.Owner().AddComponent<StandInDiscoLights>();
+        disco.light = &beam;
+        disco.degreesPerSecond = i % 2 ? -90.0f : 110.0f;
+        beam.Owner().SetActive(false);
         m.discoLights.push_back(&disco);
     }
 }
@@ -243,7 +236,7 @@ void BuildUi(Scene& scene, StageManager& m) {
     engine::Button& start = MainSceneUi::Button(menu, "StartButton", StageManager::T("start_button"), {0, -40},
                                                 {520, 130}, kButton);
     engine::Button& privacy = MainSceneUi::Button(menu, "PrivacyButton", StageManager::T("privacy_button"),
-                                                  {-700, -470}, {440, 80}, kButtonQuiet);
+                                                  {-660, -470}, {540, 80}, kButtonQuiet);
     MainSceneUi::Panel(menu, "SelfAdAtTitle", {640, -330}, {480, 320});
     m.uiStartMenu = &menu;
 

@@ -240,7 +240,11 @@ void StageManager::GameOver() {
 Task<void> StageManager::ContinueStage() {
     WeakRef<StageManager> self(this);
     const bool granted = co_await hooks.continueGate();
-    if (!self || !granted) co_return;
+    if (!self) co_return;
+    if (!granted) {
+        Emit("continue refused stage " + std::to_string(currentStage + 1));
+        co_return;
+    }
     statsSystem->SetScore(BeforeStageScore);
     uiScore->SetText(std::to_string(BeforeStageScore));
     PlayOnDancers("stop");

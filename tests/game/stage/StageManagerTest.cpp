@@ -90,8 +90,11 @@ TEST_P(CumulativeTargets, TheTotalDecidesEachStage) {
     m->needScore = {100, 250, 400};
     for (int stage = 0; stage < 3; ++stage) {
         ASSERT_TRUE(host.RunUntil([&] { return m->IsStageRunning() || stage == 0; }, 60));
-        if (stage == 0) StartAndWaitForSong();
-        else host.RunUntil([&] { return m->songManager->IsPlaying(); }, 60);
+        if (stage == 0) {
+            StartAndWaitForSong();
+        } else {
+            host.RunUntil([&] { return m->songManager->IsPlaying(); }, 60);
+        }
         rhythm::SongPlayer& player = *m->songManager;
         player.autoplay.reset();  // the test scores by hand
         m->statsSystem->SetScore(m->BeforeStageScore + GetParam().earned[stage]);

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 
@@ -17,7 +18,7 @@ constexpr double kTwoPi = 6.283185307179586;
 void StandInBeatSource::Update() {
     phase_ += Time::DeltaTime() * bpm_ / 60.0;
     phase_ -= std::floor(phase_);
-    const float s = static_cast<float>(std::sin(phase_ * kTwoPi)) * 0.05f;
+    const float s = std::round(static_cast<float>(std::sin(phase_ * kTwoPi)) * 5.0f) / 100.0f;
     GetTransform().SetLocalScale({1 + s, 1 - s, 1});
 }
 
@@ -60,11 +61,15 @@ void StandInClip::Update() {
         offset.y = std::abs(std::sin(t * 9.0f)) * 0.12f;
     } else if (sequence_ == "cry") {
         offset.x = std::sin(t * 40.0f) * 0.03f;
-    } else if (sequence_ == "dance" || sequence_.rfind("pose", 0) == 0) {
+    } else if (sequence_ == "dance") {
         turn = std::sin(t * 6.0f) * 8.0f;
         offset.y = std::abs(std::sin(t * 6.0f)) * 0.08f;
+    } else if (sequence_.rfind("pose", 0) == 0) {
+        // Poses hop and face left or right: no turned pictures, which cost the renderer most.
+        offset.y = std::abs(std::sin(t * 6.0f)) * 0.1f;
+        body->SetFlipX(sequence_.back() % 2 == 0);
     } else if (sequence_.rfind("fail", 0) == 0) {
-        turn = -12;
+        offset.y = -0.08f;
     }
     body->GetTransform().SetLocalPosition(offset);
     body->GetTransform().SetLocalRotationZ(turn);
@@ -104,10 +109,10 @@ void StandInDancer::ActionLongStart() {
 
 void StandInDiscoLights::ShowLights() {
     Owner().SetActive(true);
-    if (!sprite) return;
-    sprite->SetColor(sprite->GetColor().WithAlpha(0));
-    SpriteRenderer* s = sprite;
-    Tweens::Fade([s] { return s->GetColor(); }, [s](Color c) { s->SetColor(c); }, 1, 1).SetLink(*s);
+    if (!light) return;
+    light->SetIntensity(0);
+    Light2D* l = light;
+    Tweens::To([l] { return l->Intensity(); }, [l](float v) { l->SetIntensity(v); }, intensity, 1).SetLink(*l);
 }
 
 void StandInDiscoLights::Update() {

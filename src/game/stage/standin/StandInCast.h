@@ -10,10 +10,12 @@
 #include "game/stage/StageCastPorts.h"
 
 namespace engine {
+class Light2D;
 class SpriteRenderer;
 }
 
-// Squash and stretch at a tempo: one beat of 0.65 s at 92.3 BPM.
+// Squash and stretch at a tempo: one beat of 0.65 s at 92.3 BPM. The scale moves in steps of a
+// hundredth, so a pulsing picture is drawn at a handful of sizes the renderer keeps.
 class StandInBeatSource : public engine::Component, public IBeatSource {
 public:
     void ChangeBpm(float bpm) override { bpm_ = bpm; }
@@ -93,10 +95,13 @@ public:
     void OnChangeScore(const std::string&) override {}
 };
 
-// A beam that turns once a second and fades in when shown.
+// A coloured spot light that sweeps round and fades in when shown. A light, not a turning
+// sprite: the software renderer lights the frame in one pass, while every rotated picture is
+// drawn pixel by pixel.
 class StandInDiscoLights : public engine::Component, public IDiscoLights {
 public:
-    engine::SpriteRenderer* sprite = nullptr;
+    engine::Light2D* light = nullptr;
+    float intensity = 1.2f;
     float degreesPerSecond = 120;
 
     engine::SceneObject& Object() override { return Owner(); }
