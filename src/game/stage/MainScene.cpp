@@ -204,7 +204,7 @@ void BuildPlayfield(Scene& scene, StageManager& m) {
 
 UiGameOver& BuildGameOver(SceneObject& canvas) {
     auto& panel = MainSceneUi::Panel(canvas, "UiGameOver", {0, 0}, {1920, 1080});
-    auto& bg = MainSceneUi::Rect(panel, "bg", {0, 60}, {1920, 560}, kPanel);
+    auto& bg = MainSceneUi::Rect(panel, "bg", {0, 30}, {1920, 620}, kPanel);
     auto& headline = MainSceneUi::Label(panel, "tmpStage", StageManager::T("game_over"), 110, {0, 250}, {1800, 150});
     headline.SetColor(kGold);
     auto& need = MainSceneUi::Label(panel, "tmpNeedScore", "", 54, {0, 100}, {1800, 110});
@@ -212,14 +212,16 @@ UiGameOver& BuildGameOver(SceneObject& canvas) {
     result.bg = &bg;
     result.tmpStage = &headline;
     result.tmpNeedScore = &need;
+    // Continue and title side by side, share under them; without continue the title control takes
+    // the share control's column and the two stand centred one above the other.
     result.ContinueButton = &MainSceneUi::Button(panel, "ContinueButton", StageManager::T("continue_button"),
-                                                 {-460, -80}, {400, 120}, kButton);
+                                                 {-240, -60}, {420, 120}, kButton);
     result.TitleButton =
-        &MainSceneUi::Button(panel, "TitleButton", StageManager::T("title_button"), {0, -80}, {400, 120}, kButtonQuiet);
+        &MainSceneUi::Button(panel, "TitleButton", StageManager::T("title_button"), {240, -60}, {420, 120}, kButtonQuiet);
     result.ShareButton =
-        &MainSceneUi::Button(panel, "ShareButton", StageManager::T("share_button"), {460, -80}, {400, 120}, kButtonQuiet);
+        &MainSceneUi::Button(panel, "ShareButton", StageManager::T("share_button"), {0, -210}, {420, 110}, kButtonQuiet);
     // Where the house-ad button goes once the house ads plug one in.
-    MainSceneUi::Panel(panel, "SelfAd", {0, -330}, {480, 320});
+    MainSceneUi::Panel(panel, "SelfAd", {660, -330}, {480, 320});
     return result;
 }
 

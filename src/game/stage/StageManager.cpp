@@ -157,6 +157,11 @@ void StageManager::InitTitle() {
 void StageManager::InitTitle2() {
     InitTitle();
     currentStage = 0;
+    // After an all clear the cave stood open in coloured light; the door is shut again by
+    // InitTitle, so its light shafts and the disco colour go too.
+    for (SpriteRenderer* shaft : grotlenLights)
+        if (shaft) shaft->SetColor(shaft->GetColor().WithAlpha(0));
+    globalLight->SetColor(Color::White());
 }
 
 Task<void> StageManager::StartGame() {
