@@ -1,7 +1,9 @@
 // lumivale: parses flags, builds the host (window or headless) and runs the game.
 #include <cstdio>
 
+#include "engine/clip/ClipTestScene.h"
 #include "engine/core/SceneManager.h"
+#include "game/cast/CastTestScene.h"
 #include "game/startup/GameStartup.h"
 #include "game/startup/LaunchSettings.h"
 #include "game/startup/RuntimeInitializer.h"
@@ -38,8 +40,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumivale: %s\n", error.c_str());
         return 2;
     }
-    if (!settings.scene.empty() && settings.scene != rhythm::RhythmTestScene::kName) {
-        std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test)\n", settings.scene.c_str());
+    if (!settings.scene.empty() && settings.scene != rhythm::RhythmTestScene::kName &&
+        settings.scene != engine::ClipTestScene::kName && settings.scene != CastTestScene::kName) {
+        std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test, clip-test or cast-test)\n",
+                     settings.scene.c_str());
         return 2;
     }
     if (!settings.font.empty()) platform::sdl::FontLibrary::SetFontFile(settings.font);
@@ -49,6 +53,10 @@ int main(int argc, char** argv) {
         options.quitAfterSeconds = rhythm::RhythmTestScene::SecondsNeeded(settings.song);
     // A headless run with the auto controls ends by itself once the run is over.
     if (settings.autoControls && settings.headless && !options.quitAfterSeconds) options.quitAfterSeconds = 3600;
+    if (settings.scene == CastTestScene::kName && settings.headless && !options.quitAfterSeconds)
+        options.quitAfterSeconds = CastTestScene::SecondsNeeded(
+            settings.discoAt.value_or(CastTestScene::kDefaultDiscoAt),
+            settings.songGiven ? std::optional<int>(settings.song) : std::nullopt);
     // The host resets the engine when it starts, so everything is registered from here.
     options.onStart = [&settings] {
         // Without a sound card the SDL device falls back to the silent null device by itself.

@@ -4,14 +4,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/clip/ClipTestScene.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AppAdConfig.h"
 #include "game/ads/SelfAdsUI.h"
+#include "game/cast/CastTestScene.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
+#include "platform/services/ClipFileLoader.h"
 #include "platform/services/DeviceModel.h"
 #include "game/net/NembraConst.h"
 #include "engine/l10n/LocalizationTable.h"
@@ -64,6 +67,7 @@ bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
 
 namespace {
 void ConnectServices() {
+    platform::ClipFileLoader::Install();
     Nembra::HttpRequest::SetDeviceModelProvider([] { return platform::DeviceModel::Get(); });
 }
 
@@ -132,6 +136,12 @@ std::string ConfigureGame(const LaunchSettings& settings) {
             engine::FrameLoop::RequestQuit();
         });
     }
+    if (settings.scene == CastTestScene::kName)
+        CastTestScene::Register(settings.discoAt.value_or(CastTestScene::kDefaultDiscoAt),
+                                settings.songGiven ? std::optional<int>(settings.song) : std::nullopt);
+    if (settings.scene == engine::ClipTestScene::kName)
+        engine::ClipTestScene::Register(platform::ClipFileLoader().ClipNames(), settings.clip,
+                                        settings.clip.empty() ? "stage/backdrop.svg" : "");
     RuntimeInitializer::SetSteps(GameStartupSteps());
     return settings.scene.empty() ? kSplashSceneName : settings.scene;
 }

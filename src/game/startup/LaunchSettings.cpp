@@ -27,6 +27,7 @@ const StringFlag kStringFlags[] = {
     {"--lane-keys", "LUMIVALE_LANE_KEYS", &LaunchSettings::laneKeys,
      "keys of the four lanes, left to right (default D,F,J,K)"},
     {"--scene", nullptr, &LaunchSettings::scene, "start in this scene (e.g. rhythm-test)"},
+    {"--clip", nullptr, &LaunchSettings::clip, "clip-test scene: only this clip, every sequence side by side"},
 };
 
 bool ParseDouble(const std::string& text, double& out) {
@@ -92,7 +93,7 @@ ParseResult ParseLaunchSettings(int argc, const char* const* argv, const char* (
         } else if (arg == "--auto-controls") {
             s.autoControls = hasInline ? value : std::string();
         } else if (arg == "--seconds" || arg == "--step" || arg == "--audio-offset" ||
-                   arg == "--song" || arg == "--seed") {
+                   arg == "--song" || arg == "--seed" || arg == "--disco-at") {
             std::string v;
             if (!next(v) || !ParseDouble(v, number)) return fail(arg + " needs a number");
             if (arg == "--seconds") {
@@ -106,6 +107,10 @@ ParseResult ParseLaunchSettings(int argc, const char* const* argv, const char* (
             } else if (arg == "--song") {
                 if (number != 1 && number != 2 && number != 3) return fail("--song must be 1, 2 or 3");
                 s.song = static_cast<int>(number);
+                s.songGiven = true;
+            } else if (arg == "--disco-at") {
+                if (number < 0) return fail("--disco-at must not be negative");
+                s.discoAt = number;
             } else {
                 if (number < 0) return fail("--seed must not be negative");
                 s.seed = static_cast<uint64_t>(number);
@@ -130,7 +135,8 @@ std::string LaunchHelpText() {
         "  --screenshot T:FILE     write a PNG screenshot at game time T (repeatable)\n"
         "  --step S                headless frame step in seconds (default 0.016667)\n"
         "  --scene NAME            start in this scene (e.g. rhythm-test)\n"
-        "  --song N                song of the rhythm-test scene (1, 2 or 3)\n"
+        "  --song N                song of the rhythm-test or cast-test scene (1, 2 or 3)\n"
+        "  --disco-at T            cast-test: the disco lights start at T seconds (default 8)\n"
         "  --autoplay[=ACC]        play notes automatically, perfectly or with accuracy ACC (0..1)\n"
         "  --seed N                random seed of the autoplayer\n"
         "  --audio-offset MS       shift the song clock by MS milliseconds\n"

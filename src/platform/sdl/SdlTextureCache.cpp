@@ -27,7 +27,8 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
 }
 
 SDL_Surface* NewSurface(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
     if (s) SDL_FillRect(s, nullptr, 0);
     return s;
 }
@@ -48,15 +49,18 @@ void Mirror(SDL_Surface* s, bool x, bool y) {
     auto* px = static_cast<uint32_t*>(s->pixels);
     int stride = s->pitch / 4;
     if (x)
-        for (int row = 0; row < s->h; ++row) std::reverse(px + row * stride, px + row * stride + s->w);
+        for (int row = 0; row < s->h; ++row)
+            std::reverse(px + row * stride, px + row * stride + s->w);
     if (y)
         for (int row = 0; row < s->h / 2; ++row)
-            std::swap_ranges(px + row * stride, px + row * stride + s->w, px + (s->h - 1 - row) * stride);
+            std::swap_ranges(px + row * stride, px + row * stride + s->w,
+                             px + (s->h - 1 - row) * stride);
 }
 
 bool IsOpaque(SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                      y * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if ((row[x] >> 24) != 255) return false;
     }
@@ -67,8 +71,8 @@ std::string KeyOf(const TextureRequest& r) {
     std::string key = *r.path;
     key += '|' + std::to_string(r.width) + 'x' + std::to_string(r.height);
     if (r.sliced)
-        key += "|s" + std::to_string(r.left) + ',' + std::to_string(r.bottom) + ',' + std::to_string(r.right) + ',' +
-               std::to_string(r.top) + (r.fillCenter ? "f" : "h");
+        key += "|s" + std::to_string(r.left) + ',' + std::to_string(r.bottom) + ',' +
+               std::to_string(r.right) + ',' + std::to_string(r.top) + (r.fillCenter ? "f" : "h");
     if (r.flipX) key += "|fx";
     if (r.flipY) key += "|fy";
     return key;
@@ -76,17 +80,18 @@ std::string KeyOf(const TextureRequest& r) {
 
 }  // namespace
 
-SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, std::string assetRoot)
-    : renderer_(renderer), assetRoot_(std::move(assetRoot)) {}
+SdlTextureCache::SdlTextureCache(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {}
 
-SdlTextureCache::~SdlTextureCache() { Clear(); }
+SdlTextureCache::~SdlTextureCache() {
+    Clear();
+}
 
 void SdlTextureCache::Clear() {
-    for (auto& [key, v] : variants_) {
-        if (v.texture) SDL_DestroyTexture(v.texture);
-        SDL_FreeSurface(v.surface);
-    }
+    for (auto& [key, v] : variants_) SDL_FreeSurface(v.surface);
     variants_.clear();
+    variantsPerPath_.clear();
+    missedNow_.clear();
+    missedLast_.clear();
     lru_.clear();
     bytes_ = 0;
     for (auto& [path, s] : bases_) SDL_FreeSurface(s);
@@ -140,7 +145,8 @@ SDL_Surface* SdlTextureCache::Build(const TextureRequest& r) {
     auto natural = NaturalSize(*r.path);
     if (!natural) return nullptr;
     float scale = 1;
-    if (IsSvg(*r.path) && r.srcLeft + r.srcRight > 0) scale = (r.left + r.right) / (r.srcLeft + r.srcRight);
+    if (IsSvg(*r.path) && r.srcLeft + r.srcRight > 0)
+        scale = (r.left + r.right) / (r.srcLeft + r.srcRight);
     int sw = std::max(1, static_cast<int>(std::lround(natural->x * scale)));
     int sh = std::max(1, static_cast<int>(std::lround(natural->y * scale)));
     SDL_Surface* src = (scale == 1) ? Base(*r.path) : Raster(*r.path, sw, sh);
@@ -152,12 +158,14 @@ SDL_Surface* SdlTextureCache::Build(const TextureRequest& r) {
     int sb = std::lround(r.srcBottom * fy), st = std::lround(r.srcTop * fy);
     SDL_Surface* out = NewSurface(r.width, r.height);
     int srcX[4] = {0, sl, sw - sr, sw}, srcY[4] = {0, st, sh - sb, sh};
-    int dstX[4] = {0, r.left, r.width - r.right, r.width}, dstY[4] = {0, r.top, r.height - r.bottom, r.height};
+    int dstX[4] = {0, r.left, r.width - r.right, r.width},
+        dstY[4] = {0, r.top, r.height - r.bottom, r.height};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             if (row == 1 && col == 1 && !r.fillCenter) continue;
-            Stretch(src, {srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]}, out,
-                    {dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]});
+            Stretch(
+                src, {srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]},
+                out, {dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]});
         }
     if (src != Base(*r.path)) SDL_FreeSurface(src);
     return out;
@@ -178,7 +186,9 @@ SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& r) {
         // Unreadable images are remembered too, so a missing file costs one attempt.
         lru_.push_front(key);
         size_t bytes = surface ? static_cast<size_t>(surface->pitch) * surface->h : 0;
-        it = variants_.emplace(key, Variant{surface, nullptr, opaque, bytes, lru_.begin()}).first;
+        it = variants_.emplace(key, Variant{surface, nullptr, *r.path, opaque, bytes, lru_.begin()})
+                 .first;
+        ++variantsPerPath_[*r.path];
         bytes_ += bytes;
         Evict();
     } else {
@@ -187,30 +197,73 @@ SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& r) {
     return {it->second.surface, it->second.opaque, &it->first};
 }
 
-SDL_Texture* SdlTextureCache::TextureOf(const Entry& entry) {
+int SdlTextureCache::SteppedSize(int size) {
+    if (size <= 8) return std::max(1, size);
+    int octave = 1;
+    while (octave * 2 <= size) octave *= 2;
+    int step = std::max(1, octave / 8);
+    return (size + step - 1) / step * step;
+}
+
+SdlTextureCache::Entry SdlTextureCache::Choose(const TextureRequest& r, bool& exact) {
+    exact = true;
+    if (!r.path || r.width <= 0 || r.height <= 0) return {};
+    std::string key = KeyOf(r);
+    if (variants_.count(key) || !variantsPerPath_.count(*r.path)) return Get(r);
+    auto last = missedLast_.find(key);
+    int frames = (last == missedLast_.end() ? 0 : last->second) + 1;
+    if (frames >= kSteadyFrames) return Get(r);
+    missedNow_[std::move(key)] = frames;
+    exact = false;
+    TextureRequest near = r;
+    near.width = SteppedSize(r.width);
+    near.height = SteppedSize(r.height);
+    if (r.sliced) {
+        // Borders keep their share of the size, so the stretched slice looks like the exact one.
+        auto scaled = [](int v, int to, int from) {
+            return static_cast<int>(std::lround(double(v) * to / from));
+        };
+        near.left = scaled(r.left, near.width, r.width);
+        near.right = scaled(r.right, near.width, r.width);
+        near.bottom = scaled(r.bottom, near.height, r.height);
+        near.top = scaled(r.top, near.height, r.height);
+    }
+    return Get(near);
+}
+
+void SdlTextureCache::EndFrame() {
+    std::swap(missedNow_, missedLast_);
+    missedNow_.clear();
+}
+
+const AffineSource* SdlTextureCache::AffineOf(const Entry& entry) {
     if (!entry.key) return nullptr;
     auto it = variants_.find(*entry.key);
     if (it == variants_.end() || !it->second.surface) return nullptr;
     Variant& v = it->second;
-    if (!v.texture) {
-        v.texture = SDL_CreateTextureFromSurface(renderer_, v.surface);
-        if (v.texture) {
-            SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
-            v.bytes *= 2;
-            bytes_ += v.bytes / 2;
-        }
+    if (!v.affine) {
+        SDL_Surface* s = v.surface;
+        v.affine = std::make_unique<AffineSource>(
+            AffineSource::From(static_cast<const uint32_t*>(s->pixels), s->pitch, s->w, s->h));
+        v.bytes += v.affine->Bytes();
+        bytes_ += v.affine->Bytes();
     }
-    return v.texture;
+    return v.affine.get();
+}
+
+void SdlTextureCache::Forget(std::unordered_map<std::string, Variant>::iterator it) {
+    bytes_ -= it->second.bytes;
+    SDL_FreeSurface(it->second.surface);
+    if (auto p = variantsPerPath_.find(it->second.path);
+        p != variantsPerPath_.end() && --p->second <= 0)
+        variantsPerPath_.erase(p);
+    variants_.erase(it);
 }
 
 void SdlTextureCache::Evict() {
     // The newest variant always stays: it is about to be drawn.
     while ((bytes_ > kBudgetBytes || variants_.size() > 1024) && lru_.size() > 1) {
-        auto it = variants_.find(lru_.back());
-        bytes_ -= it->second.bytes;
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        SDL_FreeSurface(it->second.surface);
-        variants_.erase(it);
+        Forget(variants_.find(lru_.back()));
         lru_.pop_back();
     }
 }
