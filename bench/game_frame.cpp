@@ -21,6 +21,7 @@
 #include "game/stage/MainScene.h"
 #include "game/stage/StageManager.h"
 #include "platform/HostOptions.h"
+#include "platform/services/ClipFileLoader.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "rhythm/Playfield.h"
 #include "rhythm/RhythmSettings.h"
@@ -69,6 +70,7 @@ void BM_Stage3DiscoWithBubbles1280x720(benchmark::State& state) {
     engine::Log::SetEcho(false);
     rhythm::RhythmSettings::Reset();
     rhythm::RhythmSettings::autoplayAccuracy = 1.0;
+    platform::ClipFileLoader::Install();
     const rhythm::SongItem dense = DenseStage3();
     StageManager::Hooks hooks;
     hooks.handOver = [](StageManager&) {};

@@ -24,6 +24,7 @@ public:
     virtual void Resume() = 0;
     virtual void HighSpeed() = 0;
     virtual void NormalSpeed() = 0;
+    virtual bool IsPaused() const = 0;
 };
 
 // A figure played by named clip sequences.
@@ -36,6 +37,8 @@ public:
     // Shows the first frame of `sequence` and holds it.
     virtual void StopOn(const std::string& sequence) = 0;
     virtual void SetDrawingOrder(int order) = 0;
+    // The sequence played or shown last.
+    virtual std::string CurrentSequence() const = 0;
 };
 
 // A dancer: poses on hits and misses, a long pose for the finale.

@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/l10n/LocalizationTable.h"
 #include "game/stage/MainScene.h"
+#include "platform/services/ClipFileLoader.h"
 #include "game/stage/StageManager.h"
 #include "game/startup/LangManager.h"
 #include "rhythm/RhythmSettings.h"
@@ -22,6 +23,7 @@
 class MainSceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::ClipFileLoader::Install();  // the cast's clips, from the assets
         LangManager::ResetForTests();
         rhythm::RhythmSettings::Reset();
         rhythm::RhythmSettings::autoplayAccuracy = 1.0;

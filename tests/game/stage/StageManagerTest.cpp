@@ -13,7 +13,7 @@
 #include "game/stage/MainSceneFixture.h"
 #include "game/stage/UiGameOver.h"
 #include "game/stage/UiMessage.h"
-#include "game/stage/standin/StandInCast.h"
+#include "game/stage/StageCastPorts.h"
 #include "rhythm/SongPlayer.h"
 
 using namespace engine;
@@ -31,7 +31,7 @@ protected:
         host.RunUntil([&] { return m->songManager->IsPlaying(); }, 10);
         return host.Now() - pressed;
     }
-    StandInBeatFollower* Audience() { return dynamic_cast<StandInBeatFollower*>(m->audienceBeat); }
+    IBeatFollower* Audience() { return m->audienceBeat; }
 };
 
 TEST_F(StageManagerTest, PerfectPlayRunsFromTheOpeningToTheAllClear) {
@@ -178,15 +178,16 @@ TEST_F(StageManagerTest, ATargetMetAtTheCheckOpensTheCaveWhileTheSongGoesOn) {
     m->statsSystem->SetScore(5000);
     ASSERT_TRUE(RunUntilEvent("stage 3 check score 5000 passed", 1));
     EXPECT_TRUE(m->songManager->IsPlaying());
-    auto* goddess = dynamic_cast<StandInClip*>(m->amaterasu);
-    EXPECT_TRUE(goddess->Owner().ActiveSelf());
-    EXPECT_EQ(goddess->Sequence(), "dance");
+    EXPECT_TRUE(m->amaterasu->Object().ActiveSelf());
+    EXPECT_EQ(m->amaterasu->CurrentSequence(), "dance");
     host.AdvanceSeconds(8);  // the zooms in and out are over
     Camera* camera = Camera::Main();
     EXPECT_FLOAT_EQ(camera->OrthographicSize(), 5);
     EXPECT_NEAR(camera->GetTransform().Position().y, 0, 1e-5);
     EXPECT_FLOAT_EQ(m->shiningGrotlen->GetColor().a, 1);
-    for (Light2D* light : m->normalLights) EXPECT_FALSE(light->Owner().ActiveSelf()) << "the disco took over";
+    for (Light2D* light : m->normalLights) {
+        EXPECT_FALSE(light->Owner().ActiveSelf()) << "the disco took over";
+    }
 }
 
 TEST_F(StageManagerTest, ACheckLeftOverFromAnEarlierAttemptJudgesNothing) {
