@@ -20,6 +20,7 @@ platform::HostOptions ToHostOptions(const LaunchSettings& s) {
     o.quitAfterSeconds = s.quitAfterSeconds;
     for (auto& shot : s.screenshots) o.screenshots.push_back({shot.atSeconds, shot.file});
     o.headlessStep = s.headlessStep;
+    o.renderScale = static_cast<float>(s.renderScale);
     return o;
 }
 }  // namespace
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
     if (!settings.font.empty()) platform::sdl::FontLibrary::SetFontFile(settings.font);
     platform::HostOptions options = ToHostOptions(settings);
     // A headless rhythm test runs for as long as its song unless told otherwise.
-    if (settings.scene == rhythm::RhythmTestScene::kName && settings.headless && !options.quitAfterSeconds)
+    if (settings.scene == rhythm::RhythmTestScene::kName && settings.headless &&
+        !options.quitAfterSeconds)
         options.quitAfterSeconds = rhythm::RhythmTestScene::SecondsNeeded(settings.song);
     // A headless run with the auto controls ends by itself once the run is over.
     if (settings.autoControls && settings.headless && !options.quitAfterSeconds) options.quitAfterSeconds = 3600;

@@ -52,7 +52,10 @@ inline constexpr Vector3 kDancerScale{2, 2, 1};
 inline constexpr int kDancerLongPoses[4] = {6, 6, 6, 6};
 inline constexpr int kDancerOrder = 10;
 
-inline constexpr Picture kCrowd{"stage/crowd.svg", {0, -3.61f, 0}, 40};
+// The crowd stands on the bottom edge of the view (its picture's pivot is its bottom edge), so its
+// pulse squashes it towards the edge.
+inline constexpr Picture kCrowd{"stage/crowd.svg", {0, -5.0f, 0}, 40};
+inline constexpr engine::Vector2 kCrowdPivot{0.5f, 0};
 
 struct ActorArt {
     const char* clip;
@@ -83,6 +86,7 @@ inline constexpr Vector3 kStageLightPlaces[3] = {{-6, 6, 0}, {0, 6.5f, 0}, {6, 6
 inline constexpr float kStageLightRotations[3] = {160, 180, 200};
 
 inline constexpr const char* kDiscoSprite = "cast/disco_light.svg";
+inline constexpr float kDiscoPixelsPerUnit = 130;
 inline constexpr Vector3 kDiscoSpritePlaces[2] = {{-4.8f, 2.6f, 0}, {4.8f, 2.6f, 0}};
 inline constexpr int kDiscoOrder = 50;
 inline constexpr Vector3 kBeamsPlace{1.6f, 3.6f, 0};

@@ -143,6 +143,9 @@ void BuildTroupe(SceneObject& root, StageSet& set) {
         set.dancersBeat.push_back(&beat);
     }
     set.audienceRenderer = &AddPicture(root, "Audience", stageart::kCrowd);
+    engine::Sprite crowdSprite = set.audienceRenderer->GetSprite();
+    crowdSprite.pivot = stageart::kCrowdPivot;
+    set.audienceRenderer->SetSprite(crowdSprite);
     SceneObject& crowd = set.audienceRenderer->Owner();
     set.audienceBeat =
         &AddBeatSelf(crowd, set.audienceBeatManager, set.audienceHighBeatManager, Vector3::One());
@@ -200,7 +203,7 @@ void BuildLights(SceneObject& root, StageSet& set) {
     SceneObject& disco = Child(lights, "Disco");
     for (size_t i = 0; i < std::size(stageart::kDiscoSpritePlaces); ++i) {
         SceneObject& o = Child(disco, "Disco Light", stageart::kDiscoSpritePlaces[i]);
-        AddSprite(o, stageart::kDiscoSprite, stageart::kDiscoOrder, 100);
+        AddSprite(o, stageart::kDiscoSprite, stageart::kDiscoOrder, stageart::kDiscoPixelsPerUnit);
         auto& d = o.AddComponent<DiscoLights2>();
         d.duration = 6;
         d.degree = i % 2 ? -360.0f : 360.0f;

@@ -13,16 +13,20 @@ struct StringFlag {
 };
 
 const StringFlag kStringFlags[] = {
-    {"--ads-server", "LUMIVALE_ADS_SERVER", &LaunchSettings::adsServer, "base URL of the ad server"},
-    {"--check-url", "LUMIVALE_CHECK_URL", &LaunchSettings::checkUrl, "URL of the connectivity-check file"},
+    {"--ads-server", "LUMIVALE_ADS_SERVER", &LaunchSettings::adsServer,
+     "base URL of the ad server"},
+    {"--check-url", "LUMIVALE_CHECK_URL", &LaunchSettings::checkUrl,
+     "URL of the connectivity-check file"},
     {"--share-host", "LUMIVALE_SHARE_HOST", &LaunchSettings::shareHost, "host of the share link"},
     {"--admob-app-id", "LUMIVALE_ADMOB_APP_ID", &LaunchSettings::admobAppId, "AdMob app id"},
-    {"--admob-interstitial-id", "LUMIVALE_ADMOB_INTERSTITIAL_ID", &LaunchSettings::admobInterstitialId,
-     "AdMob interstitial unit id"},
+    {"--admob-interstitial-id", "LUMIVALE_ADMOB_INTERSTITIAL_ID",
+     &LaunchSettings::admobInterstitialId, "AdMob interstitial unit id"},
     {"--admob-reward-id", "LUMIVALE_ADMOB_REWARD_ID", &LaunchSettings::admobRewardId,
      "AdMob rewarded video unit id"},
-    {"--admob-banner-id", "LUMIVALE_ADMOB_BANNER_ID", &LaunchSettings::admobBannerId, "AdMob banner unit id"},
-    {"--unity-game-id", "LUMIVALE_UNITY_GAME_ID", &LaunchSettings::unityGameId, "Unity Ads game id"},
+    {"--admob-banner-id", "LUMIVALE_ADMOB_BANNER_ID", &LaunchSettings::admobBannerId,
+     "AdMob banner unit id"},
+    {"--unity-game-id", "LUMIVALE_UNITY_GAME_ID", &LaunchSettings::unityGameId,
+     "Unity Ads game id"},
     {"--font", "LUMIVALE_FONT", &LaunchSettings::font, "font file to use instead of Noto Sans CJK"},
     {"--lane-keys", "LUMIVALE_LANE_KEYS", &LaunchSettings::laneKeys,
      "keys of the four lanes, left to right (default D,F,J,K)"},
@@ -37,6 +41,12 @@ bool ParseDouble(const std::string& text, double& out) {
     return end && *end == '\0';
 }
 
+constexpr const char* kRenderScaleRange = "a number from 0.25 to 1";
+
+bool ParseRenderScale(const std::string& text, double& out) {
+    return ParseDouble(text, out) && out >= 0.25 && out <= 1;
+}
+
 bool ParseScreenshot(const std::string& text, ScreenshotRequest& out) {
     size_t colon = text.find(':');
     if (colon == std::string::npos || colon + 1 >= text.size()) return false;
@@ -45,7 +55,8 @@ bool ParseScreenshot(const std::string& text, ScreenshotRequest& out) {
 }
 }  // namespace
 
-ParseResult ParseLaunchSettings(int argc, const char* const* argv, const char* (*getenv)(const char*)) {
+ParseResult ParseLaunchSettings(int argc, const char* const* argv,
+                                const char* (*getenv)(const char*)) {
     if (!getenv) getenv = [](const char* name) -> const char* { return std::getenv(name); };
     ParseResult result;
     LaunchSettings& s = result.settings;
@@ -57,6 +68,8 @@ ParseResult ParseLaunchSettings(int argc, const char* const* argv, const char* (
         result.error = std::move(msg);
         return result;
     };
+    if (const char* v = getenv("LUMIVALE_RENDER_SCALE"); v && !ParseRenderScale(v, s.renderScale))
+        return fail(std::string("LUMIVALE_RENDER_SCALE must be ") + kRenderScaleRange);
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -105,7 +118,8 @@ ParseResult ParseLaunchSettings(int argc, const char* const* argv, const char* (
             } else if (arg == "--audio-offset") {
                 s.audioOffsetMs = number;
             } else if (arg == "--song") {
-                if (number != 1 && number != 2 && number != 3) return fail("--song must be 1, 2 or 3");
+                if (number != 1 && number != 2 && number != 3)
+                    return fail("--song must be 1, 2 or 3");
                 s.song = static_cast<int>(number);
                 s.songGiven = true;
             } else if (arg == "--disco-at") {
@@ -115,6 +129,10 @@ ParseResult ParseLaunchSettings(int argc, const char* const* argv, const char* (
                 if (number < 0) return fail("--seed must not be negative");
                 s.seed = static_cast<uint64_t>(number);
             }
+        } else if (arg == "--render-scale") {
+            std::string v;
+            if (!next(v) || !ParseRenderScale(v, s.renderScale))
+                return fail(std::string("--render-scale needs ") + kRenderScaleRange);
         } else if (arg == "--screenshot") {
             std::string v;
             ScreenshotRequest req;
@@ -140,6 +158,9 @@ std::string LaunchHelpText() {
         "  --autoplay[=ACC]        play notes automatically, perfectly or with accuracy ACC (0..1)\n"
         "  --seed N                random seed of the autoplayer\n"
         "  --audio-offset MS       shift the song clock by MS milliseconds\n"
+        "  --render-scale S        draw the world at S (0.25..1) of its resolution, at most "
+        "1920x1080\n"
+        "                          (env LUMIVALE_RENDER_SCALE)\n"
         "  --auto-controls[=LIST]  press the game's controls by themselves; LIST of\n"
         "                          opening=skip|watch, continue=yes|no, quit=yes|no\n";
     for (auto& f : kStringFlags) {

@@ -17,16 +17,16 @@ struct LaunchSettings {
     double headlessStep = 1.0 / 60.0;  // --step S
 
     // Deployment settings (flag, else environment variable, else default).
-    std::string adsServer;      // --ads-server / LUMIVALE_ADS_SERVER
-    std::string checkUrl;       // --check-url / LUMIVALE_CHECK_URL
-    std::string shareHost;      // --share-host / LUMIVALE_SHARE_HOST
-    std::string admobAppId;     // --admob-app-id / LUMIVALE_ADMOB_APP_ID
+    std::string adsServer;            // --ads-server / LUMIVALE_ADS_SERVER
+    std::string checkUrl;             // --check-url / LUMIVALE_CHECK_URL
+    std::string shareHost;            // --share-host / LUMIVALE_SHARE_HOST
+    std::string admobAppId;           // --admob-app-id / LUMIVALE_ADMOB_APP_ID
     std::string admobInterstitialId;  // --admob-interstitial-id / LUMIVALE_ADMOB_INTERSTITIAL_ID
-    std::string admobRewardId;  // --admob-reward-id / LUMIVALE_ADMOB_REWARD_ID
-    std::string admobBannerId;  // --admob-banner-id / LUMIVALE_ADMOB_BANNER_ID
-    std::string unityGameId;    // --unity-game-id / LUMIVALE_UNITY_GAME_ID
-    std::string font;           // --font / LUMIVALE_FONT
-    std::string laneKeys;       // --lane-keys D,F,J,K / LUMIVALE_LANE_KEYS
+    std::string admobRewardId;        // --admob-reward-id / LUMIVALE_ADMOB_REWARD_ID
+    std::string admobBannerId;        // --admob-banner-id / LUMIVALE_ADMOB_BANNER_ID
+    std::string unityGameId;          // --unity-game-id / LUMIVALE_UNITY_GAME_ID
+    std::string font;                 // --font / LUMIVALE_FONT
+    std::string laneKeys;             // --lane-keys D,F,J,K / LUMIVALE_LANE_KEYS
 
     // Testers' switches.
     std::string scene;           // --scene NAME (e.g. rhythm-test)
@@ -35,8 +35,11 @@ struct LaunchSettings {
     std::optional<double> discoAt;  // --disco-at T (cast-test)
     std::string clip;            // --clip NAME (clip-test scene)
     std::optional<double> autoplayAccuracy;  // --autoplay (1.0) or --autoplay=ACC
-    uint64_t seed = 1;           // --seed N
-    double audioOffsetMs = 0;    // --audio-offset MS
+    uint64_t seed = 1;                       // --seed N
+    double audioOffsetMs = 0;                // --audio-offset MS
+    // Share of the world's resolution drawn (0.25..1; the world never exceeds 1920x1080):
+    // --render-scale S / LUMIVALE_RENDER_SCALE.
+    double renderScale = 1;
     // --auto-controls[=opening=skip|watch,continue=yes|no,quit=yes|no]: the main game's
     // controls pressed by themselves (empty when not asked for).
     std::optional<std::string> autoControls;

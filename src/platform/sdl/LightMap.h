@@ -12,7 +12,7 @@
 namespace engine {
 struct FrameDrawList;
 struct LightShape;
-}
+}  // namespace engine
 
 namespace platform::sdl {
 
@@ -36,8 +36,8 @@ private:
         uint16_t b, g, r, a;  // 8.8 fixed point; a is always 1.0 so alpha stays as it is
     };
     int width_ = 0, height_ = 0;
-    void AddLight(const engine::LightShape& s, engine::Color c, float cx, float cy, float rc, float ppu, float camX,
-                  float camY, int viewWidth, int viewHeight);
+    void AddLight(const engine::LightShape& s, engine::Color c, float cx, float cy, float rc,
+                  float ppu, float camX, float camY, int viewWidth, int viewHeight);
 
     // What the lights add per cell, one plane a channel; zero outside the spans lit this frame.
     std::vector<float> red_, green_, blue_;
@@ -45,7 +45,7 @@ private:
     // only those are converted and reset, the rest of the map stays at the ambient light.
     std::vector<std::pair<int, int>> spans_, previousSpans_;
     engine::Color ambient_{-1, -1, -1, -1};
-    std::vector<Cell> cells_;   // one padding cell at each row's end for the 2-cell loads
+    std::vector<Cell> cells_;  // one padding cell at each row's end for the 2-cell loads
 };
 
 }  // namespace platform::sdl

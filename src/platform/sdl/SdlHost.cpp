@@ -17,6 +17,7 @@
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlInputTranslator.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/WindowView.h"
 
 namespace platform::sdl {
 namespace {
@@ -26,12 +27,12 @@ double WallSeconds() {
 }
 }  // namespace
 
-SdlHost::SdlHost(const HostOptions& options) : options_(options) {
-    std::stable_sort(options_.screenshots.begin(), options_.screenshots.end(),
-                     [](auto& a, auto& b) { return a.atSeconds < b.atSeconds; });
-}
+SdlHost::SdlHost(const HostOptions& options)
+    : options_(options), screenshots_(options.screenshots) {}
 
-SdlHost::~SdlHost() { Close(); }
+SdlHost::~SdlHost() {
+    Close();
+}
 
 bool SdlHost::Open() {
     // Touches arrive as touches; SDL's mouse copies of them would count twice.
@@ -46,17 +47,20 @@ bool SdlHost::Open() {
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(16, options_.width), std::max(9, options_.height), flags);
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(16, options_.width), std::max(9, options_.height), flags);
     if (!window_) {
         engine::Log::Write(std::string("window: cannot open: ") + SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
+    view_ = std::make_unique<WindowView>(window_);
     return true;
 }
 
 void SdlHost::Close() {
+    view_.reset();
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -64,25 +68,11 @@ void SdlHost::Close() {
 }
 
 void SdlHost::OnResize() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    int w = surface ? surface->w : options_.width, h = surface ? surface->h : options_.height;
-    engine::Screen::SetWindowSize(w, h);
-    if (renderer_) renderer_->Resize(engine::Screen::Width(), engine::Screen::Height());
+    view_->Follow();
 }
 
 void SdlHost::Present() {
-    SDL_Surface* window = SDL_GetWindowSurface(window_);
-    if (!window || !renderer_->Surface()) return;
-    if (window->w != engine::Screen::WindowWidth() || window->h != engine::Screen::WindowHeight()) {
-        OnResize();
-        return;  // the next frame draws at the new size
-    }
-    engine::Rect vp = engine::Screen::Viewport();
-    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-    SDL_Rect dst{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width), static_cast<int>(vp.height)};
-    SDL_SetSurfaceBlendMode(renderer_->Surface(), SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(renderer_->Surface(), nullptr, window, &dst);
-    SDL_UpdateWindowSurface(window_);
+    view_->Present();
 }
 
 void SdlHost::Pump(bool& running) {
@@ -95,42 +85,39 @@ void SdlHost::Pump(bool& running) {
                 running = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) OnResize();
+                view_->OnEvent(e);
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                }
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) view_->ToggleFullscreen();
                 break;
             default:
                 break;
         }
-        auto event = SdlInputTranslator::Translate(e, 0, engine::Screen::WindowWidth(), engine::Screen::WindowHeight());
+        auto event = SdlInputTranslator::Translate(e, 0, engine::Screen::WindowWidth(),
+                                                   engine::Screen::WindowHeight());
         if (event) pending_.push_back({*event, wall});
     }
 }
 
 void SdlHost::TakeScreenshots(double now) {
-    while (nextShot_ < options_.screenshots.size() && options_.screenshots[nextShot_].atSeconds <= now + 1e-9) {
-        if (!ScreenCapture::CaptureToFile(options_.screenshots[nextShot_].file)) shotFailed_ = true;
-        ++nextShot_;
-    }
+    screenshots_.TakeDue(now);
 }
 
 int SdlHost::Run() {
     if (!Open()) return 1;
     engine::ResetEngine();
     OnResize();
-    renderer_ = std::make_unique<SdlRenderer>(engine::Screen::Width(), engine::Screen::Height(), options_.assetRoot);
+    renderer_ = std::make_unique<SdlRenderer>(engine::Screen::Width(), engine::Screen::Height(),
+                                              options_.assetRoot, options_.renderScale);
     engine::RenderSystem::Install(renderer_.get());
     engine::Input::Install();
     if (options_.onStart) options_.onStart();
 
     double fps = options_.targetFps;
     SDL_DisplayMode mode;
-    if (fps <= 0 && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) fps = mode.refresh_rate;
+    if (fps <= 0 && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+        fps = mode.refresh_rate;
     if (fps <= 0) fps = 60;
     const double interval = 1.0 / fps;
 
@@ -150,23 +137,27 @@ int SdlHost::Run() {
             Present();
             double now = engine::Time::UnscaledSeconds();
             TakeScreenshots(now);
-            if (options_.quitAfterSeconds && now >= *options_.quitAfterSeconds - 1e-9) running = false;
+            if (options_.quitAfterSeconds && now >= *options_.quitAfterSeconds - 1e-9)
+                running = false;
             if (engine::FrameLoop::QuitRequested()) running = false;
             nextFrame += interval;
             if (nextFrame < wall) nextFrame = wall + interval;  // behind: no catching up in a burst
         }
         Pump(running);
         double left = nextFrame - WallSeconds();
-        if (left > 0.0007) std::this_thread::sleep_for(std::chrono::microseconds(500));
-        else if (left > 0) std::this_thread::yield();
+        if (left > 0.0007)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        else if (left > 0)
+            std::this_thread::yield();
     }
 
+    screenshots_.Finish();
     if (options_.onShutdown) options_.onShutdown();
     engine::RenderSystem::Uninstall();
     engine::Input::Uninstall();
     engine::ResetEngine();
     Close();
-    return shotFailed_ ? 1 : 0;
+    return screenshots_.Failed() ? 1 : 0;
 }
 
 }  // namespace platform::sdl

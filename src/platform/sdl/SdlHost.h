@@ -1,18 +1,21 @@
 #pragma once
-// The real host: a resizable SDL window that keeps the 16:9 view letter-boxed, F11 for full
-// screen, closing the window quits. Frames follow the wall clock at the target rate; between
-// frames it pumps SDL events every half millisecond or so (rather than blocking in vsync), so
-// every input event carries its own time to about a millisecond, whatever the frame rate.
+// The real host: a resizable SDL window that keeps the 16:9 view letter-boxed in the size the
+// window really has (WindowView), F11 for full screen, closing the window quits. Frames follow the
+// wall clock at the target rate; between frames it pumps SDL events every half millisecond or so
+// (rather than blocking in vsync), so every input event carries its own time to about a
+// millisecond, whatever the frame rate.
 #include <memory>
 #include <vector>
 
 #include "platform/HostOptions.h"
+#include "platform/ScreenshotSchedule.h"
 
 struct SDL_Window;
 
 namespace platform::sdl {
 
 class SdlRenderer;
+class WindowView;
 
 class SdlHost {
 public:
@@ -40,9 +43,9 @@ private:
     HostOptions options_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<WindowView> view_;
     std::vector<PendingInput> pending_;
-    size_t nextShot_ = 0;
-    bool shotFailed_ = false;
+    ScreenshotSchedule screenshots_;
 };
 
 }  // namespace platform::sdl

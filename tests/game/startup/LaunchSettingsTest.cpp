@@ -14,8 +14,9 @@ ParseResult Parse(std::vector<const char*> args) {
 }  // namespace
 
 TEST(LaunchSettings, ReadsTestersFlags) {
-    auto r = Parse({"--headless", "--seconds", "12.5", "--screenshot", "3:a.png", "--screenshot=6:b.png",
-                    "--step", "0.001", "--autoplay=0.8", "--song", "3", "--audio-offset", "-12"});
+    auto r =
+        Parse({"--headless", "--seconds", "12.5", "--screenshot", "3:a.png", "--screenshot=6:b.png",
+               "--step", "0.001", "--autoplay=0.8", "--song", "3", "--audio-offset", "-12"});
     ASSERT_EQ(r.error, "");
     auto& s = r.settings;
     EXPECT_TRUE(s.headless);
@@ -36,9 +37,13 @@ TEST(LaunchSettings, FlagsOverrideEnvironment) {
 }
 
 TEST(LaunchSettings, RejectsBadInputWithAClearError) {
-    for (auto args : std::vector<std::vector<const char*>>{
-             {"--seconds"}, {"--seconds", "abc"}, {"--step", "0"}, {"--screenshot", "nocolon"},
-             {"--autoplay=2"}, {"--song", "4"}, {"--bogus"}}) {
+    for (auto args : std::vector<std::vector<const char*>>{{"--seconds"},
+                                                           {"--seconds", "abc"},
+                                                           {"--step", "0"},
+                                                           {"--screenshot", "nocolon"},
+                                                           {"--autoplay=2"},
+                                                           {"--song", "4"},
+                                                           {"--bogus"}}) {
         EXPECT_NE(Parse(args).error, "") << args[0];
     }
 }
@@ -51,4 +56,41 @@ TEST(LaunchSettings, ReadsTheCastTestFlags) {
     EXPECT_FALSE(without.discoAt.has_value());
     EXPECT_FALSE(without.songGiven);
     EXPECT_NE(Parse({"--disco-at", "-1"}).error, "");
+}
+
+TEST(LaunchSettings, RenderScaleFromFlagOrEnvironmentWithinItsRange) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* env;              // LUMIVALE_RENDER_SCALE, or nullptr
+        double scale;                 // expected; < 0: refused
+        const char* names = nullptr;  // what the error must name
+    };
+    const Case cases[] = {
+        {{}, nullptr, 1},
+        {{"--render-scale", "0.5"}, nullptr, 0.5},
+        {{}, "0.75", 0.75},
+        {{"--render-scale=1"}, "0.5", 1},  // the flag wins
+        {{"--render-scale", "0.1"}, nullptr, -1, "--render-scale"},
+        {{"--render-scale", "1.5"}, nullptr, -1, "--render-scale"},
+        {{"--render-scale"}, nullptr, -1, "--render-scale"},
+        {{}, "fast", -1, "LUMIVALE_RENDER_SCALE"},
+    };
+    for (const auto& c : cases) {
+        static const char* env = nullptr;
+        env = c.env;
+        std::vector<const char*> args = c.args;
+        args.insert(args.begin(), "lumivale");
+        auto r = ParseLaunchSettings(
+            static_cast<int>(args.size()), args.data(), [](const char* name) -> const char* {
+                return std::string(name) == "LUMIVALE_RENDER_SCALE" ? env : nullptr;
+            });
+        SCOPED_TRACE(c.env ? c.env : (c.args.empty() ? "none" : c.args.back()));
+        if (c.scale < 0) {
+            EXPECT_NE(r.error.find(c.names), std::string::npos) << r.error;
+            EXPECT_NE(r.error.find("0.25 to 1"), std::string::npos) << r.error;
+        } else {
+            EXPECT_EQ(r.error, "");
+            EXPECT_DOUBLE_EQ(r.settings.renderScale, c.scale);
+        }
+    }
 }

@@ -87,7 +87,7 @@ BENCHMARK(BM_CastTestFrame)
     ->Args({1280, 720})
     ->Args({1920, 1080})
     ->Args({3840, 2160})
-    ->Iterations(1200)
+    ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
