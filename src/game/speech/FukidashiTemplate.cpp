@@ -38,6 +38,8 @@ Fukidashi& FukidashiTemplate::Build(SceneObject& parent) {
     bubble.tail = &tail;
 
     auto& textObject = SceneObject::Create("text", &root);
+    // Half the Traditional Chinese lift below the middle, so every language sits inside the bubble.
+    textObject.transform.SetLocalPosition({0, -Fukidashi::kTraditionalChineseLift / 2, 0});
     auto& label = textObject.AddComponent<WorldLabel>();
     label.SetFontSize(kFontSize);
     label.SetSize(2, kHeight);

@@ -49,6 +49,7 @@ void BuildPlayfield(Scene& scene, const StageSet& set, StageManager& m) {
     auto& holder = scene.CreateObject("Playfield");
     rhythm::Playfield field = rhythm::Playfield::Build(&holder);
     holder.AddComponent<PlayfieldFollower>();
+    m.playfield = &holder;
     m.songManager = field.player;
     m.statsSystem = field.statistics;
     m.comboSystem = field.combo;
@@ -61,6 +62,8 @@ void BuildPlayfield(Scene& scene, const StageSet& set, StageManager& m) {
 
 UiGameOver& BuildGameOver(SceneObject& canvas) {
     auto& panel = MainSceneUi::Panel(canvas, "UiGameOver", {0, 0}, {1920, 1080});
+    // Built asleep: the panel wakes at its first showing and then remembers its finished layout.
+    panel.SetActive(false);
     auto& bg = MainSceneUi::Rect(panel, "bg", {0, 30}, {1920, 620}, kPanel);
     auto& headline = MainSceneUi::Label(panel, "tmpStage", StageManager::T("game_over"), 110, {0, 250}, {1800, 150});
     headline.SetColor(kGold);

@@ -131,6 +131,7 @@ void StageManager::InitTitle() {
         l->Owner().SetActive(true);
     }
     uiStartMenu->SetActive(true);
+    if (playfield) playfield->SetActive(false);
     uiScoreObject->SetActive(false);
     uiOpening->SetActive(false);
     audienceRenderer->SetColor({1, 1, 1, 1});
@@ -193,6 +194,7 @@ Routine StageManager::StartStage() {
     stageRunning_ = true;
     allClear = false;
     BeforeStageScore = Score();
+    if (playfield) playfield->SetActive(true);
     uiScoreObject->SetActive(true);
     SetTempos(bpm[static_cast<size_t>(currentStage)]);
     Emit("stage " + std::to_string(currentStage + 1) + " start score " + std::to_string(Score()) + " need " +

@@ -69,6 +69,7 @@ public:
     engine::TextLabel* uiScore = nullptr;
     engine::SceneObject* uiScoreObject = nullptr;  // the object uiScore is on
     engine::SceneObject* uiOpening = nullptr;
+    engine::SceneObject* playfield = nullptr;  // the lanes and notes, shown only for the stages
     engine::SceneObject* uiStageClear = nullptr;
     IBeatSource* beatManager = nullptr;
     IBeatSource* highSpeedBeatManager = nullptr;

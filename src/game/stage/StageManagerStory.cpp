@@ -39,11 +39,14 @@ void StageManager::PrepareOpening() {
     for (SceneObject* t : tarais) t->SetActive(false);
     for (IDancer* d : dancers) d->Object().SetActive(false);
     uiStartMenu->SetActive(false);
+    if (playfield) playfield->SetActive(false);
     uiScoreObject->SetActive(false);
     uiOpening->SetActive(true);
     audienceRenderer->SetColor({1, 1, 1, 0});
     globalLight->SetIntensity(1);
     grotlen->transform.SetPosition({-2.28f, 1.63f, 0});
+    // She walks in: the stage set keeps her switched off behind her door.
+    amaterasu->Object().SetActive(true);
     amaterasu->Object().transform.SetPosition({-3.56f, -1.69f, 0});
     amaterasu->Object().transform.SetLocalScale({-2, 2, 0});
     amaterasu->SetDrawingOrder(10);

@@ -141,6 +141,8 @@ TEST_F(StageManagerTest, ARefusedContinueLeavesTheGameOverPanelAsItIs) {
     StartAndWaitForSong();
     ASSERT_TRUE(RunUntilEvent("game over stage 1", 100));
     EXPECT_FALSE(m->uiGameOver->ContinueButton->Owner().ActiveSelf()) << "stage 1 offers no continue";
+    EXPECT_EQ(m->uiGameOver->tmpStage->Text(), "game_over") << "the scene's headline";
+    EXPECT_EQ(m->uiGameOver->tmpNeedScore->Text(), "messaeg_need_score");
     // Stage 1's panel lays the title control into the share control's column.
     EXPECT_FLOAT_EQ(m->uiGameOver->TitleButton->GetTransform().Position().x,
                     m->uiGameOver->ShareButton->GetTransform().Position().x);
