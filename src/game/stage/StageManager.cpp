@@ -171,7 +171,8 @@ Task<void> StageManager::StartGame() {
     if (!IsSongReady(currentStage)) {
         // The title waits for the song behind the loading overlay.
         if (LoadingView) LoadingView->SetActive(true);
-        co_await WaitUntil([self] { return !self || self->IsSongReady(self->currentStage); });
+        auto ready = [self] { return !self || self->IsSongReady(self->currentStage); };
+        co_await WaitUntil(ready);
         if (!self) co_return;
         if (LoadingView) LoadingView->SetActive(false);
     }
