@@ -101,8 +101,9 @@ TEST_P(CumulativeTargets, TheTotalDecidesEachStage) {
         player.Stop();
         host.StepFrame();
         if (m->uiGameOver->Owner().ActiveSelf()) break;
-        if (stage < 2)
+        if (stage < 2) {
             ASSERT_TRUE(RunUntilEvent("stage " + std::to_string(stage + 2) + " start", 60));
+        }
     }
     if (!Saw(GetParam().outcome)) RunUntilEvent(GetParam().outcome, 60);
     EXPECT_TRUE(Saw(GetParam().outcome)) << GetParam().outcome;
