@@ -1,4 +1,5 @@
 #include "game/speech/FukidashiTemplate.h"
+#include "game/speech/GeneratedSounds.h"
 
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
@@ -8,14 +9,11 @@
 #include "engine/text/Typewriter.h"
 #include "engine/text/WorldLabel.h"
 #include "game/speech/Fukidashi.h"
-#include "platform/services/Paths.h"
-#include "rhythm/SongLibrary.h"
 
 using namespace engine;
 
 std::string FukidashiTemplate::VoicePath(int number) {
-    return platform::Paths::Join(rhythm::SongLibrary::DefaultDirectory(),
-                                 "voices/speak" + std::to_string(number) + ".wav");
+    return GeneratedSounds::Path("speak" + std::to_string(number) + ".wav");
 }
 
 Fukidashi& FukidashiTemplate::Build(SceneObject& parent) {

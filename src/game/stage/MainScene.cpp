@@ -1,5 +1,6 @@
 #include "game/stage/MainScene.h"
 
+#include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -19,6 +20,7 @@
 #include "game/cast/StageSet.h"
 #include "game/speech/FukidashiManager.h"
 #include "game/speech/FukidashiTemplate.h"
+#include "game/speech/GeneratedSounds.h"
 #include "game/stage/CastAdapters.h"
 #include "game/stage/MainSceneUi.h"
 #include "game/stage/MessageDisplay.h"
