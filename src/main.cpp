@@ -3,6 +3,7 @@
 
 #include "engine/clip/ClipTestScene.h"
 #include "engine/core/SceneManager.h"
+#include "game/ads/test/AdsTestScene.h"
 #include "game/cast/CastTestScene.h"
 #include "game/startup/GameStartup.h"
 #include "game/startup/LaunchSettings.h"
@@ -42,9 +43,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!settings.scene.empty() && settings.scene != rhythm::RhythmTestScene::kName &&
-        settings.scene != engine::ClipTestScene::kName && settings.scene != CastTestScene::kName) {
-        std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test, clip-test or cast-test)\n",
+        settings.scene != engine::ClipTestScene::kName && settings.scene != CastTestScene::kName &&
+        settings.scene != AdsTestScene::kName) {
+        std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test, clip-test, cast-test or ads-test)\n",
                      settings.scene.c_str());
+        return 2;
+    }
+    std::vector<ScheduledAdCall> adCalls;
+    if (!settings.adCalls.empty() && !ParseAdCalls(settings.adCalls, adCalls, error)) {
+        std::fprintf(stderr, "lumivale: %s\n", error.c_str());
         return 2;
     }
     if (!settings.font.empty()) platform::sdl::FontLibrary::SetFontFile(settings.font);
@@ -59,6 +66,9 @@ int main(int argc, char** argv) {
         options.quitAfterSeconds = CastTestScene::SecondsNeeded(
             settings.discoAt.value_or(CastTestScene::kDefaultDiscoAt),
             settings.songGiven ? std::optional<int>(settings.song) : std::nullopt);
+    if (settings.scene == AdsTestScene::kName && settings.headless && !options.quitAfterSeconds &&
+        !adCalls.empty())
+        options.quitAfterSeconds = AdsTestScene::SecondsNeeded(adCalls);
     // The host resets the engine when it starts, so everything is registered from here.
     options.onStart = [&settings] {
         // Without a sound card the SDL device falls back to the silent null device by itself.

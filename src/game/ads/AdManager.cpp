@@ -13,6 +13,7 @@
 #include "game/ads/TimeIntervalChecker.h"
 #include "game/ads/house/ISelfAdsController.h"
 #include "game/ads/providers/AdMobProvider.h"
+#include "game/net/AdServerLog.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/NFileCache.h"
 
@@ -87,22 +88,28 @@ engine::Task<void> AdManager::Init(std::shared_ptr<const ::AdConfig> adConfig) {
 
     // A damaged cache entry must not cost the process its ads: log it, keep the configuration's
     // pickers, and let the update below replace the entry.
+    // A damaged cache entry must not cost the process its ads: log it, keep the configuration's
+    // pickers, and let the update below replace the entry. The entry is read and parsed here, in
+    // the frame, so it is held to the ratio document's size limit before it is even read.
     try {
-        if (auto cached = Nembra::NFileCache::GetStringNow(RATIO_CACHE_KEY, 0)) {
+        if (auto cached =
+                Nembra::NFileCache::GetStringNow(RATIO_CACHE_KEY, 0, AdRatio::Kind().maxBytes)) {
             AdRatio ratio = AdRatio::fromJson(*cached);
             GetAdProviderInstance(AdMobProvider::Class());
             ApplyRatio(ratio);
+            engine::Log::Write("ads: ratios from the cache applied: " + ratio.Describe());
         }
     } catch (...) {
-        engine::Log::Write("error: ignoring the cached ad ratios: " +
+        engine::Log::Write("ads: ignoring the cached ad ratios: " +
                            engine::detail::DescribeError(std::current_exception()));
     }
 
     for (size_t i = 0; i < adProviders_.Size(); ++i) adProviders_.At(i).second->Init(adConfig);
 
-    UpdateRatio().Forget();
-    Nembra::AppInfoLoader::Load(Nembra::AppInfo(adConfig->AppId(), std::string(), std::nullopt))
-        .Forget();
+    // Both log their own failures.
+    Nembra::AdServerLog::ForgetLogged(UpdateRatio());
+    Nembra::AdServerLog::ForgetLogged(Nembra::AppInfoLoader::Load(
+        Nembra::AppInfo(adConfig->AppId(), std::string(), std::nullopt)));
     co_return;
 }
 

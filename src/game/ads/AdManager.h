@@ -126,6 +126,8 @@ protected:
 private:
     static void InitTaskRunner();
     void ApplyRatio(const AdRatio& ratio);
+    // ApplyRatio, moving a visible banner when another provider comes in front.
+    void ReplaceRatio(const AdRatio& ratio);
     void ShowBannerOf(const ProviderPtr& provider);
     void MoveBannerFrom(const ProviderPtr& failed);
     engine::Task<bool> CheckNetworkStable();

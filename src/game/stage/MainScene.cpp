@@ -22,6 +22,7 @@
 #include "game/speech/FukidashiTemplate.h"
 #include "game/speech/GeneratedSounds.h"
 #include "game/stage/CastAdapters.h"
+#include "game/stage/HouseAdSlot.h"
 #include "game/stage/MainSceneUi.h"
 #include "game/stage/MessageDisplay.h"
 #include "game/stage/PlayfieldFollower.h"
@@ -84,8 +85,9 @@ UiGameOver& BuildGameOver(SceneObject& canvas) {
                                               {240, -60}, {420, 120}, kButtonQuiet);
     result.ShareButton = &MainSceneUi::Button(panel, "ShareButton", StageManager::T("share_button"),
                                               {0, -210}, {420, 110}, kButtonQuiet);
-    // Where the house-ad button goes once the house ads plug one in.
-    MainSceneUi::Panel(panel, "SelfAd", {660, -330}, {480, 320});
+    // The house ad under the buttons, renewed after the panel hides.
+    result.SelfAd = &HouseAdSlot::Build(
+        MainSceneUi::Panel(panel, "SelfAd", {660, -330}, {480, 320}), "480x320");
     return result;
 }
 
@@ -104,7 +106,8 @@ void BuildUi(Scene& scene, StageManager& m) {
     engine::Button& privacy =
         MainSceneUi::Button(menu, "PrivacyButton", StageManager::T("privacy_button"), {-660, -470},
                             {540, 80}, kButtonQuiet);
-    MainSceneUi::Panel(menu, "SelfAdAtTitle", {640, -330}, {480, 320});
+    m.SelfAdAtTitle = &HouseAdSlot::Build(
+        MainSceneUi::Panel(menu, "SelfAdAtTitle", {640, -330}, {480, 320}), "480x320");
     m.uiStartMenu = &menu;
 
     auto& opening = MainSceneUi::Panel(canvas, "UiOpening", {0, 0}, {1920, 1080});

@@ -7,27 +7,31 @@
 #include "engine/clip/ClipTestScene.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/l10n/LocalizationTable.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AppAdConfig.h"
 #include "game/ads/SelfAdsUI.h"
 #include "game/cast/CastTestScene.h"
+#include "platform/services/ClipFileLoader.h"
+#include "game/ads/house/SelfAdManager.h"
+#include "game/ads/test/AdsTestScene.h"
+#include "game/net/AdServerLog.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
-#include "platform/services/ClipFileLoader.h"
-#include "platform/services/DeviceModel.h"
+#include "game/net/NFileCache.h"
 #include "game/net/NembraConst.h"
-#include "engine/l10n/LocalizationTable.h"
-#include "platform/services/LocaleLanguage.h"
-#include "rhythm/RhythmSettings.h"
-#include "rhythm/RhythmTestScene.h"
-#include "platform/services/Paths.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "game/startup/StartupScenes.h"
 #include "game/stage/AutoControls.h"
 #include "game/stage/MainScene.h"
 #include "game/stage/ShareLink.h"
 #include "game/stage/StageManager.h"
+#include "platform/services/DeviceModel.h"
+#include "platform/services/LocaleLanguage.h"
+#include "platform/services/Paths.h"
+#include "rhythm/RhythmSettings.h"
+#include "rhythm/RhythmTestScene.h"
 
 namespace {
 void LoadTerms() {
@@ -45,11 +49,16 @@ void LoadTerms() {
 
 SystemLanguageKind ToSystemLanguageKind(platform::SystemLanguage language) {
     switch (language) {
-        case platform::SystemLanguage::Japanese: return SystemLanguageKind::Japanese;
-        case platform::SystemLanguage::ChineseTraditional: return SystemLanguageKind::ChineseTraditional;
-        case platform::SystemLanguage::ChineseSimplified: return SystemLanguageKind::ChineseSimplified;
-        case platform::SystemLanguage::Chinese: return SystemLanguageKind::Chinese;
-        default: return SystemLanguageKind::Other;
+        case platform::SystemLanguage::Japanese:
+            return SystemLanguageKind::Japanese;
+        case platform::SystemLanguage::ChineseTraditional:
+            return SystemLanguageKind::ChineseTraditional;
+        case platform::SystemLanguage::ChineseSimplified:
+            return SystemLanguageKind::ChineseSimplified;
+        case platform::SystemLanguage::Chinese:
+            return SystemLanguageKind::Chinese;
+        default:
+            return SystemLanguageKind::Other;
     }
 }
 
@@ -69,6 +78,8 @@ namespace {
 void ConnectServices() {
     platform::ClipFileLoader::Install();
     Nembra::HttpRequest::SetDeviceModelProvider([] { return platform::DeviceModel::Get(); });
+    // Writes a kill or a crash cut short in an earlier run left temporaries behind.
+    Nembra::NFileCache::SweepStaleTemporaries();
 }
 
 void ApplyDeploymentSettings(const LaunchSettings& settings) {
@@ -83,13 +94,18 @@ void ApplyDeploymentSettings(const LaunchSettings& settings) {
 
 StartupSteps GameStartupSteps() {
     StartupSteps steps;
-    steps.systemLanguage = [] { return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment()); };
-    steps.startAdManager = [] { AdManager::Instance().Init(std::make_shared<AppAdConfig>()).Forget(); };
-    // The house-ad catalogue and its language listener arrive with the house ads.
+    steps.systemLanguage = [] {
+        return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment());
+    };
+    steps.startAdManager = [] {
+        AdManager::Instance().Init(std::make_shared<AppAdConfig>()).Forget();
+    };
+    steps.addHouseAdLanguageListener = [] { SelfAdManager::AddLanguageListener(); };
+    // The load logs its own failure.
     steps.startAppInfoLoad = [] {
-        Nembra::AppInfoLoader::Load(Nembra::AppInfo("Lumivale", std::string(), std::nullopt),
-                                    [](const Nembra::AppInfo&) {})
-            .Forget();
+        Nembra::AdServerLog::ForgetLogged(
+            Nembra::AppInfoLoader::Load(Nembra::AppInfo("Lumivale", std::string(), std::nullopt),
+                                        [](const Nembra::AppInfo&) {}));
     };
     return steps;
 }
@@ -142,6 +158,12 @@ std::string ConfigureGame(const LaunchSettings& settings) {
     if (settings.scene == engine::ClipTestScene::kName)
         engine::ClipTestScene::Register(platform::ClipFileLoader().ClipNames(), settings.clip,
                                         settings.clip.empty() ? "stage/backdrop.svg" : "");
+    if (settings.scene == AdsTestScene::kName) {
+        std::vector<ScheduledAdCall> calls;
+        std::string error;  // the executable refused a bad schedule before it got here
+        if (!settings.adCalls.empty()) ParseAdCalls(settings.adCalls, calls, error);
+        AdsTestScene::Register(calls);
+    }
     RuntimeInitializer::SetSteps(GameStartupSteps());
     return settings.scene.empty() ? kSplashSceneName : settings.scene;
 }

@@ -32,6 +32,7 @@ const StringFlag kStringFlags[] = {
      "keys of the four lanes, left to right (default D,F,J,K)"},
     {"--scene", nullptr, &LaunchSettings::scene, "start in this scene (e.g. rhythm-test)"},
     {"--clip", nullptr, &LaunchSettings::clip, "clip-test scene: only this clip, every sequence side by side"},
+    {"--ad-calls", nullptr, &LaunchSettings::adCalls, "ads-test: ad calls at game times, \"T:CALL,...\""},
 };
 
 bool ParseDouble(const std::string& text, double& out) {
@@ -152,7 +153,7 @@ std::string LaunchHelpText() {
         "  --seconds N             quit after N seconds of game time\n"
         "  --screenshot T:FILE     write a PNG screenshot at game time T (repeatable)\n"
         "  --step S                headless frame step in seconds (default 0.016667)\n"
-        "  --scene NAME            start in this scene (e.g. rhythm-test)\n"
+        "  --scene NAME            start in this scene (rhythm-test, clip-test, cast-test, ads-test)\n"
         "  --song N                song of the rhythm-test or cast-test scene (1, 2 or 3)\n"
         "  --disco-at T            cast-test: the disco lights start at T seconds (default 8)\n"
         "  --autoplay[=ACC]        play notes automatically, perfectly or with accuracy ACC (0..1)\n"

@@ -43,6 +43,7 @@ struct LaunchSettings {
     // --auto-controls[=opening=skip|watch,continue=yes|no,quit=yes|no]: the main game's
     // controls pressed by themselves (empty when not asked for).
     std::optional<std::string> autoControls;
+    std::string adCalls;         // --ad-calls "T:CALL,..." (the ads-test scene)
 
     bool showHelp = false;
 };

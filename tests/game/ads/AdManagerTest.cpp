@@ -8,8 +8,8 @@
 #include "game/ads/AdTestSupport.h"
 #include "game/ads/AppAdConfig.h"
 #include "game/ads/NopAdProvider.h"
-#include "game/ads/PlaceholderSelfAdsController.h"
 #include "game/ads/SelfAdsUI.h"
+#include "game/ads/house/SelfAdsController.h"
 #include "game/ads/providers/AdMobProvider.h"
 #include "game/ads/providers/SelfAdsProvider.h"
 #include "game/ads/providers/UnityAdsProvider.h"
@@ -54,10 +54,10 @@ TEST_F(AdManagerTest, DisablingTheManagerEndsTheSingletonAndItsOverlay) {
     EXPECT_EQ(again.Owner().Name(), "SelfAdsUI");
 }
 
-TEST_F(AdManagerTest, DefaultTemplateCarriesAHouseControllerPlaceholder) {
+TEST_F(AdManagerTest, DefaultTemplateCarriesTheHouseController) {
     RegisterSelfAdsUI();
     AdManager& m = AdManager::Instance();
-    EXPECT_NE(m.Owner().GetComponent<PlaceholderSelfAdsController>(), nullptr);
+    EXPECT_NE(m.Owner().GetComponent<SelfAdsController>(), nullptr);
 }
 
 TEST_F(AdManagerTest, InitCreatesOneProviderPerClassInFirstAppearanceOrder) {

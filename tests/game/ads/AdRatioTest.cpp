@@ -78,6 +78,10 @@ TEST(AdRatioTest, WeightConversions) {
                          Row{R"("abc")", std::nullopt},
                          Row{R"("")", std::nullopt},
                          Row{R"("12abc")", std::nullopt},
+                         Row{R"("+-5")", std::nullopt},
+                         Row{R"("-+5")", std::nullopt},
+                         Row{R"("++5")", std::nullopt},
+                         Row{R"("--5")", std::nullopt},
                          Row{"[1]", std::nullopt},
                          Row{"{}", std::nullopt}}) {
         EXPECT_EQ(WeightOf(r.json), r.weight) << r.json;
@@ -99,6 +103,39 @@ TEST(AdRatioTest, RejectsDocumentsOfTheWrongShape) {
              "trailing",
          }) {
         EXPECT_THROW(Ratio::fromJson(doc), AdRatioError) << doc;
+    }
+}
+
+// Documents a hostile server could send: each is refused as a whole, quickly and without
+// exhausting the stack.
+TEST(AdRatioTest, RefusesDeepWideAndPaddedDocuments) {
+    auto withWeight = [](const std::string& value) {
+        return R"({"banner": {}, "interstitial": {"unity": )" + value + R"(}, "rewardVideo": {}})";
+    };
+    std::string wide = R"({"banner": {}, "interstitial": {)";
+    for (int i = 0; i < 100'000; ++i) wide += (i ? ",\"p" : "\"p") + std::to_string(i) + "\":1";
+    wide += R"(}, "rewardVideo": {}})";
+    struct Case {
+        const char* what;
+        std::string doc;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a weight nested 30,000 deep (60 KB)",
+         withWeight(std::string(30'000, '[') + std::string(30'000, ']')), "nested deeper than 64"},
+        {"100,000 providers", wide, "bytes, more than the 65536 allowed"},
+        {"NUL and garbage after a good document", withWeight("1") + std::string("\0\xff\xfe", 3),
+         "NUL byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Ratio::fromJson(c.doc);
+            ADD_FAILURE() << "accepted";
+        } catch (const AdRatioError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            EXPECT_TRUE(std::string(e.what()).starts_with("ratio document: ")) << e.what();
+        }
     }
 }
 

@@ -7,8 +7,11 @@
 #include <iterator>
 #include <thread>
 
+#include "engine/core/BackgroundWork.h"
+#include "engine/core/Log.h"
 #include "game/ads/AdRatio.h"
 #include "game/ads/AdTestSupport.h"
+#include "game/net/AdServerLog.h"
 #include "game/net/HttpService.h"
 #include "integration/net/AdServerProcess.h"
 #include "platform/http/ScriptedServer.h"
@@ -47,6 +50,7 @@ protected:
         Nembra::HttpService::Configure({});
         Nembra::NembraConst::SetAdsServer(server.BaseUrl());
         Nembra::NembraConst::CHECK_URL = "";
+        Nembra::AdServerLog::Reset();
         for (const char* id : {"unity", "adMob", "selfAds", "nop"}) classes[id] = ScriptedClass(id);
         config->banner.Set(&Class("selfAds"), 1);
         config->banner.Set(&Class("nop"), 0);
@@ -187,6 +191,86 @@ TEST_F(AdServerFixture, EveryJsonParsingSuiteDocumentIsRejectedAndNothingCached)
     }
     EXPECT_GT(files, 300);
     EXPECT_EQ(Pickers(m), before);
+}
+
+// What the log says about the ad server at start-up, one case per row.
+class StartupLogLines : public AdServerFixture {
+protected:
+    void SetUp() override {
+        AdServerFixture::SetUp();
+        engine::Log::StartCapture();
+        engine::Log::SetEcho(false);
+    }
+    void TearDown() override {
+        engine::Log::SetEcho(true);
+        engine::Log::StopCapture();
+        AdServerFixture::TearDown();
+    }
+    // Starts the manager and runs until its update and both app-record loads have ended.
+    std::vector<std::string> StartAndSettle() {
+        Start();
+        Pump(host, [] {
+            return Nembra::HttpService::Client().InFlight() == 0 &&
+                   engine::BackgroundWork::Pending() == 0;
+        });
+        Pump(
+            host, [] { return false; }, 0.1);
+        return engine::Log::Captured();
+    }
+    static int Count(const std::vector<std::string>& lines, const std::string& part) {
+        int n = 0;
+        for (const auto& l : lines) n += l.find(part) != std::string::npos;
+        return n;
+    }
+    std::string RatioUrl() { return server.BaseUrl() + "/ads/Lumivale/Android/ratio"; }
+};
+
+TEST_F(StartupLogLines, NoServerGivesOneCalmLineAndTheDetailAtDebugLevel) {
+    server.Stop();
+    auto lines = StartAndSettle();
+    EXPECT_EQ(Count(lines, "ads: server " + server.BaseUrl() +
+                               " unreachable; using cached or built-in settings"),
+              1);
+    EXPECT_EQ(Count(lines, "error"), 0) << testing::PrintToString(lines);
+    EXPECT_EQ(Count(lines, "ad ratios from " + RatioUrl() + ": "), 1);  // captured, not echoed
+}
+
+TEST_F(StartupLogLines, AnsweredServerAndCacheEachSayOnceWhatWasApplied) {
+    Cache(R"({"banner": {}, "interstitial": {"unity": 5}, "rewardVideo": {}})");
+    Serve(
+        R"({"banner": {"nop": 100}, "interstitial": {"unity": 1, "adMob": 2}, "rewardVideo": {"unity": 3}})");
+    auto lines = StartAndSettle();
+    EXPECT_EQ(
+        Count(lines,
+              "ads: ratios from the cache applied: banner; interstitial unity=5; rewardVideo"),
+        1);
+    EXPECT_EQ(
+        Count(lines,
+              "ads: ratios from " + RatioUrl() +
+                  " applied: banner nop=100; interstitial unity=1 adMob=2; rewardVideo unity=3"),
+        1);
+    EXPECT_EQ(Count(lines, "unreachable"), 0);
+}
+
+TEST_F(StartupLogLines, RefusedDocumentIsNamedWithItsUrlAndReason) {
+    Serve(R"({"banner": {}, "interstitial": {"unity": "+-5"}, "rewardVideo": {}})");
+    auto lines = StartAndSettle();
+    EXPECT_EQ(Count(lines, "ad ratios from " + RatioUrl() + ": weight of unity has two signs"), 1)
+        << testing::PrintToString(lines);
+}
+
+// A provider name is outside text: control characters in it reach the log only as escapes.
+TEST_F(StartupLogLines, ControlCharactersInProviderNamesCannotForgeLines) {
+    Serve(
+        "{\"banner\": {\"x\\nerror: forged\\r\\u001b[31m\": 1}, \"interstitial\": {}, "
+        "\"rewardVideo\": {}}");
+    auto lines = StartAndSettle();
+    ASSERT_EQ(Count(lines, "applied: banner x"), 1) << testing::PrintToString(lines);
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.find_first_of("\n\r\x1b"), std::string::npos) << l;
+        EXPECT_FALSE(l.starts_with("error: forged"));
+    }
+    EXPECT_EQ(Count(lines, "x\\nerror: forged\\r\\e[31m=1"), 1) << testing::PrintToString(lines);
 }
 
 // The network check with real HEAD requests.

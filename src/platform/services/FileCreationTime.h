@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <optional>
 
-namespace Nembra {
+namespace platform {
 
 class FileCreationTime {
 public:
     // The creation time of `file`, or none if it cannot be read (missing file).
-    static std::optional<std::chrono::system_clock::time_point> Of(const std::filesystem::path& file);
+    static std::optional<std::chrono::system_clock::time_point> Of(
+        const std::filesystem::path& file);
 };
 
-}  // namespace Nembra
+}  // namespace platform

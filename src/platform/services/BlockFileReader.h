@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "game/net/Bytes.h"
+#include "platform/services/FileBytes.h"
 
-namespace Nembra {
+namespace platform {
 
 class BlockFileReader {
 public:
@@ -15,7 +15,9 @@ public:
 
     // All bytes of `file`; none if it does not exist (or vanished). Other failures throw
     // std::system_error, and no partial data is returned.
-    static std::optional<Bytes> ReadAll(const std::filesystem::path& file);
+    // A file larger than `maxBytes` throws std::length_error before any of it is read.
+    static std::optional<FileBytes> ReadAll(const std::filesystem::path& file,
+                                            std::size_t maxBytes = static_cast<std::size_t>(-1));
 };
 
-}  // namespace Nembra
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "game/net/BlockFileReader.h"
+#include "platform/services/BlockFileReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,28 +7,38 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 
-namespace Nembra {
+namespace platform {
 namespace {
 
 std::system_error Failure(const char* what, const std::filesystem::path& file) {
-    return std::system_error(errno, std::generic_category(), std::string(what) + " " + file.string());
+    return std::system_error(errno, std::generic_category(),
+                             std::string(what) + " " + file.string());
 }
 
 }  // namespace
 
-std::optional<Bytes> BlockFileReader::ReadAll(const std::filesystem::path& file) {
+std::optional<FileBytes> BlockFileReader::ReadAll(const std::filesystem::path& file,
+                                                  std::size_t maxBytes) {
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
         throw Failure("cannot open", file);
     }
     struct stat st {};
-    std::size_t expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    std::size_t expected =
+        ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    if (expected > maxBytes) {
+        ::close(fd);
+        throw std::length_error(file.string() + " holds " + std::to_string(expected) +
+                                " bytes, more than the " + std::to_string(maxBytes) + " allowed");
+    }
     // Read straight into the result, block by block, until a read returns nothing (the file
     // may have grown or shrunk since fstat).
-    Bytes out(expected + BLOCK_SIZE);
+    FileBytes out(expected + BLOCK_SIZE);
     std::size_t filled = 0;
     for (;;) {
         if (out.size() - filled < BLOCK_SIZE) out.resize(out.size() + BLOCK_SIZE * BLOCKS_PER_CALL);
@@ -47,10 +57,15 @@ std::optional<Bytes> BlockFileReader::ReadAll(const std::filesystem::path& file)
         }
         if (n == 0) break;
         filled += static_cast<std::size_t>(n);
+        if (filled > maxBytes) {  // grew while we read
+            ::close(fd);
+            throw std::length_error(file.string() + " grew past " + std::to_string(maxBytes) +
+                                    " bytes");
+        }
     }
     ::close(fd);
     out.resize(filled);
     return out;
 }
 
-}  // namespace Nembra
+}  // namespace platform
