@@ -1,4 +1,5 @@
 // AdManager: the ratio update from the ad server.
+#include <memory>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -22,12 +23,13 @@ engine::Task<void> AdManager::UpdateRatio() {
         auto sending = Nembra::HttpRequest::Get(url).SendRequest();
         Nembra::HttpResponse response = co_await sending;
         if (!response.IsDone()) co_return;
-        std::string text = response.Text().value_or("");
-        // However large or odd the answer, the frame loop never waits for its parse.
-        std::function<AdRatio()> parse = [text] { return AdRatio::fromJson(text); };
+        // However large or odd the answer, the frame loop never waits for its parse, and the
+        // text is copied once, not per step.
+        auto text = std::make_shared<const std::string>(response.Text().value_or(""));
+        std::function<AdRatio()> parse = [text] { return AdRatio::fromJson(*text); };
         auto reading = engine::RunInBackground<AdRatio>(std::move(parse));
         AdRatio ratio = co_await reading;
-        auto caching = Nembra::NFileCache::PutString("adRatio_cache", text);
+        auto caching = Nembra::NFileCache::PutString("adRatio_cache", *text);
         co_await caching;
         if (AdManager* manager = self.Get()) {
             manager->ReplaceRatio(ratio);

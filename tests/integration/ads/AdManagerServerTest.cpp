@@ -140,6 +140,14 @@ TEST_P(RejectedUpdate, LeavesPickersAndCache) {
     if (kind == "status500") server.SetFault("ratio", {{"status", 500}});
     if (kind == "malformed") server.SetFault("ratio", {{"body", "malformed"}});
     if (kind == "noServer") server.Stop();
+    // What a hostile server might send: none of it is applied or cached.
+    const std::string table = R"({"banner": {}, "interstitial": {"adMob": 1}, "rewardVideo": {}})";
+    if (kind == "nulAndGarbage") Serve(table + std::string("\0\xff\xfe garbage", 12));
+    if (kind == "nested30000")
+        Serve(R"({"banner": )" + std::string(30'000, '[') + std::string(30'000, ']') + "}");
+    if (kind == "plusMinusWeight")
+        Serve(R"({"banner": {}, "interstitial": {"adMob": "+-5"}, "rewardVideo": {}})");
+    if (kind == "over64KiB") Serve(table + std::string(64 * 1024, ' '));
     AdManager& m = Start();
     std::string before = Pickers(m);
     auto task = Update(m);
@@ -150,7 +158,8 @@ TEST_P(RejectedUpdate, LeavesPickersAndCache) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RejectedUpdate,
                          ::testing::Values("noRewardVideo", "badWeight", "status500", "malformed",
-                                           "noServer"));
+                                           "noServer", "nulAndGarbage", "nested30000",
+                                           "plusMinusWeight", "over64KiB"));
 
 TEST_F(AdServerFixture, VisibleBannerMovesWhenAnotherProviderComesInFront) {
     Serve(R"({"banner": {"selfAds": 1}, "interstitial": {}, "rewardVideo": {}})");
