@@ -35,8 +35,9 @@ extern char** environ;
 namespace {
 using Clock = std::chrono::steady_clock;
 
-const char* const kLines[] = {"天岩戸の前で踊ろう太陽の女神が隠れた夜", "在天岩戶前跳舞吧太陽女神躲起來的夜晚",
-                              "光が戻るまで歌い続けよう皆で手を叩いて", "神樂的鼓聲響起眾神在洞窟前熱鬧歡笑"};
+const char* const kLines[] = {
+    "天岩戸の前で踊ろう太陽の女神が隠れた夜", "在天岩戶前跳舞吧太陽女神躲起來的夜晚",
+    "光が戻るまで歌い続けよう皆で手を叩いて", "神樂的鼓聲響起眾神在洞窟前熱鬧歡笑"};
 
 platform::HostOptions Options() {
     platform::HostOptions o;
@@ -63,7 +64,8 @@ void BuildBusyScene() {
     cam.SetBackgroundColor({0.05f, 0.05f, 0.1f, 1});
     auto& floor = engine::SceneObject::Create("Floor");
     floor.transform.SetLocalScale({28, 16, 1});
-    floor.AddComponent<engine::SpriteRenderer>(engine::Sprite::FromFile("test/white.png")).SetSortingLayerName("Background");
+    floor.AddComponent<engine::SpriteRenderer>(engine::Sprite::FromFile("test/white.png"))
+        .SetSortingLayerName("Background");
     const char* files[] = {"test/white.png", "test/disc.svg", "test/halves.png", "test/panel.png"};
     for (int i = 0; i < 199; ++i) {
         auto& o = engine::SceneObject::Create("Sprite");
@@ -82,11 +84,14 @@ void BuildBusyScene() {
             s.SetSlicedSize({1.2f, 0.7f});
         }
     }
-    engine::SceneObject::Create("Global").AddComponent<engine::Light2D>(engine::LightType::Global).SetIntensity(0.3f);
+    engine::SceneObject::Create("Global")
+        .AddComponent<engine::Light2D>(engine::LightType::Global)
+        .SetIntensity(0.3f);
     for (int i = 0; i < 10; ++i) {
         auto& o = engine::SceneObject::Create("Light");
         o.transform.SetPosition({-8 + i * 1.8f, 4.5f, 0});
-        auto& l = o.AddComponent<engine::Light2D>(i % 3 == 0 ? engine::LightType::Point : engine::LightType::Spot);
+        auto& l = o.AddComponent<engine::Light2D>(i % 3 == 0 ? engine::LightType::Point
+                                                             : engine::LightType::Spot);
         l.SetColor({1, 0.3f + 0.07f * i, 1 - 0.08f * i, 1});
         l.SetRadius(i % 3 == 0 ? 2.5f : 6);
         l.SetInnerRadius(1);
@@ -130,7 +135,8 @@ void Report(benchmark::State& state, const std::vector<double>& ms) {
 
 // Warms the caches (as after the first second of play), then times one frame per iteration and
 // reports the p50 and p99 frame times; returns every frame's milliseconds.
-std::vector<double> TimeFrames(benchmark::State& state, platform::headless::HeadlessRunner& runner) {
+std::vector<double> TimeFrames(benchmark::State& state,
+                               platform::headless::HeadlessRunner& runner) {
     for (int i = 0; i < 30; ++i) runner.StepFrame();
     std::vector<double> ms;
     for (auto _ : state) {
@@ -159,9 +165,46 @@ void BM_BusyFrame(benchmark::State& state) {
     BuildBusyScene();
     std::vector<double> ms = TimeFrames(state, runner);
     if (gBareP99 > 0) state.counters["bare_ratio"] = Percentile(ms, 0.99) / gBareP99;
-    state.counters["texture_builds"] = static_cast<double>(runner.Renderer().Textures().BuildCount());
+    state.counters["texture_builds"] =
+        static_cast<double>(runner.Renderer().Textures().BuildCount());
 }
 BENCHMARK(BM_BusyFrame)->Iterations(2000);
+
+// 200 tinted sprites, all turned (and turning) or none: the affine blit's cost beside the 1:1
+// copy. turned_ratio is the turned p99 over the unturned p99 of the same run.
+class Spin : public engine::Component {
+protected:
+    void Update() override {
+        GetTransform().SetLocalRotationZ(GetTransform().LocalRotationZ() + 1.7f);
+    }
+};
+
+double gUnturnedP99 = 0;
+
+void BM_SpritesFrame(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    platform::headless::HeadlessRunner runner(Options());
+    engine::SceneObject::Create("Main Camera").AddComponent<engine::Camera>();
+    const bool turned = state.range(0) != 0;
+    const char* files[] = {"test/white.png", "test/disc.svg", "test/halves.png"};
+    for (int i = 0; i < 200; ++i) {
+        auto& o = engine::SceneObject::Create("Sprite");
+        o.transform.SetPosition({-8.5f + (i % 20) * 0.9f, -4.5f + (i / 20) * 1.0f, 0});
+        float scale = 0.8f + 0.1f * (i % 5);
+        o.transform.SetLocalScale({scale, scale, 1});
+        if (turned) {
+            o.transform.SetLocalRotationZ(7.0f * i);
+            o.AddComponent<Spin>();
+        }
+        auto& s = o.AddComponent<engine::SpriteRenderer>(engine::Sprite::FromFile(files[i % 3]));
+        s.SetColor({1, 0.6f + 0.02f * (i % 20), 0.8f, 0.9f});
+    }
+    std::vector<double> ms = TimeFrames(state, runner);
+    if (!turned) gUnturnedP99 = Percentile(ms, 0.99);
+    if (turned && gUnturnedP99 > 0)
+        state.counters["turned_ratio"] = Percentile(ms, 0.99) / gUnturnedP99;
+}
+BENCHMARK(BM_SpritesFrame)->Arg(0)->Arg(1)->Iterations(2000);
 
 // Child side of the probe: first busy frame, then a few hundred more, then peak memory.
 int RunProbeChild(int fd) {
@@ -185,7 +228,8 @@ int RunProbe(const char* self) {
     int pipefd[2];
     if (pipe(pipefd) != 0) return 1;
     std::string fdArg = std::to_string(pipefd[1]);
-    char* args[] = {const_cast<char*>(self), const_cast<char*>("--probe-child"), fdArg.data(), nullptr};
+    char* args[] = {const_cast<char*>(self), const_cast<char*>("--probe-child"), fdArg.data(),
+                    nullptr};
     auto t0 = Clock::now();
     pid_t pid;
     if (posix_spawn(&pid, self, nullptr, nullptr, args, environ) != 0) return 1;
@@ -200,14 +244,16 @@ int RunProbe(const char* self) {
     int status = 0;
     waitpid(pid, &status, 0);
     std::printf("process start to first busy frame: %.1f ms\n", firstFrameMs);
-    std::printf("peak memory (busy scene, 600 frames): %.1f MB\n", std::atof(rest.c_str()) / 1024.0);
+    std::printf("peak memory (busy scene, 600 frames): %.1f MB\n",
+                std::atof(rest.c_str()) / 1024.0);
     return first == 'F' ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::strcmp(argv[1], "--probe-child") == 0) return RunProbeChild(std::atoi(argv[2]));
+    if (argc >= 3 && std::strcmp(argv[1], "--probe-child") == 0)
+        return RunProbeChild(std::atoi(argv[2]));
     if (argc >= 2 && std::strcmp(argv[1], "--startup-probe") == 0) return RunProbe(argv[0]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 // lumivale: parses flags, builds the host (window or headless) and runs the game.
 #include <cstdio>
 
+#include "engine/clip/ClipTestScene.h"
 #include "engine/core/SceneManager.h"
 #include "game/ads/test/AdsTestScene.h"
 #include "game/startup/GameStartup.h"
@@ -40,8 +41,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!settings.scene.empty() && settings.scene != rhythm::RhythmTestScene::kName &&
-        settings.scene != AdsTestScene::kName) {
-        std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test or ads-test)\n",
+        settings.scene != engine::ClipTestScene::kName && settings.scene != AdsTestScene::kName) {
+        std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test, clip-test or ads-test)\n",
                      settings.scene.c_str());
         return 2;
     }

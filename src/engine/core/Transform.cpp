@@ -9,6 +9,13 @@ const Transform* ParentOf(const Transform& t) {
     return p ? &p->transform : nullptr;
 }
 
+// A parent mirrored on one axis (scale x and y of opposite signs) turns its children's rotations
+// the other way, as a mirror does: drawn mirror-then-rotate, the child's corners stay put.
+bool Mirrors(const Transform& t) {
+    Vector3 s = t.LossyScale();
+    return (s.x < 0) != (s.y < 0);
+}
+
 Vector3 Rotate(Vector3 v, float degrees) {
     float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
@@ -41,12 +48,18 @@ void Transform::SetPosition(Vector3 world) {
 
 float Transform::RotationZ() const {
     const Transform* parent = ParentOf(*this);
-    return parent ? parent->RotationZ() + localRotationZ_ : localRotationZ_;
+    if (!parent) return localRotationZ_;
+    return parent->RotationZ() + (Mirrors(*parent) ? -localRotationZ_ : localRotationZ_);
 }
 
 void Transform::SetRotationZ(float degrees) {
     const Transform* parent = ParentOf(*this);
-    localRotationZ_ = parent ? degrees - parent->RotationZ() : degrees;
+    if (!parent) {
+        localRotationZ_ = degrees;
+        return;
+    }
+    float relative = degrees - parent->RotationZ();
+    localRotationZ_ = Mirrors(*parent) ? -relative : relative;
 }
 
 Vector3 Transform::LossyScale() const {

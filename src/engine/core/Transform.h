@@ -18,7 +18,8 @@ public:
 
     float LocalRotationZ() const { return localRotationZ_; }
     void SetLocalRotationZ(float degrees) { localRotationZ_ = degrees; }
-    // World z rotation in degrees (sum of the chain).
+    // World z rotation in degrees: the sum of the chain, each rotation turned the other way under
+    // a mirrored parent (scale x and y of opposite signs).
     float RotationZ() const;
     void SetRotationZ(float degrees);
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/clip/ClipTestScene.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/l10n/LocalizationTable.h"
@@ -16,6 +17,7 @@
 #include "game/net/AdServerLog.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
+#include "platform/services/ClipFileLoader.h"
 #include "game/net/NFileCache.h"
 #include "game/net/NembraConst.h"
 #include "game/startup/RuntimeInitializer.h"
@@ -69,6 +71,7 @@ bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
 
 namespace {
 void ConnectServices() {
+    platform::ClipFileLoader::Install();
     Nembra::HttpRequest::SetDeviceModelProvider([] { return platform::DeviceModel::Get(); });
     // Writes a kill or a crash cut short in an earlier run left temporaries behind.
     Nembra::NFileCache::SweepStaleTemporaries();
@@ -118,6 +121,9 @@ std::string ConfigureGame(const LaunchSettings& settings) {
             engine::FrameLoop::RequestQuit();
         });
     }
+    if (settings.scene == engine::ClipTestScene::kName)
+        engine::ClipTestScene::Register(platform::ClipFileLoader().ClipNames(), settings.clip,
+                                        settings.clip.empty() ? "stage/backdrop.svg" : "");
     if (settings.scene == AdsTestScene::kName) {
         std::vector<ScheduledAdCall> calls;
         std::string error;  // the executable refused a bad schedule before it got here

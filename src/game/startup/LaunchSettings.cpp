@@ -27,6 +27,7 @@ const StringFlag kStringFlags[] = {
     {"--lane-keys", "LUMIVALE_LANE_KEYS", &LaunchSettings::laneKeys,
      "keys of the four lanes, left to right (default D,F,J,K)"},
     {"--scene", nullptr, &LaunchSettings::scene, "start in this scene (e.g. rhythm-test)"},
+    {"--clip", nullptr, &LaunchSettings::clip, "clip-test scene: only this clip, every sequence side by side"},
     {"--ad-calls", nullptr, &LaunchSettings::adCalls, "ads-test: ad calls at game times, \"T:CALL,...\""},
 };
 

@@ -31,6 +31,7 @@ struct LaunchSettings {
     // Testers' switches.
     std::string scene;           // --scene NAME (e.g. rhythm-test)
     int song = 1;                // --song N
+    std::string clip;            // --clip NAME (clip-test scene)
     std::optional<double> autoplayAccuracy;  // --autoplay (1.0) or --autoplay=ACC
     uint64_t seed = 1;           // --seed N
     double audioOffsetMs = 0;    // --audio-offset MS

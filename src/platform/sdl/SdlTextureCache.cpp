@@ -80,19 +80,18 @@ std::string KeyOf(const TextureRequest& r) {
 
 }  // namespace
 
-SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, std::string assetRoot)
-    : renderer_(renderer), assetRoot_(std::move(assetRoot)) {}
+SdlTextureCache::SdlTextureCache(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {}
 
 SdlTextureCache::~SdlTextureCache() {
     Clear();
 }
 
 void SdlTextureCache::Clear() {
-    for (auto& [key, v] : variants_) {
-        if (v.texture) SDL_DestroyTexture(v.texture);
-        SDL_FreeSurface(v.surface);
-    }
+    for (auto& [key, v] : variants_) SDL_FreeSurface(v.surface);
     variants_.clear();
+    variantsPerPath_.clear();
+    missedNow_.clear();
+    missedLast_.clear();
     lru_.clear();
     bytes_ = 0;
     for (auto& [path, s] : bases_) SDL_FreeSurface(s);
@@ -221,7 +220,9 @@ SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& r) {
         // Unreadable images are remembered too, so a missing file costs one attempt.
         lru_.push_front(key);
         size_t bytes = surface ? static_cast<size_t>(surface->pitch) * surface->h : 0;
-        it = variants_.emplace(key, Variant{surface, nullptr, opaque, bytes, lru_.begin()}).first;
+        it = variants_.emplace(key, Variant{surface, nullptr, *r.path, opaque, bytes, lru_.begin()})
+                 .first;
+        ++variantsPerPath_[*r.path];
         bytes_ += bytes;
         Evict();
     } else {
@@ -230,30 +231,73 @@ SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& r) {
     return {it->second.surface, it->second.opaque, &it->first};
 }
 
-SDL_Texture* SdlTextureCache::TextureOf(const Entry& entry) {
+int SdlTextureCache::SteppedSize(int size) {
+    if (size <= 8) return std::max(1, size);
+    int octave = 1;
+    while (octave * 2 <= size) octave *= 2;
+    int step = std::max(1, octave / 8);
+    return (size + step - 1) / step * step;
+}
+
+SdlTextureCache::Entry SdlTextureCache::Choose(const TextureRequest& r, bool& exact) {
+    exact = true;
+    if (!r.path || r.width <= 0 || r.height <= 0) return {};
+    std::string key = KeyOf(r);
+    if (variants_.count(key) || !variantsPerPath_.count(*r.path)) return Get(r);
+    auto last = missedLast_.find(key);
+    int frames = (last == missedLast_.end() ? 0 : last->second) + 1;
+    if (frames >= kSteadyFrames) return Get(r);
+    missedNow_[std::move(key)] = frames;
+    exact = false;
+    TextureRequest near = r;
+    near.width = SteppedSize(r.width);
+    near.height = SteppedSize(r.height);
+    if (r.sliced) {
+        // Borders keep their share of the size, so the stretched slice looks like the exact one.
+        auto scaled = [](int v, int to, int from) {
+            return static_cast<int>(std::lround(double(v) * to / from));
+        };
+        near.left = scaled(r.left, near.width, r.width);
+        near.right = scaled(r.right, near.width, r.width);
+        near.bottom = scaled(r.bottom, near.height, r.height);
+        near.top = scaled(r.top, near.height, r.height);
+    }
+    return Get(near);
+}
+
+void SdlTextureCache::EndFrame() {
+    std::swap(missedNow_, missedLast_);
+    missedNow_.clear();
+}
+
+const AffineSource* SdlTextureCache::AffineOf(const Entry& entry) {
     if (!entry.key) return nullptr;
     auto it = variants_.find(*entry.key);
     if (it == variants_.end() || !it->second.surface) return nullptr;
     Variant& v = it->second;
-    if (!v.texture) {
-        v.texture = SDL_CreateTextureFromSurface(renderer_, v.surface);
-        if (v.texture) {
-            SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
-            v.bytes *= 2;
-            bytes_ += v.bytes / 2;
-        }
+    if (!v.affine) {
+        SDL_Surface* s = v.surface;
+        v.affine = std::make_unique<AffineSource>(
+            AffineSource::From(static_cast<const uint32_t*>(s->pixels), s->pitch, s->w, s->h));
+        v.bytes += v.affine->Bytes();
+        bytes_ += v.affine->Bytes();
     }
-    return v.texture;
+    return v.affine.get();
+}
+
+void SdlTextureCache::Forget(std::unordered_map<std::string, Variant>::iterator it) {
+    bytes_ -= it->second.bytes;
+    SDL_FreeSurface(it->second.surface);
+    if (auto p = variantsPerPath_.find(it->second.path);
+        p != variantsPerPath_.end() && --p->second <= 0)
+        variantsPerPath_.erase(p);
+    variants_.erase(it);
 }
 
 void SdlTextureCache::Evict() {
     // The newest variant always stays: it is about to be drawn.
     while ((bytes_ > kBudgetBytes || variants_.size() > 1024) && lru_.size() > 1) {
-        auto it = variants_.find(lru_.back());
-        bytes_ -= it->second.bytes;
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        SDL_FreeSurface(it->second.surface);
-        variants_.erase(it);
+        Forget(variants_.find(lru_.back()));
         lru_.pop_back();
     }
 }

@@ -2,20 +2,23 @@
 // Sprite pictures, made once per file and drawn size: PNGs are decoded once and stretched
 // smoothly to each size they are drawn at, SVGs are rasterised at that size, and nine-sliced
 // sprites are composed at their size, so a frame only copies pixels 1:1. Each variant is an
-// ARGB8888 surface (blitted by SoftBlit); an SDL texture of it is made only when it must be drawn
-// rotated. Least recently used variants go when the cache outgrows its budget. Main thread only.
+// ARGB8888 surface (blitted by SoftBlit); its premultiplied, bordered copy for the affine blit is
+// made only when it must be drawn turned or stretched. A picture whose size changes from frame to
+// frame (a part that squashes on the beat) is not rasterised anew each frame: it is drawn
+// stretched from a variant of a nearby size until its size holds for kSteadyFrames frames. Least
+// recently used variants go when the cache outgrows its budget. Main thread only.
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "platform/sdl/AffineBlit.h"
 #include "engine/render/Texture.h"
 
-struct SDL_Renderer;
 struct SDL_Surface;
-struct SDL_Texture;
 
 namespace platform::sdl {
 
@@ -35,7 +38,7 @@ public:
     static constexpr size_t kBudgetBytes = 48u << 20;
 
     // `assetRoot`: the folder relative sprite paths start from.
-    SdlTextureCache(SDL_Renderer* renderer, std::string assetRoot);
+    explicit SdlTextureCache(std::string assetRoot);
     ~SdlTextureCache();
     SdlTextureCache(const SdlTextureCache&) = delete;
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
@@ -49,8 +52,20 @@ public:
     };
     // A texture of exactly request.width x request.height.
     Entry Get(const TextureRequest& request);
-    // An SDL texture of the entry's pixels (for rotated drawing), made on first use.
-    SDL_Texture* TextureOf(const Entry& entry);
+    // Frames a size must hold before it gets a raster of its own.
+    static constexpr int kSteadyFrames = 6;
+
+    // The variant to draw `request` from this frame: the exact size when it is cached, when the
+    // picture has no variant yet, or when the size has held for kSteadyFrames (`exact` true);
+    // otherwise a variant of a nearby size to be drawn stretched (`exact` false).
+    Entry Choose(const TextureRequest& request, bool& exact);
+    // Call once a frame, after drawing: sizes not asked for this frame start counting again.
+    void EndFrame();
+    // The entry's pixels prepared for the affine blit, made on first use.
+    const AffineSource* AffineOf(const Entry& entry);
+    // The size `size` is rounded up to for stretched drawing: a few steps per octave, so a
+    // smoothly changing size reuses a handful of variants.
+    static int SteppedSize(int size);
     // Drops every texture and decoded image.
     void Clear();
 
@@ -62,7 +77,8 @@ public:
 private:
     struct Variant {
         SDL_Surface* surface = nullptr;
-        SDL_Texture* texture = nullptr;
+        std::unique_ptr<AffineSource> affine;
+        std::string path;
         bool opaque = false;
         size_t bytes = 0;
         std::list<std::string>::iterator lru;
@@ -76,7 +92,8 @@ private:
     SDL_Surface* Raster(const std::string& path, int width, int height);
     void Evict();
 
-    SDL_Renderer* renderer_;
+    void Forget(std::unordered_map<std::string, Variant>::iterator it);
+
     std::string assetRoot_;
     std::unordered_map<std::string, SDL_Surface*> bases_;  // nullptr: unreadable
     struct TextureSurface {
@@ -86,6 +103,9 @@ private:
     std::unordered_map<std::string, TextureSurface> textureBases_;
     std::unordered_map<std::string, Variant> variants_;
     std::list<std::string> lru_;  // most recent first
+    std::unordered_map<std::string, int> variantsPerPath_;
+    // Exact sizes asked for but not built: for how many frames running, this frame and last.
+    std::unordered_map<std::string, int> missedNow_, missedLast_;
     size_t bytes_ = 0;
     size_t builds_ = 0;
 };

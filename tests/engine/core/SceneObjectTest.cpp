@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,28 @@ TEST_F(SceneObjectTest, WorldTransformFollowsParentRotationAndScale) {
     EXPECT_NEAR(child.transform.Position().x, 0, 1e-5);
     EXPECT_NEAR(child.transform.Position().y, 0, 1e-5);
     EXPECT_FLOAT_EQ(child.transform.RotationZ(), 90);
+}
+
+// Drawn mirror-then-rotate, a child of a mirrored parent must turn the other way to stay attached:
+// an arm raised to the right of a figure is raised to the left of its mirror image.
+TEST_F(SceneObjectTest, MirroredParentTurnsItsChildrensRotationTheOtherWay) {
+    auto& parent = SceneObject::Create("P");
+    parent.transform.SetLocalRotationZ(10);
+    parent.transform.SetLocalScale({-2, 2, 1});
+    auto& child = SceneObject::Create("C", &parent);
+    child.transform.SetLocalRotationZ(30);
+    EXPECT_FLOAT_EQ(child.transform.RotationZ(), -20);
+    // The point one unit along the child's own x axis, seen through the world rotation and the
+    // mirrored scale, lands where the transform chain puts it.
+    auto& tip = SceneObject::Create("T", &child);
+    tip.transform.SetLocalPosition({1, 0, 0});
+    float r = child.transform.RotationZ() * kDegToRad;
+    Vector3 drawn{-2 * std::cos(r), -2 * std::sin(r), 0};  // flipped x, then rotated
+    EXPECT_NEAR(tip.transform.Position().x, drawn.x, 1e-5);
+    EXPECT_NEAR(tip.transform.Position().y, drawn.y, 1e-5);
+    child.transform.SetRotationZ(45);
+    EXPECT_FLOAT_EQ(child.transform.RotationZ(), 45);
+    EXPECT_FLOAT_EQ(child.transform.LocalRotationZ(), -35);
 }
 
 TEST_F(SceneObjectTest, SceneLoadReplacesSceneButKeepsPersistentObjects) {

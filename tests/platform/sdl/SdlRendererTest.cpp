@@ -12,6 +12,7 @@
 #include "engine/render/UIImage.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlTextureCache.h"
 
 using namespace engine;
 
@@ -37,7 +38,8 @@ protected:
     SpriteRenderer& Sprite(const char* file, Vector3 pos, Color tint = Color::White()) {
         auto& o = SceneObject::Create(file);
         o.transform.SetPosition(pos);
-        auto& s = o.AddComponent<SpriteRenderer>(engine::Sprite::FromFile(std::string("test/") + file));
+        auto& s =
+            o.AddComponent<SpriteRenderer>(engine::Sprite::FromFile(std::string("test/") + file));
         s.SetColor(tint);
         return s;
     }
@@ -45,8 +47,12 @@ protected:
     platform::headless::HeadlessRunner runner;
 };
 
-int R(uint32_t c) { return (c >> 16) & 255; }
-int B(uint32_t c) { return c & 255; }
+int R(uint32_t c) {
+    return (c >> 16) & 255;
+}
+int B(uint32_t c) {
+    return c & 255;
+}
 
 TEST_F(SdlRendererTest, SimpleSpriteHasItsNaturalSizeAndTint) {
     // 64 px at 100 px a unit: 0.64 units, 46 view pixels, centred on (1, 1).
@@ -70,6 +76,60 @@ TEST_F(SdlRendererTest, FlipXMirrorsTheImage) {
     EXPECT_EQ(At(0.4f, 0), 0xff0000u);
 }
 
+int G(uint32_t c) {
+    return (c >> 8) & 255;
+}
+
+TEST_F(SdlRendererTest, TurnedSpriteLandsTurnedWithFlipsAndTint) {
+    // halves.png: red left, green right; 1.28 units wide at scale 4.
+    struct Case {
+        float degrees;
+        bool flipX;
+        Color tint;
+        Vector2 red, green;  // world points that show each half
+    };
+    const Case cases[] = {
+        {90, false, Color::White(), {0, -0.4f}, {0, 0.4f}},  // counter-clockwise: left goes down
+        {-90, false, Color::White(), {0, 0.4f}, {0, -0.4f}},
+        {90, true, Color::White(), {0, 0.4f}, {0, -0.4f}},     // mirrored first, then turned
+        {180, false, {1, 1, 1, 0.5f}, {0.4f, 0}, {-0.4f, 0}},  // half faded over black
+        {45, false, {0.5f, 1, 1, 1}, {-0.3f, -0.3f}, {0.3f, 0.3f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        auto& s = Sprite("halves.png", {0, 0, 0}, c.tint);
+        s.GetTransform().SetLocalScale({4, 4, 1});
+        s.GetTransform().SetLocalRotationZ(c.degrees);
+        s.SetFlipX(c.flipX);
+        Frame();
+        uint32_t red = At(c.red.x, c.red.y), green = At(c.green.x, c.green.y);
+        EXPECT_NEAR(R(red), 255 * c.tint.r * c.tint.a, 2);
+        EXPECT_EQ(G(red), 0);
+        EXPECT_NEAR(G(green), 255 * c.tint.a, 2);
+        EXPECT_EQ(R(green), 0);
+        // The turned square's corners: at 45 degrees the unturned corner is outside it.
+        float corner = c.degrees == 45 ? 0.58f : 0.6f;
+        EXPECT_EQ(At(corner, corner) != 0, c.degrees != 45);
+        s.Owner().SetActive(false);
+    }
+}
+
+TEST_F(SdlRendererTest, SpriteThatKeepsChangingSizeIsNotRasterisedEveryFrame) {
+    auto& s = Sprite("disc.svg", {0, 0, 0});
+    for (int i = 0; i < 60; ++i) {
+        s.GetTransform().SetLocalScale({3 + i * 0.02f, 3 + i * 0.02f, 1});
+        Frame();
+        ASSERT_EQ(At(0, 0), 0xff00ffu) << i;
+    }
+    // From 138 to 193 pixels across: a handful of stepped sizes, not one raster a frame.
+    size_t builds = runner.Renderer().Textures().BuildCount();
+    EXPECT_LE(builds, 6u);
+    for (int i = 0; i < platform::sdl::SdlTextureCache::kSteadyFrames; ++i) Frame();
+    // The size held: now drawn from a raster of exactly that size.
+    EXPECT_EQ(At(0, 0), 0xff00ffu);
+    EXPECT_EQ(runner.Renderer().Textures().BuildCount(), builds + 1);
+}
+
 TEST_F(SdlRendererTest, SlicedSpriteKeepsBordersAndStretchesTheMiddle) {
     auto& s = Sprite("panel.png", {0, 0, 0});
     s.SetDrawMode(SpriteDrawMode::Sliced);
@@ -78,12 +138,12 @@ TEST_F(SdlRendererTest, SlicedSpriteKeepsBordersAndStretchesTheMiddle) {
     sprite.border = {16, 16, 16, 16};  // 0.16 units: 11.5 px at any sliced size
     s.SetSprite(sprite);
     Frame();
-    EXPECT_EQ(At(-2.95f, 0), 0x0000ffu);   // left border
-    EXPECT_EQ(At(-2.75f, 0), 0xffff00u);   // the middle starts 0.16 in
-    EXPECT_EQ(At(0, 1.45f), 0x0000ffu);    // top border
+    EXPECT_EQ(At(-2.95f, 0), 0x0000ffu);  // left border
+    EXPECT_EQ(At(-2.75f, 0), 0xffff00u);  // the middle starts 0.16 in
+    EXPECT_EQ(At(0, 1.45f), 0x0000ffu);   // top border
     EXPECT_EQ(At(0, 1.25f), 0xffff00u);
-    EXPECT_EQ(At(2.9f, -1.4f), 0x0000ffu); // corner
-    EXPECT_EQ(At(3.1f, 0), 0u);            // outside
+    EXPECT_EQ(At(2.9f, -1.4f), 0x0000ffu);  // corner
+    EXPECT_EQ(At(3.1f, 0), 0u);             // outside
 }
 
 TEST_F(SdlRendererTest, VectorSpriteIsRasterisedAtItsDrawnSize) {
@@ -91,8 +151,8 @@ TEST_F(SdlRendererTest, VectorSpriteIsRasterisedAtItsDrawnSize) {
     s.GetTransform().SetLocalScale({5, 5, 1});  // 3.2 units across
     Frame();
     EXPECT_EQ(At(0, 0), 0xff00ffu);
-    EXPECT_EQ(At(1.4f, 0), 0xff00ffu);   // inside the disc's edge (r = 1.5)
-    EXPECT_EQ(At(1.4f, 1.4f), 0u);       // outside the disc, inside its square
+    EXPECT_EQ(At(1.4f, 0), 0xff00ffu);  // inside the disc's edge (r = 1.5)
+    EXPECT_EQ(At(1.4f, 1.4f), 0u);      // outside the disc, inside its square
 }
 
 TEST_F(SdlRendererTest, SortingLayerAndOrderDecideWhatIsOnTop) {
@@ -122,9 +182,9 @@ TEST_F(SdlRendererTest, SpotLightLightsOnlyItsCone) {
     spot.SetIntensity(0.8f);
     Frame();
     uint32_t lit = At(-3, 0.5f), side = At(-1, 0.5f), far = At(3, 0);
-    EXPECT_GT(R(lit), 240);          // ambient 0.2 + 0.8 inside the inner cone and radius
-    EXPECT_NEAR(R(far), 51, 2);      // ambient only
-    EXPECT_NEAR(R(side), 51, 2);     // beside the cone
+    EXPECT_GT(R(lit), 240);       // ambient 0.2 + 0.8 inside the inner cone and radius
+    EXPECT_NEAR(R(far), 51, 2);   // ambient only
+    EXPECT_NEAR(R(side), 51, 2);  // beside the cone
     EXPECT_EQ(R(lit), B(lit));
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+// Draws a picture turned, scaled and mirrored onto an ARGB8888 view: every view pixel inside the
+// transformed picture is mapped back into it and sampled bilinearly, tinted and blended over what
+// is there (the view's alpha accumulates coverage, as SoftBlit does). Parts of animated figures
+// turn and stretch every frame, so this runs for many sprites a frame; SDL's own rotated copy
+// costs about a hundred times more per sprite.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/SoftBlit.h"
+
+namespace platform::sdl {
+
+// A picture prepared for sampling: premultiplied alpha, so colours next to transparent pixels do
+// not bleed dark, and a border of one transparent pixel all round, so edges fade out over a pixel
+// and the sampler never reads outside the picture.
+struct AffineSource {
+    int width = 0, height = 0;  // the picture, without the border
+    int stride = 0;             // pixels per row: width + 2
+    std::vector<uint32_t> pixels;
+
+    // From straight-alpha ARGB8888 pixels (`pitch` bytes a row).
+    static AffineSource From(const uint32_t* pixels, int pitch, int width, int height);
+    size_t Bytes() const { return pixels.size() * sizeof(uint32_t); }
+};
+
+// Where the picture lands: view position = origin + u * uAxis + v * vAxis for picture coordinates
+// (u, v) in pixels from its top-left corner (u to the right, v down the picture). Any 2x2 matrix
+// that is not degenerate: rotation, scale and mirroring alike.
+struct AffinePlacement {
+    float originX = 0, originY = 0;
+    float uAxisX = 1, uAxisY = 0;
+    float vAxisX = 0, vAxisY = 1;
+};
+
+// The view area drawing may touch: [x0, x1) x [y0, y1).
+struct ClipRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Draws `source` at `placement` onto `dst` (`dstPitch` bytes a row), inside `clip`.
+void AffineBlit(const AffineSource& source, const AffinePlacement& placement, uint32_t* dst,
+                int dstPitch, ClipRect clip, BlitTint tint);
+
+}  // namespace platform::sdl
