@@ -17,6 +17,7 @@
 #include "engine/render/UIImage.h"
 #include "engine/text/UILabel.h"
 #include "game/ads/house/SelfAdWithButton.h"
+#include "platform/ads/SdkEventLog.h"
 
 using namespace engine;
 
@@ -42,7 +43,18 @@ public:
         Report(call.name, std::move(atText), call.run).Forget();
     }
 
+    // A line of the networks' side: "ads-sdk: adMob interstitial: loaded".
+    void ShowSdkEvent(const std::string& event) { Show("ads-sdk: " + event); }
+
 protected:
+    void Awake() override {
+        WeakRef<AdCallRunner> self(this);
+        platform::ads::SdkEventLog::SetListener([self](const std::string& event) {
+            if (self) self->ShowSdkEvent(event);
+        });
+    }
+    void OnDestroy() override { platform::ads::SdkEventLog::SetListener({}); }
+
     void Update() override {
         while (next_ < schedule_.size() && schedule_[next_].at <= Time::Seconds()) {
             const ScheduledAdCall& due = schedule_[next_++];
@@ -61,9 +73,11 @@ private:
         } catch (...) {
             result = RewardResult(AdsStatus::INTERNAL_ERROR, AdCause(std::current_exception()));
         }
-        std::string line = AdCallLine(atText, name, result);
+        if (self) self->Show(AdCallLine(atText, name, result));
+    }
+
+    void Show(const std::string& line) {
         if (onLine_) onLine_(line);
-        if (!self) co_return;
         lines_.push_back(line);
         if (lines_.size() > kLogLines) lines_.pop_front();
         std::string text;
