@@ -43,8 +43,12 @@ public:
         Report(call.name, std::move(atText), call.run).Forget();
     }
 
-    // A line of the networks' side: "ads-sdk: adMob interstitial: loaded".
-    void ShowSdkEvent(const std::string& event) { Show("ads-sdk: " + event); }
+    // A line of the networks' side: "ads-sdk: 2.05 adMob interstitial: loaded".
+    void ShowSdkEvent(const std::string& event) {
+        char when[32];
+        std::snprintf(when, sizeof when, "%.2f", Time::Seconds());
+        Show(std::string("ads-sdk: ") + when + " " + event);
+    }
 
 protected:
     void Awake() override {
