@@ -24,8 +24,9 @@ using namespace engine;
 namespace {
 
 constexpr size_t kLogLines = 12;
-// Time after the last scheduled call for it to end (loads, the one-frame close).
-constexpr double kTailSeconds = 5;
+// Time after the last scheduled call for it to end: a network's connect time-out (5 s) and a
+// provider's load time-out (up to 15 s) on top of the one-frame close.
+constexpr double kTailSeconds = 20;
 
 // Runs the calls when their time comes and reports each one's end.
 class AdCallRunner : public Component {

@@ -1,7 +1,5 @@
 #include "platform/ads/sim/SimulatedAdMobSdk.h"
 
-#include <stdexcept>
-
 #include "engine/core/SceneObject.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/UIImage.h"
@@ -187,7 +185,8 @@ SimulatedAdMobSdk::SimulatedAdMobSdk(std::shared_ptr<const SimulationSettings> s
     : network_(std::make_shared<SimulatedNetwork>(std::move(settings))) {}
 
 void SimulatedAdMobSdk::Initialize(const std::string& appId) {
-    if (initialized_) throw std::logic_error("the AdMob SDK is initialised once");
+    // Started once per process; a second call changes nothing, as with the real one.
+    if (initialized_) return Note("sdk", "already initialised");
     initialized_ = true;
     Note("sdk", "initialised with app " + appId);
 }

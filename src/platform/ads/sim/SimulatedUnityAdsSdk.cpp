@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <stdexcept>
 
 #include "engine/core/Time.h"
 #include "engine/task/Scheduler.h"
@@ -34,7 +33,8 @@ std::string SimulatedUnityAdsSdk::KindOf(const std::string& placementId) {
 }
 
 void SimulatedUnityAdsSdk::Initialize(const std::string& gameId, bool testMode) {
-    if (initialized_) throw std::logic_error("the Unity Ads SDK is initialised once");
+    // Started once per process; a second call changes nothing, as with the real one.
+    if (initialized_) return Note("sdk", "already initialised");
     initialized_ = true;
     Note("sdk", "initialised with game " + gameId + (testMode ? " in test mode" : ""));
     for (const auto& placement : KnownPlacements()) Ready(placement);
