@@ -85,7 +85,7 @@ SimulatedAdScreen& SimulatedAdScreen::Open(SceneObject* parent, const TestAdLook
     screen.look_ = look;
     screen.onReward_ = std::move(onReward);
     screen.onClosed_ = std::move(onClosed);
-    screen.remaining_ = look.rewardSeconds;
+    screen.rewardAt_ = Time::Seconds() + look.rewardSeconds;
     if (look.rewardSeconds > 0) {
         screen.countdown_ =
             &AddLabel(AddRect("Countdown", creative, {0.5f, 0.5f}, {0, -90}, {900, 110}), "", 64,
@@ -129,8 +129,8 @@ void SimulatedAdScreen::Close() {
 
 void SimulatedAdScreen::Update() {
     if (closed_ || rewarded_ || look_.rewardSeconds <= 0) return;
-    remaining_ -= Time::DeltaTime();
-    if (remaining_ > 0) {
+    // Measured against the clock, not summed from frame deltas, so the reward lands on time.
+    if (Time::Seconds() < rewardAt_ - 1e-9) {
         ShowRemaining();
         return;
     }
@@ -141,8 +141,9 @@ void SimulatedAdScreen::Update() {
 
 void SimulatedAdScreen::ShowRemaining() {
     if (!countdown_) return;
-    countdown_->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(remaining_))) +
-                        " s");
+    countdown_->SetText(
+        "Reward in " +
+        std::to_string(static_cast<int>(std::ceil(rewardAt_ - Time::Seconds() - 1e-9))) + " s");
 }
 
 }  // namespace platform::ads

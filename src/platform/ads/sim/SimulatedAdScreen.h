@@ -46,7 +46,7 @@ private:
     Reward onReward_;
     Closed onClosed_;
     engine::UILabel* countdown_ = nullptr;
-    double remaining_ = 0;
+    double rewardAt_ = 0;  // game time of the reward
     bool rewarded_ = false;
     bool closed_ = false;
 };
