@@ -13,14 +13,16 @@
 #include "game/net/NembraConst.h"
 
 engine::Task<void> AdManager::UpdateRatio() {
-    if (!_adConfig) throw std::logic_error("UpdateRatio before Init");
+    if (!adConfig_) throw std::logic_error("UpdateRatio before Init");
     engine::WeakRef<AdManager> self(this);
-    std::string url = Nembra::AdsServer::HOST + "/ads/" + _adConfig->AppId().value_or("") + "/" +
+    std::string url = Nembra::AdsServer::HOST + "/ads/" + adConfig_->AppId().value_or("") + "/" +
                       "Android" + "/ratio";
     std::exception_ptr failure;
     try {
         // Named locals, not temporaries, around co_await: g++ 12 mishandles temporaries there.
-        auto sending = Nembra::HttpRequest::Get(url).SendRequest();
+        auto sending = Nembra::HttpRequest::Get(url)
+                           .SetMaxResponseBytes(AdRatio::Kind().maxBytes)
+                           .SendRequest();
         Nembra::HttpResponse response = co_await sending;
         if (!response.IsDone()) co_return;
         // However large or odd the answer, the frame loop never waits for its parse, and the
@@ -33,7 +35,8 @@ engine::Task<void> AdManager::UpdateRatio() {
         co_await caching;
         if (AdManager* manager = self.Get()) {
             manager->ReplaceRatio(ratio);
-            engine::Log::Write("ads: ratios from " + url + " applied: " + ratio.Describe());
+            engine::Log::Write("ads: ratios from " + url +
+                               " applied: " + manager->DescribePickers());
         }
     } catch (...) {
         failure = std::current_exception();

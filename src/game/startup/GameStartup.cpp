@@ -20,9 +20,11 @@
 #include "game/net/HttpService.h"
 #include "game/net/NFileCache.h"
 #include "game/net/NembraConst.h"
+#include "game/startup/LangManager.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "game/startup/StartupScenes.h"
 #include "platform/ads/AdNetworkSdks.h"
+#include "platform/sdl/text/FontLibrary.h"
 #include "platform/services/ClipFileLoader.h"
 #include "platform/services/DeviceModel.h"
 #include "platform/services/LocaleLanguage.h"
@@ -62,8 +64,10 @@ SystemLanguageKind ToSystemLanguageKind(platform::SystemLanguage language) {
 bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
     rhythm::RhythmSettings::Reset();
     rhythm::RhythmSettings::audioOffset = settings.audioOffsetMs / 1000.0;
-    rhythm::RhythmSettings::autoplayAccuracy = settings.autoplayAccuracy;
+    rhythm::RhythmSettings::autoplayHitRate = settings.autoplayHitRate;
+    rhythm::RhythmSettings::autoplaySpread = settings.autoplaySpreadMs / 1000.0;
     rhythm::RhythmSettings::autoplaySeed = settings.seed;
+    // The parser has checked the keys and named their origin in its message.
     if (!settings.laneKeys.empty() && !rhythm::RhythmSettings::ParseLaneKeys(settings.laneKeys)) {
         error = "--lane-keys needs four different key names, e.g. D,F,J,K";
         return false;
@@ -72,11 +76,20 @@ bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
 }
 
 namespace {
+bool gRunFailed = false;
+
 void ConnectServices() {
     platform::ClipFileLoader::Install();
     Nembra::HttpRequest::SetDeviceModelProvider([] { return platform::DeviceModel::Get(); });
     // Writes a kill or a crash cut short in an earlier run left temporaries behind.
     Nembra::NFileCache::SweepStaleTemporaries();
+    // CJK text takes the glyph forms of the language: set before the first text is drawn (the
+    // start-up language change), and again whenever the language changes.
+    LangManager::ChangeLanguageEvent().add([](Lang lang, const std::string&) {
+        platform::sdl::FontLibrary::SetRegion(lang == Lang::TraditionalChinese
+                                                  ? platform::sdl::FontRegion::TraditionalChinese
+                                                  : platform::sdl::FontRegion::Japanese);
+    });
 }
 
 // The simulated networks ask the ad server, through the game's HTTP client, and draw their ads
@@ -104,6 +117,8 @@ void ApplyDeploymentSettings(const LaunchSettings& settings) {
     ConnectAdNetworks();
 }
 
+}  // namespace
+
 StartupSteps GameStartupSteps() {
     StartupSteps steps;
     steps.systemLanguage = [] {
@@ -121,9 +136,13 @@ StartupSteps GameStartupSteps() {
     };
     return steps;
 }
-}  // namespace
+
+bool GameRunFailed() {
+    return gRunFailed;
+}
 
 std::string ConfigureGame(const LaunchSettings& settings) {
+    gRunFailed = false;
     LoadTerms();
     ConnectServices();
     ApplyDeploymentSettings(settings);
@@ -135,6 +154,8 @@ std::string ConfigureGame(const LaunchSettings& settings) {
         rhythm::RhythmTestScene::Register(settings.song, [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
+            // A song that could not be played is a failed run, not a result.
+            if (line.rfind("rhythm-test: error:", 0) == 0) gRunFailed = true;
             engine::FrameLoop::RequestQuit();
         });
     }

@@ -13,6 +13,7 @@
 #include "game/ads/providers/AdMobProvider.h"
 #include "game/ads/providers/SelfAdsProvider.h"
 #include "game/ads/providers/UnityAdsProvider.h"
+#include "game/net/HostileJson.h"
 
 namespace {
 
@@ -133,9 +134,8 @@ TEST_F(AdManagerTest, DamagedCacheIsLoggedAndInitGoesOn) {
 // What a hostile server got into the cache in an earlier run costs neither the process nor a
 // frame: too deep, too big, or padded with a NUL and garbage, each is refused before use.
 TEST_F(AdManagerTest, HostileCachedDocumentsAreRefusedAndInitGoesOn) {
-    std::string wide = R"({"banner": {}, "interstitial": {)";
-    for (int i = 0; i < 100'000; ++i) wide += (i ? ",\"p" : "\"p") + std::to_string(i) + "\":1";
-    wide += R"(}, "rewardVideo": {}})";
+    std::string wide = R"({"banner": {}, "interstitial": )" + hostilejson::WideTable(100'000) +
+                       R"(, "rewardVideo": {}})";
     const std::string good = R"({"banner": {}, "interstitial": {"b": 1}, "rewardVideo": {}})";
     struct Case {
         const char* what;
@@ -143,8 +143,7 @@ TEST_F(AdManagerTest, HostileCachedDocumentsAreRefusedAndInitGoesOn) {
         const char* reason;
     };
     const Case cases[] = {
-        {"nested 30,000 deep",
-         R"({"banner": )" + std::string(30'000, '[') + std::string(30'000, ']') + "}",
+        {"nested 30,000 deep", R"({"banner": )" + hostilejson::Nested(30'000) + "}",
          "nested deeper than 64 levels"},
         {"100,000 providers", wide, "more than the 65536 allowed"},
         {"50 MB (sparse)", "", "more than the 65536 allowed"},

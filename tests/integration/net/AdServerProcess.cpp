@@ -15,6 +15,8 @@
 #include <regex>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "platform/http/HttpClient.h"
 
 extern char** environ;
