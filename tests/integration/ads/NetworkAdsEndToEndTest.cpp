@@ -146,6 +146,6 @@ INSTANTIATE_TEST_SUITE_P(
              "ads-test: 6 interstitial -> SUCCESS$", "adMob interstitial: failed to load"},
             {"unity video: shown"},
             3}),
-    [](const ::testing::TestParamInfo<AdsRun>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AdsRun>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -41,7 +41,9 @@ TEST_F(AdServerSimulationTest, SettingsDecideFillLatencyMessageAndSilencePerNetw
         auto answer = Load("adMob", "interstitial");
         fills.push_back(answer["fill"]);
         EXPECT_EQ(answer["latencyMs"], 12000);
-        if (!answer["fill"]) EXPECT_EQ(answer["message"], "No fill.");
+        if (!answer["fill"]) {
+            EXPECT_EQ(answer["message"], "No fill.");
+        }
     }
     EXPECT_EQ(fills, (std::vector<bool>{false, true, false, true}));
     EXPECT_EQ(Load("adMob", "rewardVideo")["fill"], true);   // other kinds untouched

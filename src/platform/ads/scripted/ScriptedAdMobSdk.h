@@ -29,8 +29,8 @@ class ScriptedAdMobSdk : public AdMobSdk {
 public:
     class Banner : public AdMobBannerView {
     public:
-        Banner(ScriptedAdMobSdk& sdk, std::string unitId, AdMobSize size, AdMobPosition position)
-            : unitId(std::move(unitId)), size(size), position(position), sdk_(sdk) {}
+        Banner(ScriptedAdMobSdk& sdk, std::string unit, AdMobSize bannerSize, AdMobPosition at)
+            : unitId(std::move(unit)), size(bannerSize), position(at), sdk_(sdk) {}
         void LoadAd(const AdMobRequest&) override;
         void Show() override { shown = true; }
         void Hide() override { shown = false; }
@@ -46,8 +46,8 @@ public:
 
     class Interstitial : public AdMobInterstitial {
     public:
-        Interstitial(ScriptedAdMobSdk& sdk, std::string unitId)
-            : unitId(std::move(unitId)), sdk_(sdk) {}
+        Interstitial(ScriptedAdMobSdk& sdk, std::string unit)
+            : unitId(std::move(unit)), sdk_(sdk) {}
         void LoadAd(const AdMobRequest&) override;
         bool IsLoaded() const override { return loaded; }
         void Show() override { shows++; }
