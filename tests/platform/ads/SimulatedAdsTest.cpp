@@ -67,7 +67,8 @@ TEST_F(SimulatedAdsTest, LoadsAnswerAfterTheServersLatencyWithItsOutcome) {
         {R"({"fill": true, "latencyMs": 2500})", {"2.50 loaded"}},
         {R"({"fill": false, "latencyMs": 1000, "message": "No fill."})", {"1.00 failed No fill."}},
         {R"({"fill": true, "neverAnswer": true})", {}},
-        {"not json", {"5.00 failed Network error: the server's answer is not JSON"}},
+        {"not json", {"5.00 failed Network error: not a simulation answer"}},
+        {R"({"id": "Lumivale"})", {"5.00 failed Network error: not a simulation answer"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);

@@ -43,8 +43,8 @@ void SimulatedNetwork::Load(const std::string& network, const std::string& kind,
             return;
         }
         nlohmann::json doc = nlohmann::json::parse(result.body, nullptr, false);
-        if (!doc.is_object()) {
-            AnswerAt(giveUp, answer, Failure("Network error: the server's answer is not JSON"));
+        if (!doc.is_object() || !doc.contains("fill")) {
+            AnswerAt(giveUp, answer, Failure("Network error: not a simulation answer"));
             return;
         }
         if (doc.value("neverAnswer", false)) return;
