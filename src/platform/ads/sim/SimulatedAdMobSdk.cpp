@@ -1,5 +1,7 @@
 #include "platform/ads/sim/SimulatedAdMobSdk.h"
 
+#include <functional>
+
 #include "engine/core/SceneObject.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/UIImage.h"
@@ -20,6 +22,28 @@ engine::SceneObject* Overlay(const SimulatedNetwork& network) {
     return network.Settings().overlay ? network.Settings().overlay() : nullptr;
 }
 
+// Asks the network for one load of `kind` for `object` (held weakly) and raises the object's
+// loaded or failed-to-load event with the answer; `filled` records a fill first.
+template <class Object>
+void LoadFor(const std::shared_ptr<Object>& object, SimulatedNetwork& network, const char* what,
+             const char* kind, std::function<void(Object&, bool)> filled) {
+    Note(what, "load requested");
+    std::weak_ptr<Object> weak = object;
+    std::string name = what;
+    network.Load(kNetwork, kind, [weak, name, filled](const SimulatedOutcome& outcome) {
+        auto self = weak.lock();
+        if (!self) return;
+        filled(*self, outcome.fill);
+        if (outcome.fill) {
+            Note(name, "loaded");
+            self->OnAdLoaded.Invoke();
+        } else {
+            Note(name, "failed to load: " + outcome.message);
+            self->OnAdFailedToLoad.Invoke(outcome.message);
+        }
+    });
+}
+
 // A banner-sized placeholder at the bottom or top of the overlay, up while shown and loaded.
 class SimBannerView : public AdMobBannerView, public std::enable_shared_from_this<SimBannerView> {
 public:
@@ -27,21 +51,11 @@ public:
         : network_(std::move(network)), size_(size), position_(position) {}
 
     void LoadAd(const AdMobRequest&) override {
-        Note("banner", "load requested");
-        std::weak_ptr<SimBannerView> weak = weak_from_this();
-        network_->Load(kNetwork, "banner", [weak](const SimulatedOutcome& outcome) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->loaded_ = outcome.fill;
-            self->Refresh();
-            if (outcome.fill) {
-                Note("banner", "loaded");
-                self->OnAdLoaded.Invoke();
-            } else {
-                Note("banner", "failed to load: " + outcome.message);
-                self->OnAdFailedToLoad.Invoke(outcome.message);
-            }
-        });
+        LoadFor<SimBannerView>(shared_from_this(), *network_, "banner", "banner",
+                               [](SimBannerView& self, bool fill) {
+                                   self.loaded_ = fill;
+                                   self.Refresh();
+                               });
     }
     void Show() override {
         showing_ = true;
@@ -91,20 +105,8 @@ public:
         : network_(std::move(network)) {}
 
     void LoadAd(const AdMobRequest&) override {
-        Note("interstitial", "load requested");
-        std::weak_ptr<SimInterstitial> weak = weak_from_this();
-        network_->Load(kNetwork, "interstitial", [weak](const SimulatedOutcome& outcome) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->loaded_ = outcome.fill;
-            if (outcome.fill) {
-                Note("interstitial", "loaded");
-                self->OnAdLoaded.Invoke();
-            } else {
-                Note("interstitial", "failed to load: " + outcome.message);
-                self->OnAdFailedToLoad.Invoke(outcome.message);
-            }
-        });
+        LoadFor<SimInterstitial>(shared_from_this(), *network_, "interstitial", "interstitial",
+                                 [](SimInterstitial& self, bool fill) { self.loaded_ = fill; });
     }
     bool IsLoaded() const override { return loaded_; }
     void Show() override {
@@ -134,20 +136,11 @@ public:
         : network_(std::move(network)) {}
 
     void LoadAd(const AdMobRequest&, const std::string&) override {
-        Note("rewarded video", "load requested");
-        std::weak_ptr<SimRewardedVideo> weak = weak_from_this();
-        network_->Load(kNetwork, "rewardVideo", [weak](const SimulatedOutcome& outcome) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (outcome.fill) {
-                self->loaded_ = true;
-                Note("rewarded video", "loaded");
-                self->OnAdLoaded.Invoke();
-            } else {
-                Note("rewarded video", "failed to load: " + outcome.message);
-                self->OnAdFailedToLoad.Invoke(outcome.message);
-            }
-        });
+        // A failed load leaves a video loaded earlier as it was.
+        LoadFor<SimRewardedVideo>(shared_from_this(), *network_, "rewarded video", "rewardVideo",
+                                  [](SimRewardedVideo& self, bool fill) {
+                                      if (fill) self.loaded_ = true;
+                                  });
     }
     bool IsLoaded() const override { return loaded_; }
     void Show() override {
