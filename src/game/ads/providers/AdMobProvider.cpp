@@ -146,16 +146,19 @@ engine::Task<RewardResult> AdMobProvider::LoadInterstitial() {
         auto ad = Sdk().CreateInterstitial(interstitialUnitId.value_or(""));
         InterstitialLoadResult.reset();
         auto ids = std::make_shared<std::pair<int, int>>(0, 0);
-        auto detach = [ad, ids] {
-            ad->OnAdLoaded.RemoveListener(ids->first);
-            ad->OnAdFailedToLoad.RemoveListener(ids->second);
+        // Weak: the handlers live in the object, which must not keep itself alive.
+        std::weak_ptr<platform::ads::AdMobInterstitial> weakAd = ad;
+        auto detach = [weakAd, ids] {
+            if (auto held = weakAd.lock()) {
+                held->OnAdLoaded.RemoveListener(ids->first);
+                held->OnAdFailedToLoad.RemoveListener(ids->second);
+            }
         };
         ids->first = ad->OnAdLoaded.AddListener([this, life, detach] {
             if (life.expired()) return;
             InterstitialLoadResult = Loaded();
             detach();
         });
-        std::weak_ptr<platform::ads::AdMobInterstitial> weakAd = ad;
         ids->second = ad->OnAdFailedToLoad.AddListener(
             [this, life, detach, weakAd](const std::string& message) {
                 if (life.expired()) return;
