@@ -135,7 +135,7 @@ void SimulatedAdScreen::Update() {
         return;
     }
     rewarded_ = true;
-    if (countdown_) countdown_->SetText("Reward earned: you may close the ad");
+    if (countdown_) countdown_->SetText("Reward earned");
     if (onReward_) onReward_();
 }
 
