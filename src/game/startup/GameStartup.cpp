@@ -18,11 +18,13 @@
 #include "game/net/AdServerLog.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
+#include "game/net/HttpService.h"
 #include "game/net/NFileCache.h"
 #include "game/net/NembraConst.h"
 #include "game/startup/LangManager.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "game/startup/StartupScenes.h"
+#include "platform/ads/AdNetworkSdks.h"
 #include "platform/sdl/text/FontLibrary.h"
 #include "platform/services/ClipFileLoader.h"
 #include "game/stage/AutoControls.h"
@@ -95,6 +97,20 @@ void ConnectServices() {
     });
 }
 
+// The simulated networks ask the ad server, through the game's HTTP client, and draw their ads
+// on the ad overlay.
+void ConnectAdNetworks() {
+    platform::ads::SimulationSettings sim;
+    sim.serverUrl = Nembra::NembraConst::ADS_SERVER;
+    sim.send = [](platform::HttpRequestData request, platform::HttpClient::Callback done) {
+        Nembra::HttpService::Send(std::move(request), std::move(done));
+    };
+    sim.overlay = []() -> engine::SceneObject* {
+        return AdManager::HasInstance() ? &AdManager::Instance().Owner() : nullptr;
+    };
+    platform::ads::AdNetworkSdks::ConfigureSimulation(std::move(sim));
+}
+
 void ApplyDeploymentSettings(const LaunchSettings& settings) {
     if (!settings.adsServer.empty()) Nembra::NembraConst::SetAdsServer(settings.adsServer);
     if (!settings.checkUrl.empty()) Nembra::NembraConst::CHECK_URL = settings.checkUrl;
@@ -103,6 +119,7 @@ void ApplyDeploymentSettings(const LaunchSettings& settings) {
         AdSettings::SetAdMobInterstitialUnitId(settings.admobInterstitialId);
     if (!settings.admobRewardId.empty()) AdSettings::SetAdMobVideoUnitId(settings.admobRewardId);
     if (!settings.unityGameId.empty()) AdSettings::SetUnityGameId(settings.unityGameId);
+    ConnectAdNetworks();
 }
 
 }  // namespace
