@@ -203,13 +203,12 @@ void SdlRenderer::DrawWorld(const engine::FrameDrawList& frame) {
     SDL_RenderFlush(world_.renderer);
     SDL_RenderFlush(view_.renderer);
     UpscaleWorld(world_.surface, view_.surface);
-    DrawLabelsOverScaledWorld(frame, p);
+    DrawLabelsOverScaledWorld(frame, p, changesColour && !frame.world.empty());
 }
 
 void SdlRenderer::DrawLabelsOverScaledWorld(const engine::FrameDrawList& frame,
-                                            const Projection& world) {
+                                            const Projection& world, bool lit) {
     const Projection p = Projection::World(frame, {width_, height_});
-    const bool lit = frame.lit && light_->Width() > 0;
     for (const engine::DrawItem* item : deferredLabels_) {
         engine::Color light{1, 1, 1, 1};
         if (lit) {

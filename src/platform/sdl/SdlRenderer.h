@@ -87,7 +87,9 @@ private:
     bool WorldIsScaled() const { return world_.surface != nullptr; }
     void Clear(Target& t, const engine::FrameDrawList& frame);
     void DrawWorld(const engine::FrameDrawList& frame);
-    void DrawLabelsOverScaledWorld(const engine::FrameDrawList& frame, const Projection& world);
+    // `lit`: the light map was built this frame (labels take its light).
+    void DrawLabelsOverScaledWorld(const engine::FrameDrawList& frame, const Projection& world,
+                                   bool lit);
     void DrawUI(const engine::FrameDrawList& frame);
     void DrawItem(const engine::DrawItem& item, const Projection& p, Target& t);
     void DrawLabel(const engine::DrawItem& item, const Projection& p, engine::Color light);
