@@ -30,9 +30,7 @@ double WallSeconds() {
 SdlHost::SdlHost(const HostOptions& options)
     : options_(options), screenshots_(options.screenshots) {}
 
-SdlHost::~SdlHost() {
-    Close();
-}
+SdlHost::~SdlHost() { Close(); }
 
 bool SdlHost::Open() {
     // Touches arrive as touches; SDL's mouse copies of them would count twice.
@@ -47,9 +45,8 @@ bool SdlHost::Open() {
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ =
-        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(16, options_.width), std::max(9, options_.height), flags);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(16, options_.width), std::max(9, options_.height), flags);
     if (!window_) {
         engine::Log::Write(std::string("window: cannot open: ") + SDL_GetError());
         return false;
@@ -67,13 +64,9 @@ void SdlHost::Close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
-void SdlHost::OnResize() {
-    view_->Follow();
-}
+void SdlHost::OnResize() { view_->Follow(); }
 
-void SdlHost::Present() {
-    view_->Present();
-}
+void SdlHost::Present() { view_->Present(); }
 
 void SdlHost::Pump(bool& running) {
     SDL_PumpEvents();
@@ -94,15 +87,12 @@ void SdlHost::Pump(bool& running) {
             default:
                 break;
         }
-        auto event = SdlInputTranslator::Translate(e, 0, engine::Screen::WindowWidth(),
-                                                   engine::Screen::WindowHeight());
+        auto event = SdlInputTranslator::Translate(e, 0, engine::Screen::WindowWidth(), engine::Screen::WindowHeight());
         if (event) pending_.push_back({*event, wall});
     }
 }
 
-void SdlHost::TakeScreenshots(double now) {
-    screenshots_.TakeDue(now);
-}
+void SdlHost::TakeScreenshots(double now) { screenshots_.TakeDue(now); }
 
 int SdlHost::Run() {
     if (!Open()) return 1;
@@ -110,14 +100,14 @@ int SdlHost::Run() {
     OnResize();
     renderer_ = std::make_unique<SdlRenderer>(engine::Screen::Width(), engine::Screen::Height(),
                                               options_.assetRoot, options_.renderScale);
+    view_->Attach(renderer_.get());
     engine::RenderSystem::Install(renderer_.get());
     engine::Input::Install();
     if (options_.onStart) options_.onStart();
 
     double fps = options_.targetFps;
     SDL_DisplayMode mode;
-    if (fps <= 0 && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
-        fps = mode.refresh_rate;
+    if (fps <= 0 && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) fps = mode.refresh_rate;
     if (fps <= 0) fps = 60;
     const double interval = 1.0 / fps;
 
@@ -137,18 +127,15 @@ int SdlHost::Run() {
             Present();
             double now = engine::Time::UnscaledSeconds();
             TakeScreenshots(now);
-            if (options_.quitAfterSeconds && now >= *options_.quitAfterSeconds - 1e-9)
-                running = false;
+            if (options_.quitAfterSeconds && now >= *options_.quitAfterSeconds - 1e-9) running = false;
             if (engine::FrameLoop::QuitRequested()) running = false;
             nextFrame += interval;
             if (nextFrame < wall) nextFrame = wall + interval;  // behind: no catching up in a burst
         }
         Pump(running);
         double left = nextFrame - WallSeconds();
-        if (left > 0.0007)
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        else if (left > 0)
-            std::this_thread::yield();
+        if (left > 0.0007) std::this_thread::sleep_for(std::chrono::microseconds(500));
+        else if (left > 0) std::this_thread::yield();
     }
 
     screenshots_.Finish();

@@ -1,9 +1,8 @@
 #pragma once
-// The real host: a resizable SDL window that keeps the 16:9 view letter-boxed in the size the
-// window really has (WindowView), F11 for full screen, closing the window quits. Frames follow the
-// wall clock at the target rate; between frames it pumps SDL events every half millisecond or so
-// (rather than blocking in vsync), so every input event carries its own time to about a
-// millisecond, whatever the frame rate.
+// The real host: a resizable SDL window that keeps the 16:9 view letter-boxed, F11 for full
+// screen, closing the window quits. Frames follow the wall clock at the target rate; between
+// frames it pumps SDL events every half millisecond or so (rather than blocking in vsync), so
+// every input event carries its own time to about a millisecond, whatever the frame rate.
 #include <memory>
 #include <vector>
 
