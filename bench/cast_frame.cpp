@@ -21,8 +21,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "DenseSong.h"
 #include "engine/clip/ClipPlayer.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -34,10 +36,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/UILabel.h"
 #include "engine/text/WorldLabel.h"
+#include "game/cast/CastTestScene.h"
 #include "platform/headless/OffscreenHost.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextureCache.h"
 #include "platform/services/ClipFileLoader.h"
+#include "rhythm/RhythmSettings.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -234,15 +238,27 @@ void BuildShippedClipStage() {
     NotesLightsAndLabels();
 }
 
+// The real stage as the cast-test scene shows it, with the dense benchmark song autoplayed over
+// it: after its warm-up every actor and the mirror ball are in and the disco lights are on.
+void BuildCastTest() {
+    static const rhythm::SongItem song = benchsong::DenseSong();
+    platform::ClipFileLoader::Install();  // as the game's start-up does
+    rhythm::RhythmSettings::autoplayHitRate = 1.0;
+    CastTestScene::Register(0.5, song);
+    engine::SceneManager::LoadSceneNow(CastTestScene::kName);
+}
+
 struct SceneCase {
     const char* name;
     void (*build)();
+    int warmFrames = 30;  // frames run before timing starts
 };
 
-// The scenes measured. The real cast-test stage joins here once it exists.
+// The scenes measured.
 const std::vector<SceneCase>& Scenes() {
     static const std::vector<SceneCase> scenes = {{"stand-in", BuildCastLikeStage},
-                                                  {"shipped-clips", BuildShippedClipStage}};
+                                                  {"shipped-clips", BuildShippedClipStage},
+                                                  {"cast-test", BuildCastTest, 60 * 9}};
     return scenes;
 }
 
@@ -343,7 +359,7 @@ void RunFrames(benchmark::State& state, const SceneCase& scene, int width, int h
         sdl = std::make_unique<SdlReference>(width, height);
         engine::RenderSystem::Install(sdl.get());
     }
-    for (int i = 0; i < 30; ++i) runner.StepFrame();  // caches warm, as after the first second
+    for (int i = 0; i < scene.warmFrames; ++i) runner.StepFrame();  // caches warm
     std::vector<double> ms;
     for (auto _ : state) {
         auto t0 = Clock::now();

@@ -14,6 +14,7 @@
 #include "game/ads/SelfAdsUI.h"
 #include "game/ads/house/SelfAdManager.h"
 #include "game/ads/test/AdsTestScene.h"
+#include "game/cast/CastTestScene.h"
 #include "game/net/AdServerLog.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
@@ -142,6 +143,9 @@ std::string ConfigureGame(const LaunchSettings& settings) {
             engine::FrameLoop::RequestQuit();
         });
     }
+    if (settings.scene == CastTestScene::kName)
+        CastTestScene::Register(settings.discoAt.value_or(CastTestScene::kDefaultDiscoAt),
+                                settings.songGiven ? std::optional<int>(settings.song) : std::nullopt);
     if (settings.scene == engine::ClipTestScene::kName)
         engine::ClipTestScene::Register(platform::ClipFileLoader().ClipNames(), settings.clip,
                                         settings.clip.empty() ? "stage/backdrop.svg" : "");

@@ -173,7 +173,8 @@ ParseResult ParseLaunchSettings(int argc, const char* const* argv,
                             argv[i + 1]);
             s.autoplayHitRate = rate;
         } else if (arg == "--seconds" || arg == "--step" || arg == "--audio-offset" ||
-                   arg == "--song" || arg == "--seed" || arg == "--autoplay-spread") {
+                   arg == "--song" || arg == "--seed" || arg == "--autoplay-spread" ||
+                   arg == "--disco-at") {
             std::string v;
             if (!next(v) || !ParseDouble(v, number) || !std::isfinite(number))
                 return fail(arg + " needs a number");
@@ -197,6 +198,9 @@ ParseResult ParseLaunchSettings(int argc, const char* const* argv,
                     return fail("--song must be 1, 2 or 3");
                 s.song = static_cast<int>(number);
                 s.songGiven = true;
+            } else if (arg == "--disco-at") {
+                if (number < 0) return fail("--disco-at must not be negative");
+                s.discoAt = number;
             } else {
                 if (number < 0 || !IsWholeNumber(number))
                     return fail("--seed needs a whole number, 0 or more");
@@ -245,8 +249,9 @@ std::string LaunchHelpText() {
         {"--seconds N", "quit after N seconds of game time"},
         {"--screenshot T:FILE", "write a .png screenshot at game time T (repeatable)"},
         {"--step S", "headless frame step, 0.0001 to 1 seconds (default 0.016667)"},
-        {"--scene NAME", "start in this scene (rhythm-test, clip-test, ads-test)"},
-        {"--song N", "song of the rhythm-test scene (1, 2 or 3)"},
+        {"--scene NAME", "start in this scene (rhythm-test, clip-test, ads-test, cast-test)"},
+        {"--song N", "song of the rhythm-test or cast-test scene (1, 2 or 3)"},
+        {"--disco-at T", "cast-test: the disco lights start at T seconds (default 8)"},
         {"--autoplay[=RATE]", "play the notes by themselves: all, or each with chance RATE"},
         {"--autoplay-spread MS", "autoplay timing: normal spread, deviation MS (0 to 1000)"},
         {"--seed N", "random seed of the autoplayer"},

@@ -179,3 +179,13 @@ TEST_F(LaunchSettingsTest, RenderScaleFromFlagOrEnvironmentWithinItsRange) {
 }
 
 }  // namespace
+
+TEST_F(LaunchSettingsTest, ReadsTheCastTestFlags) {
+    auto with = Parse({"--scene", "cast-test", "--disco-at", "3.5", "--song", "2"}).settings;
+    EXPECT_DOUBLE_EQ(*with.discoAt, 3.5);
+    EXPECT_TRUE(with.songGiven);
+    auto without = Parse({"--scene", "cast-test"}).settings;
+    EXPECT_FALSE(without.discoAt.has_value());
+    EXPECT_FALSE(without.songGiven);
+    EXPECT_NE(Parse({"--disco-at", "-1"}).error, "");
+}
