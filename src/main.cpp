@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     }
     if (settings.verbose) engine::Log::SetDebugEnabled(true);
     std::string error;
-    if (!ApplyRhythmSettings(settings, error)) {
+    if (!ApplyRhythmSettings(settings, error) || !CheckGameSettings(settings, error)) {
         std::fprintf(stderr, "lumivale: %s\n", error.c_str());
         return 2;
     }
@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
     if (settings.scene == AdsTestScene::kName && settings.headless && !options.quitAfterSeconds &&
         !adCalls.empty())
         options.quitAfterSeconds = AdsTestScene::SecondsNeeded(adCalls);
+    // A headless run with the auto controls ends by itself once the run is over.
+    if (settings.autoControls && settings.headless && !options.quitAfterSeconds)
+        options.quitAfterSeconds = 3600;
     if (settings.scene == CastTestScene::kName && settings.headless && !options.quitAfterSeconds)
         options.quitAfterSeconds = CastTestScene::SecondsNeeded(
             settings.discoAt.value_or(CastTestScene::kDefaultDiscoAt),

@@ -25,6 +25,10 @@
 #include "game/startup/StartupScenes.h"
 #include "platform/sdl/text/FontLibrary.h"
 #include "platform/services/ClipFileLoader.h"
+#include "game/stage/AutoControls.h"
+#include "game/stage/MainScene.h"
+#include "game/stage/ShareLink.h"
+#include "game/stage/StageManager.h"
 #include "platform/services/DeviceModel.h"
 #include "platform/services/LocaleLanguage.h"
 #include "platform/services/Paths.h"
@@ -125,9 +129,35 @@ bool GameRunFailed() {
     return gRunFailed;
 }
 
+bool CheckGameSettings(const LaunchSettings& settings, std::string& error) {
+    if (!settings.shareHost.empty() && !ShareLink::IsPlainHost(settings.shareHost)) {
+        error = "--share-host needs a plain host name (letters, digits, dots, hyphens, optional :port)";
+        return false;
+    }
+    AutoControlOptions options;
+    return !settings.autoControls || AutoControlOptions::Parse(*settings.autoControls, options, error);
+}
+
+namespace {
+// The main game's settings; CheckGameSettings has vetted them.
+void ApplyGameSettings(const LaunchSettings& settings) {
+    if (!settings.shareHost.empty()) ShareLink::SetHost(settings.shareHost);
+    std::optional<AutoControlOptions> hands;
+    std::string unused;
+    if (settings.autoControls) AutoControlOptions::Parse(*settings.autoControls, hands.emplace(), unused);
+    MainScene::SetAutoControls(hands);
+    // Testers follow the run on standard output.
+    StageManager::SetEventSink([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+}
+}  // namespace
+
 std::string ConfigureGame(const LaunchSettings& settings) {
     gRunFailed = false;
     LoadTerms();
+    ApplyGameSettings(settings);
     ConnectServices();
     ApplyDeploymentSettings(settings);
     RegisterStartupScenes();

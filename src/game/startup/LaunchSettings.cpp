@@ -172,6 +172,8 @@ ParseResult ParseLaunchSettings(int argc, const char* const* argv,
                 return fail(std::string("--autoplay takes its hit rate after '=': --autoplay=") +
                             argv[i + 1]);
             s.autoplayHitRate = rate;
+        } else if (arg == "--auto-controls") {
+            s.autoControls = hasInline ? value : std::string();
         } else if (arg == "--seconds" || arg == "--step" || arg == "--audio-offset" ||
                    arg == "--song" || arg == "--seed" || arg == "--autoplay-spread" ||
                    arg == "--disco-at") {

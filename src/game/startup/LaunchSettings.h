@@ -42,6 +42,9 @@ struct LaunchSettings {
     // Share of the world's resolution drawn (0.25..1; the world never exceeds 1920x1080):
     // --render-scale S / LUMIVALE_RENDER_SCALE.
     double renderScale = 1;
+    // --auto-controls[=opening=skip|watch,continue=yes|no,quit=yes|no]: the main game's
+    // controls pressed by themselves (empty when not asked for).
+    std::optional<std::string> autoControls;
 
     bool verbose = false;  // --verbose: debug lines on stderr too
     bool showHelp = false;
