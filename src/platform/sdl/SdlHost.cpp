@@ -177,6 +177,7 @@ int SdlHost::Run() {
     OnResize();
     renderer_ = std::make_unique<SdlRenderer>(engine::Screen::Width(), engine::Screen::Height(),
                                               options_.assetRoot, options_.renderScale);
+    view_->Attach(renderer_.get());
     engine::RenderSystem::Install(renderer_.get());
     engine::Input::Install();
     if (options_.onStart) options_.onStart();

@@ -168,8 +168,9 @@ void SdlRenderer::Clear(Target& t, const engine::FrameDrawList& frame) {
 
 void SdlRenderer::Render(const engine::FrameDrawList& frame) {
     if (!view_.renderer) return;
-    // A scaled world covers the whole view when it is scaled up.
-    if (!WorldIsScaled() || !frame.hasCamera) Clear(view_, frame);
+    // With a camera the world's target is cleared by DrawWorld, and a scaled world covers the
+    // whole view when it is scaled up.
+    if (!frame.hasCamera) Clear(view_, frame);
     DrawWorld(frame);
     DrawUI(frame);
     SDL_RenderPresent(view_.renderer);
@@ -180,7 +181,9 @@ void SdlRenderer::Render(const engine::FrameDrawList& frame) {
 void SdlRenderer::DrawWorld(const engine::FrameDrawList& frame) {
     if (!frame.hasCamera) return;
     Target& t = WorldIsScaled() ? world_ : view_;
-    if (WorldIsScaled()) Clear(t, frame);
+    // Cleared just before the first drawing, or not at all when the first picture is opaque and
+    // covers the whole target (a backdrop): clearing 8 MB that is painted over costs ~0.4 ms.
+    pendingClear_ = {&t, &frame};
     const Projection p = Projection::World(frame, t.size);
     deferredLabels_.clear();
     for (const auto& item : frame.world) {
@@ -189,6 +192,7 @@ void SdlRenderer::DrawWorld(const engine::FrameDrawList& frame) {
         else
             DrawItem(item, p, t);
     }
+    EnsureCleared(t);  // nothing was drawn
     bool changesColour = frame.lit && (!frame.lights.empty() || frame.ambient.r != 1 ||
                                        frame.ambient.g != 1 || frame.ambient.b != 1);
     if (changesColour && !frame.world.empty()) {
@@ -203,13 +207,12 @@ void SdlRenderer::DrawWorld(const engine::FrameDrawList& frame) {
     SDL_RenderFlush(world_.renderer);
     SDL_RenderFlush(view_.renderer);
     UpscaleWorld(world_.surface, view_.surface);
-    DrawLabelsOverScaledWorld(frame, p);
+    DrawLabelsOverScaledWorld(frame, p, changesColour && !frame.world.empty());
 }
 
 void SdlRenderer::DrawLabelsOverScaledWorld(const engine::FrameDrawList& frame,
-                                            const Projection& world) {
+                                            const Projection& world, bool lit) {
     const Projection p = Projection::World(frame, {width_, height_});
-    const bool lit = frame.lit && light_->Width() > 0;
     for (const engine::DrawItem* item : deferredLabels_) {
         engine::Color light{1, 1, 1, 1};
         if (lit) {
@@ -221,6 +224,12 @@ void SdlRenderer::DrawLabelsOverScaledWorld(const engine::FrameDrawList& frame,
         }
         DrawLabel(*item, p, light);
     }
+}
+
+void SdlRenderer::EnsureCleared(Target& t) {
+    if (pendingClear_.target != &t) return;
+    Clear(t, *pendingClear_.frame);
+    pendingClear_ = {};
 }
 
 void SdlRenderer::DrawUI(const engine::FrameDrawList& frame) {
@@ -254,6 +263,7 @@ void SdlRenderer::DrawLabel(const engine::DrawItem& item, const Projection& p,
 
 void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p, Target& t) {
     if (item.kind == engine::DrawKind::WorldLabel || item.kind == engine::DrawKind::UILabel) {
+        EnsureCleared(t);
         DrawLabel(item, p, {1, 1, 1, 1});
         return;
     }
@@ -283,6 +293,7 @@ void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p, Ta
     double angle = -pl.rotationDegrees;
 
     if (!pic.path) {  // a plain coloured rectangle
+        EnsureCleared(t);
         SDL_Color col{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
         if (angle == 0) {
             SDL_SetRenderDrawColor(t.renderer, col.r, col.g, col.b, col.a);
@@ -331,9 +342,15 @@ void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p, Ta
     if (!entry.surface) return;
     BlitTint tint{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     if (angle == 0 && exact) {
+        const bool coversTarget = left <= 0 && top <= 0 &&
+                                  left + entry.surface->w >= t.size.width &&
+                                  top + entry.surface->h >= t.size.height;
+        if (!(coversTarget && entry.opaque && tint.a == 255)) EnsureCleared(t);
+        pendingClear_ = {};
         BlitClipped(entry, static_cast<int>(left), static_cast<int>(top), tint, t);
         return;
     }
+    EnsureCleared(t);
     const AffineSource* source = textures_->AffineOf(entry);
     if (!source) return;
     // The picture's top-left corner and its axes per picture pixel, in view pixels (y down).

@@ -86,8 +86,12 @@ private:
     void Destroy();
     bool WorldIsScaled() const { return world_.surface != nullptr; }
     void Clear(Target& t, const engine::FrameDrawList& frame);
+    // Clears `t` now if its clear is still pending this frame.
+    void EnsureCleared(Target& t);
     void DrawWorld(const engine::FrameDrawList& frame);
-    void DrawLabelsOverScaledWorld(const engine::FrameDrawList& frame, const Projection& world);
+    // `lit`: the light map was built this frame (labels take its light).
+    void DrawLabelsOverScaledWorld(const engine::FrameDrawList& frame, const Projection& world,
+                                   bool lit);
     void DrawUI(const engine::FrameDrawList& frame);
     void DrawItem(const engine::DrawItem& item, const Projection& p, Target& t);
     void DrawLabel(const engine::DrawItem& item, const Projection& p, engine::Color light);
@@ -102,6 +106,10 @@ private:
     std::unique_ptr<TextDrawer> text_;
     std::unique_ptr<LightMap> light_;
     std::vector<const engine::DrawItem*> deferredLabels_;
+    struct PendingClear {
+        Target* target = nullptr;
+        const engine::FrameDrawList* frame = nullptr;
+    } pendingClear_;
     int64_t frames_ = 0;
 };
 

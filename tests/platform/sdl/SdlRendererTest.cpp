@@ -158,6 +158,23 @@ TEST_F(SdlRendererTest, VectorSpriteIsRasterisedAtItsDrawnSize) {
     EXPECT_EQ(At(1.4f, 1.4f), 0u);      // outside the disc, inside its square
 }
 
+TEST_F(SdlRendererTest, ABackdropThatStopsCoveringTheViewLeavesNoTraceOfLastFrame) {
+    Camera::Main()->SetBackgroundColor({0, 0, 1, 1});
+    auto& backdrop = Sprite("white.png", {0, 0, 0}, {1, 0, 0, 1});
+    backdrop.GetTransform().SetLocalScale({40, 40, 1});  // opaque, covering: no clear needed
+    Frame();
+    EXPECT_EQ(At(-8, 4), 0xff0000u);
+    backdrop.GetTransform().SetPosition({14, 0, 0});  // now only the right part is covered
+    Frame();
+    EXPECT_EQ(At(-8, 4), 0x0000ffu);
+    EXPECT_EQ(At(8, 4), 0xff0000u);
+    backdrop.SetColor({1, 0, 0, 0.5f});  // covering again, but see-through: cleared first
+    backdrop.GetTransform().SetPosition({0, 0, 0});
+    Frame();
+    EXPECT_NEAR(R(At(-8, 4)), 128, 1);
+    EXPECT_NEAR(B(At(-8, 4)), 127, 1);
+}
+
 TEST_F(SdlRendererTest, SortingLayerAndOrderDecideWhatIsOnTop) {
     auto& front = Sprite("white.png", {0, 0, 0}, {1, 0, 0, 1});
     auto& back = Sprite("white.png", {0, 0, 0}, {0, 0, 1, 1});
