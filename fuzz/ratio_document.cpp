@@ -1,0 +1,22 @@
+// The ad server's ratio document: any bytes give three tables of 32-bit weights or AdRatioError.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzCheck.h"
+#include "game/ads/AdRatio.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    QuietLog();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    try {
+        auto ratio = AdManager::AdRatio::fromJson(text);
+        FUZZ_REQUIRE(!ratio.Describe().empty());
+    } catch (const AdRatioError&) {
+    }
+    return 0;
+}
