@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChartFixtures.h"
+#include "support/FuzzFindings.h"
 
 namespace rhythm {
 namespace {
@@ -35,7 +36,8 @@ TEST(ChartLoader, RejectsBadChartsWithAReason) {
         const char* text;
         const char* reason;
     };
-    const std::string head = R"({"format": 1, "sampleRate": 48000, "lengthSamples": 10, "notes": [)";
+    const std::string head =
+        R"({"format": 1, "sampleRate": 48000, "lengthSamples": 10, "notes": [)";
     const Case cases[] = {
         {"not json", "not JSON"},
         {R"({"format": 2, "sampleRate": 48000, "lengthSamples": 1})", "format"},
@@ -48,12 +50,36 @@ TEST(ChartLoader, RejectsBadChartsWithAReason) {
         {R"({"type": "tap", "lane": 0, "at": -5}]})", "at"},
     };
     for (const Case& c : cases) {
-        std::string text = c.text[0] == '{' && std::string(c.text).find("format") == std::string::npos ? head + c.text : c.text;
+        std::string text =
+            c.text[0] == '{' && std::string(c.text).find("format") == std::string::npos
+                ? head + c.text
+                : c.text;
         try {
             ChartLoader::Parse(text);
             ADD_FAILURE() << "accepted: " << text;
         } catch (const ChartError& e) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Charts the fuzzer found: each is refused with ChartError and its reason, never thrown past it.
+TEST(ChartLoader, FuzzFindingsAreRefusedWithAReason) {
+    struct Finding {
+        const char* file;
+        const char* reason;
+    };
+    const Finding findings[] = {
+        {"format_is_text.json", "\"format\" must be a whole number"},
+        // Once converted to int out of range (undefined behaviour).
+        {"format_beyond_int.json", "\"format\" must be a whole number"},
+    };
+    for (const Finding& f : findings) {
+        try {
+            ChartLoader::Parse(testing_support::FuzzFinding("chart", f.file));
+            ADD_FAILURE() << "accepted: " << f.file;
+        } catch (const ChartError& e) {
+            EXPECT_NE(std::string(e.what()).find(f.reason), std::string::npos) << e.what();
         }
     }
 }
