@@ -23,7 +23,7 @@
 #include "game/ads/house/SelfAd.h"
 #include "game/ads/house/SelfAdsAnimator.h"
 #include "game/ads/house/SelfAdsController.h"
-#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/OffscreenHost.h"
 #include "platform/image/GifDecoder.h"
 #include "platform/image/StillImageDecoder.h"
 
@@ -109,7 +109,7 @@ void BuildStage() {
 std::vector<double> gPlainMs;
 
 std::vector<double> TimeFrames(benchmark::State& state,
-                               platform::headless::HeadlessRunner& runner) {
+                               platform::headless::OffscreenHost& runner) {
     for (int i = 0; i < 120; ++i) runner.StepFrame();  // two seconds: every GIF frame drawn once
     std::vector<double> ms;
     for (auto _ : state) {
@@ -124,7 +124,7 @@ std::vector<double> TimeFrames(benchmark::State& state,
 
 void BM_PlainStageFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::headless::HeadlessRunner runner(Options());
+    platform::headless::OffscreenHost runner(Options());
     RegisterSelfAdsUI();
     AdManager::Instance();
     BuildStage();
@@ -134,7 +134,7 @@ BENCHMARK(BM_PlainStageFrame)->Iterations(1500);
 
 void BM_AnimatedHouseInterstitialFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::headless::HeadlessRunner runner(Options());
+    platform::headless::OffscreenHost runner(Options());
     RegisterSelfAdsUI();
     auto* controller = AdManager::Instance().Owner().GetComponent<SelfAdsController>();
     BuildStage();

@@ -12,7 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "platform/HostOptions.h"
-#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/OffscreenHost.h"
 #include "rhythm/Playfield.h"
 #include "rhythm/SongLibrary.h"
 #include "rhythm/SongPlayer.h"
@@ -84,7 +84,7 @@ void BM_RhythmFrame1280x720(benchmark::State& state) {
     options.headless = true;
     options.width = 1280;
     options.height = 720;
-    platform::headless::HeadlessRunner runner(options);
+    platform::headless::OffscreenHost runner(options);
     rhythm::SongPlayer& player = BuildField();
     RunFrames(state, player, song, [&] { runner.StepFrame(); });
 }
@@ -95,7 +95,7 @@ void BM_EmptyFrame1280x720(benchmark::State& state) {
     engine::Log::SetEcho(false);
     platform::HostOptions options;
     options.headless = true;
-    platform::headless::HeadlessRunner runner(options);
+    platform::headless::OffscreenHost runner(options);
     engine::SceneObject::Create("Main Camera").AddComponent<engine::Camera>();
     for (auto _ : state) runner.StepFrame();
 }

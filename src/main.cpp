@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "engine/clip/ClipTestScene.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/ads/test/AdsTestScene.h"
 #include "game/startup/GameStartup.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         std::fputs(LaunchHelpText().c_str(), stdout);
         return 0;
     }
+    if (settings.verbose) engine::Log::SetDebugEnabled(true);
     std::string error;
     if (!ApplyRhythmSettings(settings, error)) {
         std::fprintf(stderr, "lumivale: %s\n", error.c_str());
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
     std::vector<ScheduledAdCall> adCalls;
     if (!settings.adCalls.empty() && !ParseAdCalls(settings.adCalls, adCalls, error)) {
         std::fprintf(stderr, "lumivale: %s\n", error.c_str());
+        return 2;
+    }
+    if (settings.songGiven && settings.scene != rhythm::RhythmTestScene::kName) {
+        std::fputs("lumivale: --song needs a scene that plays it (--scene rhythm-test)\n", stderr);
         return 2;
     }
     if (!settings.font.empty()) platform::sdl::FontLibrary::SetFontFile(settings.font);
@@ -77,5 +83,6 @@ int main(int argc, char** argv) {
         else
             platform::SdlAudio::Stop();
     };
-    return platform::RunHost(options);
+    const int hostCode = platform::RunHost(options);
+    return hostCode != 0 ? hostCode : GameRunFailed() ? 1 : 0;
 }

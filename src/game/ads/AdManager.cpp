@@ -46,7 +46,7 @@ AdManager& AdManager::Instance() {
     AdManager& manager = overlay->AddComponent<AdManager>();
     InstanceRef() = engine::WeakRef<AdManager>(manager);
     if (auto* controller = overlay->GetComponentInChildren<ISelfAdsController>(true)) {
-        manager._selfAdsController = controller;
+        manager.selfAdsController_ = controller;
         manager.selfAdsComponent_ = dynamic_cast<engine::Component*>(controller);
     }
     return manager;
@@ -66,7 +66,7 @@ void AdManager::OnDisable() {
 }
 
 ISelfAdsController* AdManager::SelfAdsController() const {
-    return selfAdsComponent_ ? _selfAdsController : nullptr;
+    return selfAdsComponent_ ? selfAdsController_ : nullptr;
 }
 
 void AdManager::InitTaskRunner() {
@@ -74,13 +74,13 @@ void AdManager::InitTaskRunner() {
 }
 
 engine::Task<void> AdManager::Init(std::shared_ptr<const ::AdConfig> adConfig) {
-    if (_adConfig) {
+    if (adConfig_) {
         // Providers are initialised exactly once; a second configuration would break that.
         engine::Log::Write("error: AdManager.Init called again; ignored");
         co_return;
     }
     if (!adConfig) throw std::invalid_argument("AdManager.Init needs a configuration");
-    _adConfig = adConfig;
+    adConfig_ = adConfig;
     InitTaskRunner();
     bannerPicker_ = CreateAdPicker(adConfig->BannerRatio());
     interstitialPicker_ = CreateAdPicker(adConfig->InterstitialRatio());
@@ -97,11 +97,11 @@ engine::Task<void> AdManager::Init(std::shared_ptr<const ::AdConfig> adConfig) {
             AdRatio ratio = AdRatio::fromJson(*cached);
             GetAdProviderInstance(AdMobProvider::Class());
             ApplyRatio(ratio);
-            engine::Log::Write("ads: ratios from the cache applied: " + ratio.Describe());
+            engine::Log::Write("ads: ratios from the cache applied: " + DescribePickers());
         }
     } catch (...) {
         engine::Log::Write("ads: ignoring the cached ad ratios: " +
-                           engine::detail::DescribeError(std::current_exception()));
+                           engine::DescribeError(std::current_exception()));
     }
 
     for (size_t i = 0; i < adProviders_.Size(); ++i) adProviders_.At(i).second->Init(adConfig);
@@ -146,9 +146,21 @@ void AdManager::ApplyRatio(const AdRatio& ratio) {
     rewardVideoPicker_ = CreateAdPicker(ratio.rewardVideo);
 }
 
+std::string AdManager::DescribePickers() const {
+    auto describe = [](const char* kind, const AdPicker& p) {
+        std::string out = kind;
+        for (const auto& [provider, weight] : p.picker.Ratio)
+            out += " " + provider->Id() + "=" + std::to_string(weight);
+        return out;
+    };
+    return describe("banner", *bannerPicker_) + "; " +
+           describe("interstitial", *interstitialPicker_) + "; " +
+           describe("rewardVideo", *rewardVideoPicker_);
+}
+
 void AdManager::SetDisableAd(bool value) {
     if (value) HideBanner();
-    _disabaleAd = value;
+    disableAd_ = value;
 }
 
 engine::Color AdManager::InterstitialBackgroundColor() const {

@@ -1,4 +1,5 @@
 // AdManager: the ratio update from the ad server.
+#include <memory>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -12,26 +13,30 @@
 #include "game/net/NembraConst.h"
 
 engine::Task<void> AdManager::UpdateRatio() {
-    if (!_adConfig) throw std::logic_error("UpdateRatio before Init");
+    if (!adConfig_) throw std::logic_error("UpdateRatio before Init");
     engine::WeakRef<AdManager> self(this);
-    std::string url = Nembra::AdsServer::HOST + "/ads/" + _adConfig->AppId().value_or("") + "/" +
+    std::string url = Nembra::AdsServer::HOST + "/ads/" + adConfig_->AppId().value_or("") + "/" +
                       "Android" + "/ratio";
     std::exception_ptr failure;
     try {
         // Named locals, not temporaries, around co_await: g++ 12 mishandles temporaries there.
-        auto sending = Nembra::HttpRequest::Get(url).SendRequest();
+        auto sending = Nembra::HttpRequest::Get(url)
+                           .SetMaxResponseBytes(AdRatio::Kind().maxBytes)
+                           .SendRequest();
         Nembra::HttpResponse response = co_await sending;
         if (!response.IsDone()) co_return;
-        std::string text = response.Text().value_or("");
-        // However large or odd the answer, the frame loop never waits for its parse.
-        std::function<AdRatio()> parse = [text] { return AdRatio::fromJson(text); };
+        // However large or odd the answer, the frame loop never waits for its parse, and the
+        // text is copied once, not per step.
+        auto text = std::make_shared<const std::string>(response.Text().value_or(""));
+        std::function<AdRatio()> parse = [text] { return AdRatio::fromJson(*text); };
         auto reading = engine::RunInBackground<AdRatio>(std::move(parse));
         AdRatio ratio = co_await reading;
-        auto caching = Nembra::NFileCache::PutString("adRatio_cache", text);
+        auto caching = Nembra::NFileCache::PutString("adRatio_cache", *text);
         co_await caching;
         if (AdManager* manager = self.Get()) {
             manager->ReplaceRatio(ratio);
-            engine::Log::Write("ads: ratios from " + url + " applied: " + ratio.Describe());
+            engine::Log::Write("ads: ratios from " + url +
+                               " applied: " + manager->DescribePickers());
         }
     } catch (...) {
         failure = std::current_exception();

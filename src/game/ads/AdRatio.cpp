@@ -90,13 +90,3 @@ AdManager::AdRatio AdManager::AdRatio::FromValue(const JsonValue& root) {
     ratio.rewardVideo = ReadTable(root, "rewardVideo");
     return ratio;
 }
-
-std::string AdManager::AdRatio::Describe() const {
-    auto table = [](const char* name, const NameTable& t) {
-        std::string out = name;
-        for (const auto& [id, weight] : t) out += " " + id + "=" + std::to_string(weight);
-        return out;
-    };
-    return table("banner", banner) + "; " + table("interstitial", interstitial) + "; " +
-           table("rewardVideo", rewardVideo);
-}

@@ -21,8 +21,6 @@ struct AdManager::AdRatio {
     static AdRatio fromJson(const std::string& json);
     // The same from a document already parsed (on a background worker, say).
     static AdRatio FromValue(const Nembra::JsonValue& root);
-    // "banner nop=100; interstitial unity=100 adMob=1000; rewardVideo unity=10000", for the log.
-    std::string Describe() const;
 };
 
 // A ratio document that cannot be used.

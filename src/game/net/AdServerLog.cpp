@@ -18,7 +18,8 @@ std::string Reason(const std::exception_ptr& error, bool& unreachable) {
     try {
         std::rethrow_exception(error);
     } catch (const HttpRequestError& e) {
-        unreachable = e.IsNetworkError();
+        // An answer refused for its size came from a server that is there.
+        unreachable = e.IsNetworkError() && !e.IsTooLarge();
         return e.Error();
     } catch (const std::exception& e) {
         return e.what();

@@ -10,9 +10,9 @@ std::optional<std::string> StringOrNone(const JsonValue& v) {
 
 }  // namespace
 
-AppInfo::AppInfo(std::optional<std::string> id, std::optional<std::string> name,
-                 std::optional<JsonValue> optional)
-    : id(std::move(id)), name(std::move(name)), optional(std::move(optional)) {}
+AppInfo::AppInfo(std::optional<std::string> appId, std::optional<std::string> displayName,
+                 std::optional<JsonValue> settings)
+    : id(std::move(appId)), name(std::move(displayName)), optional(std::move(settings)) {}
 
 const OutsideJson::Kind& AppInfo::Kind() {
     static const OutsideJson::Kind kind{"app record", 64 * 1024, 64, 256};

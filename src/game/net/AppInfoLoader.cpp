@@ -36,6 +36,7 @@ engine::Task<void> AppInfoLoader::Load(AppInfo info,
     try {
         // Named locals, not temporaries, around co_await: g++ 12 mishandles temporaries there.
         HttpRequest request = HttpRequest::Get(url);
+        request.SetMaxResponseBytes(AppInfo::Kind().maxBytes);
         auto sending = request.SendRequest();
         HttpResponse response = co_await sending;
         if (serverInfo) co_return;  // another Load was answered first

@@ -17,11 +17,13 @@
 #include "game/net/AdServerLog.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
-#include "platform/services/ClipFileLoader.h"
 #include "game/net/NFileCache.h"
 #include "game/net/NembraConst.h"
+#include "game/startup/LangManager.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "game/startup/StartupScenes.h"
+#include "platform/sdl/text/FontLibrary.h"
+#include "platform/services/ClipFileLoader.h"
 #include "platform/services/DeviceModel.h"
 #include "platform/services/LocaleLanguage.h"
 #include "platform/services/Paths.h"
@@ -60,8 +62,10 @@ SystemLanguageKind ToSystemLanguageKind(platform::SystemLanguage language) {
 bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
     rhythm::RhythmSettings::Reset();
     rhythm::RhythmSettings::audioOffset = settings.audioOffsetMs / 1000.0;
-    rhythm::RhythmSettings::autoplayAccuracy = settings.autoplayAccuracy;
+    rhythm::RhythmSettings::autoplayHitRate = settings.autoplayHitRate;
+    rhythm::RhythmSettings::autoplaySpread = settings.autoplaySpreadMs / 1000.0;
     rhythm::RhythmSettings::autoplaySeed = settings.seed;
+    // The parser has checked the keys and named their origin in its message.
     if (!settings.laneKeys.empty() && !rhythm::RhythmSettings::ParseLaneKeys(settings.laneKeys)) {
         error = "--lane-keys needs four different key names, e.g. D,F,J,K";
         return false;
@@ -70,11 +74,20 @@ bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
 }
 
 namespace {
+bool gRunFailed = false;
+
 void ConnectServices() {
     platform::ClipFileLoader::Install();
     Nembra::HttpRequest::SetDeviceModelProvider([] { return platform::DeviceModel::Get(); });
     // Writes a kill or a crash cut short in an earlier run left temporaries behind.
     Nembra::NFileCache::SweepStaleTemporaries();
+    // CJK text takes the glyph forms of the language: set before the first text is drawn (the
+    // start-up language change), and again whenever the language changes.
+    LangManager::ChangeLanguageEvent().add([](Lang lang, const std::string&) {
+        platform::sdl::FontLibrary::SetRegion(lang == Lang::TraditionalChinese
+                                                  ? platform::sdl::FontRegion::TraditionalChinese
+                                                  : platform::sdl::FontRegion::Japanese);
+    });
 }
 
 void ApplyDeploymentSettings(const LaunchSettings& settings) {
@@ -86,6 +99,8 @@ void ApplyDeploymentSettings(const LaunchSettings& settings) {
     if (!settings.admobRewardId.empty()) AdSettings::SetAdMobVideoUnitId(settings.admobRewardId);
     if (!settings.unityGameId.empty()) AdSettings::SetUnityGameId(settings.unityGameId);
 }
+
+}  // namespace
 
 StartupSteps GameStartupSteps() {
     StartupSteps steps;
@@ -104,9 +119,13 @@ StartupSteps GameStartupSteps() {
     };
     return steps;
 }
-}  // namespace
+
+bool GameRunFailed() {
+    return gRunFailed;
+}
 
 std::string ConfigureGame(const LaunchSettings& settings) {
+    gRunFailed = false;
     LoadTerms();
     ConnectServices();
     ApplyDeploymentSettings(settings);
@@ -118,6 +137,8 @@ std::string ConfigureGame(const LaunchSettings& settings) {
         rhythm::RhythmTestScene::Register(settings.song, [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
+            // A song that could not be played is a failed run, not a result.
+            if (line.rfind("rhythm-test: error:", 0) == 0) gRunFailed = true;
             engine::FrameLoop::RequestQuit();
         });
     }

@@ -32,11 +32,14 @@ struct LaunchSettings {
     std::string scene;           // --scene NAME (e.g. rhythm-test)
     int song = 1;                // --song N
     std::string clip;            // --clip NAME (clip-test scene)
-    std::optional<double> autoplayAccuracy;  // --autoplay (1.0) or --autoplay=ACC
+    bool songGiven = false;      // --song was on the command line
+    std::optional<double> autoplayHitRate;  // --autoplay (1.0) or --autoplay=RATE
+    double autoplaySpreadMs = 0;            // --autoplay-spread MS
     uint64_t seed = 1;           // --seed N
     double audioOffsetMs = 0;    // --audio-offset MS
     std::string adCalls;         // --ad-calls "T:CALL,..." (the ads-test scene)
 
+    bool verbose = false;  // --verbose: debug lines on stderr too
     bool showHelp = false;
 };
 
@@ -45,9 +48,11 @@ struct ParseResult {
     std::string error;  // empty when the command line was understood
 };
 
-// Parses argv; `getenv` supplies the fallbacks (the real one unless a test gives another).
+// Parses argv; `getenv` supplies the fallbacks (the real one unless a test gives another). Every
+// value is checked here, so a bad one stops the start with a message naming the flag or the
+// environment variable it came from (a screenshot's folder must exist).
 ParseResult ParseLaunchSettings(int argc, const char* const* argv,
                                 const char* (*getenv)(const char*) = nullptr);
 
-// The text of --help.
+// The text of --help: the flags, the controls and the exit codes.
 std::string LaunchHelpText();

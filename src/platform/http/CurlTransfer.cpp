@@ -2,6 +2,7 @@
 
 #include "platform/http/SecondsText.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace platform {
@@ -83,7 +84,10 @@ std::string Resolve(const std::string& url, const char* base) {
 
 CurlTransfer::CurlTransfer(std::uint64_t id, HttpRequestData request,
                            const HttpClientOptions& limits)
-    : id_(id), easy_(curl_easy_init()), limit_(limits.maxResponseBytes) {
+    : id_(id),
+      easy_(curl_easy_init()),
+      limit_(std::min(limits.maxResponseBytes,
+                      request.maxResponseBytes.value_or(limits.maxResponseBytes))) {
     if (easy_) Configure(request, limits);
 }
 
@@ -160,8 +164,7 @@ void CurlTransfer::Configure(HttpRequestData& request, const HttpClientOptions& 
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(limits.connectTimeoutSeconds * 1000));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.requestTimeoutSeconds * 1000));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(limits.maxResponseBytes));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit_));
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 64L * 1024);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/ads/AdRatio.h"
+#include "game/net/HostileJson.h"
 
 namespace {
 
@@ -112,30 +113,26 @@ TEST(AdRatioTest, RefusesDeepWideAndPaddedDocuments) {
     auto withWeight = [](const std::string& value) {
         return R"({"banner": {}, "interstitial": {"unity": )" + value + R"(}, "rewardVideo": {}})";
     };
-    std::string wide = R"({"banner": {}, "interstitial": {)";
-    for (int i = 0; i < 100'000; ++i) wide += (i ? ",\"p" : "\"p") + std::to_string(i) + "\":1";
-    wide += R"(}, "rewardVideo": {}})";
+    std::string wide = R"({"banner": {}, "interstitial": )" + hostilejson::WideTable(100'000) +
+                       R"(, "rewardVideo": {}})";
     struct Case {
         const char* what;
         std::string doc;
         const char* reason;
     };
     const Case cases[] = {
-        {"a weight nested 30,000 deep (60 KB)",
-         withWeight(std::string(30'000, '[') + std::string(30'000, ']')), "nested deeper than 64"},
+        {"a weight nested 30,000 deep (60 KB)", withWeight(hostilejson::Nested(30'000)),
+         "nested deeper than 64"},
         {"100,000 providers", wide, "bytes, more than the 65536 allowed"},
         {"NUL and garbage after a good document", withWeight("1") + std::string("\0\xff\xfe", 3),
          "NUL byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            Ratio::fromJson(c.doc);
-            ADD_FAILURE() << "accepted";
-        } catch (const AdRatioError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-            EXPECT_TRUE(std::string(e.what()).starts_with("ratio document: ")) << e.what();
-        }
+        auto error = hostilejson::ErrorOf<AdRatioError>([&] { Ratio::fromJson(c.doc); });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(c.reason), std::string::npos) << *error;
+        EXPECT_TRUE(error->starts_with("ratio document: ")) << *error;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/net/AppInfo.h"
 
+#include "game/net/HostileJson.h"
+
 #include <gtest/gtest.h>
 
 using Nembra::AppInfo;
@@ -68,23 +70,18 @@ TEST(AppInfo, RecordsOutsideTheLimitsFail) {
     };
     const Case cases[] = {
         {"optional nested 100,000 deep (200 KB)",
-         withOptional("{\"a\":" + std::string(100'000, '[') + std::string(100'000, ']') + "}"),
-         "bytes, more than"},
-        {"optional nested 65 deep", withOptional(std::string(64, '[') + std::string(64, ']')),
-         "nested deeper than 64"},
+         withOptional("{\"a\":" + hostilejson::Nested(100'000) + "}"), "bytes, more than"},
+        {"optional nested 65 deep", withOptional(hostilejson::Nested(64)), "nested deeper than 64"},
         {"NUL and garbage after a good record", withOptional("{}") + std::string("\0\xff", 2),
          "NUL byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            AppInfo::FromJsonString(c.text);
-            ADD_FAILURE() << "accepted";
-        } catch (const AppInfoParseError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-        }
+        auto error =
+            hostilejson::ErrorOf<AppInfoParseError>([&] { AppInfo::FromJsonString(c.text); });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(c.reason), std::string::npos) << *error;
     }
     // 63 levels inside the record's own table fit.
-    EXPECT_NO_THROW(
-        AppInfo::FromJsonString(withOptional(std::string(63, '[') + std::string(63, ']'))));
+    EXPECT_NO_THROW(AppInfo::FromJsonString(withOptional(hostilejson::Nested(63))));
 }

@@ -188,7 +188,9 @@ TEST_F(NFileCacheTest, KeysThatLeaveTheRootNameNoEntry) {
     EXPECT_EQ(ReadFile(root.parent_path() / "x"), "outside");
     EXPECT_TRUE(engine::Log::Contains("NFileCache: refused key"));
     for (const auto& e : fs::recursive_directory_iterator(dir.Path()))
-        if (e.is_regular_file()) EXPECT_NE(ReadFile(e.path()), "written") << e.path();
+        if (e.is_regular_file()) {
+            EXPECT_NE(ReadFile(e.path()), "written") << e.path();
+        }
 }
 
 TEST_F(NFileCacheTest, ClearAllCacheDeletesFilesAndKeepsFolders) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/HeadlessHost.h"
+#include "game/net/HostileJson.h"
 
 using Nembra::JsonValue;
 using Nembra::OutsideJson;
@@ -15,15 +16,9 @@ namespace {
 
 const OutsideJson::Kind kKind{"test document", 64 * 1024, 64, 256};
 
-std::string Nested(size_t depth) {
-    return std::string(depth, '[') + std::string(depth, ']');
-}
-
-// {"p0": 0, "p1": 1, ...} with `count` members.
+using hostilejson::Nested;
 std::string Wide(size_t count) {
-    std::string s = "{";
-    for (size_t i = 0; i < count; ++i) s += (i ? ",\"p" : "\"p") + std::to_string(i) + "\":1";
-    return s + "}";
+    return hostilejson::WideTable(count);
 }
 
 std::string List(size_t count) {
@@ -34,12 +29,7 @@ std::string List(size_t count) {
 
 // The error Parse raises for `text` under `kind`, or none when it parses.
 std::optional<std::string> ErrorOf(const std::string& text, const OutsideJson::Kind& kind = kKind) {
-    try {
-        OutsideJson::Parse(text, kind);
-        return std::nullopt;
-    } catch (const OutsideJsonError& e) {
-        return std::string(e.what());
-    }
+    return hostilejson::ErrorOf<OutsideJsonError>([&] { OutsideJson::Parse(text, kind); });
 }
 
 TEST(OutsideJsonTest, LimitsOfTheKind) {

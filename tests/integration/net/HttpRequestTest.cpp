@@ -121,7 +121,7 @@ TEST_F(HttpRequestTest, AddHeaderReplacesTheDeviceHeader) {
     Await(HttpRequest::Post(Url("/admobError"))
               .AddHeader("X-DEVICE", "replaced")
               .SetRawUTF8("LoadInterstitial: é"));
-    std::ifstream log(server.DataDir() / "admobError.jsonl");
+    std::ifstream log(server.StateDir() / "admobError.jsonl");
     std::string line;
     std::getline(log, line);
     auto j = nlohmann::json::parse(line);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/HeadlessHost.h"
 #include "platform/http/ScriptedServer.h"
 
@@ -165,6 +166,18 @@ TEST(HttpClient, ResponsesOverTheSizeLimitAreRefused) {
     }
 }
 
+TEST(HttpClient, ARequestMayAskForALowerSizeLimit) {
+    const std::string body(5000, 'x');
+    ScriptedServer server(
+        [&](const ScriptedRequest&) { return ScriptedReply::Status(200, "OK", body); });
+    HttpClient client;
+    HttpRequestData small = Get(server.Url());
+    small.maxResponseBytes = 4999;
+    EXPECT_EQ(Fetch(client, small).failure, HttpFailure::TooLarge);
+    small.maxResponseBytes = 5000;
+    EXPECT_EQ(Fetch(client, small).body, body);
+}
+
 TEST(HttpClient, DefaultLimitsAreTheDocumentedOnes) {
     HttpClient client;
     EXPECT_EQ(client.Options().connectTimeoutSeconds, 10.0);
@@ -311,12 +324,12 @@ TEST(HttpClient, AResultPostedForAClientThatIsGoneIsDropped) {
     {
         HttpClient client;
         client.Send(Get(server.Url()), [&](HttpResult&&) { ++calls; });
-        // Give the transfer time to finish on the network thread, so its delivery is already
-        // queued on the frame loop when the client goes.
+        // Wait until the transfer has finished on the network thread and its delivery is queued
+        // on the frame loop, so the client goes with a delivery still to run.
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (server.Requests().empty() && std::chrono::steady_clock::now() < end)
+        while (engine::FrameLoop::PendingPosts() == 0 && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_GT(engine::FrameLoop::PendingPosts(), 0u);
     }
     EXPECT_EQ(calls, 1);  // from the destructor, with the outcome or as cancelled
     host.StepFrames(3);   // runs the stale delivery

@@ -10,7 +10,7 @@
 #include "engine/render/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UIImage.h"
-#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/OffscreenHost.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextureCache.h"
 
@@ -44,7 +44,7 @@ protected:
         return s;
     }
 
-    platform::headless::HeadlessRunner runner;
+    platform::headless::OffscreenHost runner;
 };
 
 int R(uint32_t c) {
