@@ -1,4 +1,5 @@
-// The ad server's ratio document: any bytes give three tables of 32-bit weights or AdRatioError.
+// The ad server's ratio document: any bytes give three tables of 32-bit weights, each within the
+// document's member limit, or AdRatioError.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(reinterpret_cast<const char*>(data), size);
     try {
         auto ratio = AdManager::AdRatio::fromJson(text);
-        FUZZ_REQUIRE(!ratio.Describe().empty());
+        const auto& kind = AdManager::AdRatio::Kind();
+        for (const auto* table : {&ratio.banner, &ratio.interstitial, &ratio.rewardVideo})
+            FUZZ_REQUIRE(table->Size() <= kind.maxMembers);
     } catch (const AdRatioError&) {
     }
     return 0;
