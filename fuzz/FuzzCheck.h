@@ -1,10 +1,8 @@
 #pragma once
-// What every harness shares: a broken promise of the reader under test aborts, so libFuzzer keeps
-// the input as a crash; and the game's log stays quiet, so a run spends its time reading.
+// What every harness checks with: a broken promise of the reader under test aborts, so libFuzzer
+// keeps the input as a crash.
 #include <cstdio>
 #include <cstdlib>
-
-#include "engine/core/Log.h"
 
 #define FUZZ_REQUIRE(condition)                                                              \
     do {                                                                                     \
@@ -14,7 +12,3 @@
             std::abort();                                                                    \
         }                                                                                    \
     } while (0)
-
-inline void QuietLog() {
-    engine::Log::SetEcho(false);
-}

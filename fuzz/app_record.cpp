@@ -6,11 +6,6 @@
 #include "FuzzCheck.h"
 #include "game/net/AppInfo.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    QuietLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     try {

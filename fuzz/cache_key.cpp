@@ -10,14 +10,13 @@
 
 namespace fs = std::filesystem;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    QuietLog();
-    // Only paths are computed; nothing is read or written there.
-    Nembra::NFileCache::SetRoot("/nonexistent/lumivale-fuzz/cache/ads");
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Only paths are computed; nothing is read or written there.
+    static const bool rooted = [] {
+        Nembra::NFileCache::SetRoot("/nonexistent/lumivale-fuzz/cache/ads");
+        return true;
+    }();
+    (void)rooted;
     std::string_view key(reinterpret_cast<const char*>(data), size);
     auto file = Nembra::NFileCache::FileFor(key);
     if (!file) return 0;

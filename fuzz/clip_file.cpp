@@ -7,11 +7,6 @@
 #include "FuzzCheck.h"
 #include "platform/services/ClipFileLoader.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    QuietLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const platform::ClipFileLoader loader(LUMIVALE_ASSET_DIR "/clips");
     std::string text(reinterpret_cast<const char*>(data), size);

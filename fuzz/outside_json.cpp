@@ -61,11 +61,6 @@ void Check(const JsonValue& root, const Nembra::OutsideJson::Kind& kind) {
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    QuietLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Small limits, so the fuzzer reaches them often.
     static const Nembra::OutsideJson::Kind kind{"fuzzed document", 4096, 8, 16};

@@ -7,11 +7,6 @@
 #include "FuzzCheck.h"
 #include "game/ads/AdRatio.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    QuietLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     try {

@@ -6,11 +6,6 @@
 #include "FuzzCheck.h"
 #include "platform/image/StillImageDecoder.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    QuietLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const platform::ImageLimits limits;
     platform::DecodedImage image = platform::StillImageDecoder::Decode(data, size);
