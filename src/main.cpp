@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/ads/test/AdsTestScene.h"
+#include "game/cast/CastTestScene.h"
 #include "game/startup/GameStartup.h"
 #include "game/startup/LaunchSettings.h"
 #include "game/startup/RuntimeInitializer.h"
@@ -21,6 +22,7 @@ platform::HostOptions ToHostOptions(const LaunchSettings& s) {
     o.quitAfterSeconds = s.quitAfterSeconds;
     for (auto& shot : s.screenshots) o.screenshots.push_back({shot.atSeconds, shot.file});
     o.headlessStep = s.headlessStep;
+    o.renderScale = static_cast<float>(s.renderScale);
     return o;
 }
 }  // namespace
@@ -38,14 +40,17 @@ int main(int argc, char** argv) {
     }
     if (settings.verbose) engine::Log::SetDebugEnabled(true);
     std::string error;
-    if (!ApplyRhythmSettings(settings, error)) {
+    if (!ApplyRhythmSettings(settings, error) || !CheckGameSettings(settings, error)) {
         std::fprintf(stderr, "lumivale: %s\n", error.c_str());
         return 2;
     }
     if (!settings.scene.empty() && settings.scene != rhythm::RhythmTestScene::kName &&
-        settings.scene != engine::ClipTestScene::kName && settings.scene != AdsTestScene::kName) {
-        std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test, clip-test or ads-test)\n",
-                     settings.scene.c_str());
+        settings.scene != engine::ClipTestScene::kName && settings.scene != AdsTestScene::kName &&
+        settings.scene != CastTestScene::kName) {
+        std::fprintf(
+            stderr,
+            "lumivale: unknown scene %s (try rhythm-test, clip-test, ads-test or cast-test)\n",
+            settings.scene.c_str());
         return 2;
     }
     std::vector<ScheduledAdCall> adCalls;
@@ -53,8 +58,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumivale: %s\n", error.c_str());
         return 2;
     }
-    if (settings.songGiven && settings.scene != rhythm::RhythmTestScene::kName) {
-        std::fputs("lumivale: --song needs a scene that plays it (--scene rhythm-test)\n", stderr);
+    if (settings.songGiven && settings.scene != rhythm::RhythmTestScene::kName &&
+        settings.scene != CastTestScene::kName) {
+        std::fputs(
+            "lumivale: --song needs a scene that plays it (--scene rhythm-test or cast-test)\n",
+            stderr);
         return 2;
     }
     if (!settings.font.empty()) platform::sdl::FontLibrary::SetFontFile(settings.font);
@@ -66,6 +74,13 @@ int main(int argc, char** argv) {
     if (settings.scene == AdsTestScene::kName && settings.headless && !options.quitAfterSeconds &&
         !adCalls.empty())
         options.quitAfterSeconds = AdsTestScene::SecondsNeeded(adCalls);
+    // A headless run with the auto controls ends by itself once the run is over.
+    if (settings.autoControls && settings.headless && !options.quitAfterSeconds)
+        options.quitAfterSeconds = 3600;
+    if (settings.scene == CastTestScene::kName && settings.headless && !options.quitAfterSeconds)
+        options.quitAfterSeconds = CastTestScene::SecondsNeeded(
+            settings.discoAt.value_or(CastTestScene::kDefaultDiscoAt),
+            settings.songGiven ? std::optional<int>(settings.song) : std::nullopt);
     // The host resets the engine when it starts, so everything is registered from here.
     options.onStart = [&settings] {
         // Without a sound card the SDL device falls back to the silent null device by itself.

@@ -79,19 +79,34 @@ AdServer::AdServer(ServerOptions options)
         }));
     if (!options_.quiet) server_.set_logger(&AccessLog::Write);
     RegisterRoutes();
-    if (options_.control)
-        ControlApi::Register(server_, faults_, [this](std::string& e) { return ReloadFaults(e); });
+    if (options_.control) {
+        ControlApi::Register(server_, faults_, [this](std::string& e) { return Reload(e); });
+        ControlApi::RegisterSimulation(server_, simulation_);
+    }
 }
 
-bool AdServer::ReloadFaults(std::string& error) {
-    auto text = data_.Read("faults.json");
-    try {
-        faults_.ReplaceAll(text ? nlohmann::json::parse(*text) : nlohmann::json::object());
-        return true;
-    } catch (const std::exception& e) {
-        error = std::string("faults.json: ") + e.what();
-        return false;
+bool AdServer::Reload(std::string& error) {
+    for (const char* name : {"faults.json", "simulation.json"}) {
+        auto text = data_.Read(name);
+        try {
+            nlohmann::json j = text ? nlohmann::json::parse(*text) : nlohmann::json::object();
+            if (name == std::string("faults.json"))
+                faults_.ReplaceAll(j);
+            else
+                simulation_.ReplaceAll(j);
+        } catch (const std::exception& e) {
+            error = std::string(name) + ": " + e.what();
+            return false;
+        }
     }
+    return true;
+}
+
+void AdServer::ServeSimulatedLoad(const httplib::Request& req, httplib::Response& res) {
+    std::string network = req.matches[1], kind = req.matches[2];
+    if (!Simulation::IsNetwork(network) || !Simulation::IsKind(kind))
+        return SendError(res, 404, "no simulated network or ad kind " + network + "/" + kind);
+    res.set_content(simulation_.Decide(network, kind).dump(), JSON_TYPE);
 }
 
 void AdServer::RegisterRoutes() {
@@ -105,6 +120,8 @@ void AdServer::RegisterRoutes() {
     Route(
         "/admobError", "admobError", [this](auto& req, auto& res) { ReceiveError(req, res); },
         true);
+    Route(R"(/sim/([^/]+)/([^/]+))", "sim",
+          [this](auto& req, auto& res) { ServeSimulatedLoad(req, res); });
     Route("/check.txt", "check", [this](auto&, auto& res) { ServeFile(res, "check.txt"); });
     Route(R"(/images/(.+))", "images", [this](const httplib::Request& req, httplib::Response& res) {
         ServeFile(res, "images/" + req.matches[1].str());

@@ -15,6 +15,7 @@
 #include "HouseAds.h"
 #include "HttpServer.h"
 #include "ServerOptions.h"
+#include "Simulation.h"
 
 namespace adserver {
 
@@ -22,9 +23,10 @@ class AdServer {
 public:
     explicit AdServer(ServerOptions options);
 
-    // Reads <data>/faults.json into the fault table (no file: no faults). Returns false with
-    // the reason in `error` when the file exists but is not a valid fault table.
-    bool ReloadFaults(std::string& error);
+    // Reads <data>/faults.json into the fault table and <data>/simulation.json into the
+    // simulated networks' settings (no file: none). Returns false with the reason in `error`
+    // when a file exists but is not valid.
+    bool Reload(std::string& error);
     // Binds the listening socket; returns the port, or -1.
     int Bind();
     // Serves until Stop(); returns false if the server could not run.
@@ -32,6 +34,7 @@ public:
     // Makes Run return and wakes every handler that is waiting. Safe from any thread.
     void Stop();
     FaultTable& Faults() { return faults_; }
+    Simulation& Sim() { return simulation_; }
 
 private:
     using Producer = std::function<void(const httplib::Request&, httplib::Response&)>;
@@ -45,6 +48,7 @@ private:
     void ServeRatio(const httplib::Request& req, httplib::Response& res);
     void ServeHouseAd(const httplib::Request& req, httplib::Response& res);
     void ServeAppRecord(const httplib::Request& req, httplib::Response& res);
+    void ServeSimulatedLoad(const httplib::Request& req, httplib::Response& res);
     void ReceiveError(const httplib::Request& req, httplib::Response& res);
     std::string ImageHost(const httplib::Request& req) const;
 
@@ -53,6 +57,7 @@ private:
     ErrorLog errorLog_;
     HouseAds houseAds_;
     FaultTable faults_;
+    Simulation simulation_;
     HttpServer server_;
     std::atomic<bool> stopping_{false};
     int port_ = -1;

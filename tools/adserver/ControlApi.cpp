@@ -61,4 +61,52 @@ void ControlApi::Register(httplib::Server& server, FaultTable& faults, Reload re
                 });
 }
 
+void ControlApi::RegisterSimulation(httplib::Server& server, Simulation& simulation) {
+    auto send = [&simulation](httplib::Response& res) {
+        res.set_content(simulation.ToJson().dump(2) + "\n", "application/json; charset=utf-8");
+    };
+    server.Get("/_control/sim",
+               [send](const httplib::Request&, httplib::Response& res) { send(res); });
+    server.Put("/_control/sim",
+               [&simulation, send](const httplib::Request& req, httplib::Response& res) {
+                   try {
+                       simulation.ReplaceAll(nlohmann::json::parse(req.body));
+                       send(res);
+                   } catch (const std::exception& e) {
+                       SendError(res, 400, e.what());
+                   }
+               });
+    server.Delete("/_control/sim",
+                  [&simulation, send](const httplib::Request&, httplib::Response& res) {
+                      simulation.ReplaceAll(nlohmann::json::object());
+                      send(res);
+                  });
+    const char* one = R"(/_control/sim/([^/]+)/([^/]+))";
+    auto known = [](const httplib::Request& req, httplib::Response& res) {
+        if (Simulation::IsNetwork(req.matches[1]) && Simulation::IsKind(req.matches[2]))
+            return true;
+        SendError(
+            res, 400,
+            "unknown network or ad kind: " + req.matches[1].str() + "/" + req.matches[2].str());
+        return false;
+    };
+    server.Put(one,
+               [&simulation, send, known](const httplib::Request& req, httplib::Response& res) {
+                   if (!known(req, res)) return;
+                   try {
+                       simulation.Set(req.matches[1], req.matches[2],
+                                      SimSetting::FromJson(nlohmann::json::parse(req.body)));
+                       send(res);
+                   } catch (const std::exception& e) {
+                       SendError(res, 400, e.what());
+                   }
+               });
+    server.Delete(one,
+                  [&simulation, send, known](const httplib::Request& req, httplib::Response& res) {
+                      if (!known(req, res)) return;
+                      simulation.Set(req.matches[1], req.matches[2], std::nullopt);
+                      send(res);
+                  });
+}
+
 }  // namespace adserver

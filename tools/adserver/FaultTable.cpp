@@ -4,8 +4,8 @@
 
 namespace adserver {
 
-const char* const FaultTable::ENDPOINTS[] = {"ratio", "ads",   "app",    "admobError",
-                                             "root",  "check", "images", "*"};
+const char* const FaultTable::ENDPOINTS[] = {"ratio", "ads",    "app", "admobError", "root",
+                                             "check", "images", "sim", "*"};
 
 bool FaultTable::IsEndpoint(const std::string& name) {
     for (const char* e : ENDPOINTS)

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
 
     adserver::AdServer server(*options);
     std::string error;
-    if (!server.ReloadFaults(error)) {
+    if (!server.Reload(error)) {
         std::cerr << "lumivale-adserver: " << error << "\n";
         return 2;
     }

@@ -1,5 +1,6 @@
 // songgen: renders each stage's song and chart from its pattern file.
 //   songgen OUT_DIR FILE.song...   writes OUT_DIR/stageN.wav and OUT_DIR/stageN.chart.json
+//   songgen --voices OUT_DIR        writes the speech bubbles' voices OUT_DIR/speak1.wav, speak2.wav
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,6 +11,7 @@
 #include "PatternParser.h"
 #include "Synthesizer.h"
 #include "Timeline.h"
+#include "VoiceSynth.h"
 
 namespace {
 
@@ -29,6 +31,16 @@ void Generate(const std::string& patternFile, const std::string& outDir) {
                 song.title.c_str(), song.tempo, seconds, chart.notes.size(), chart.notes.size() / seconds);
 }
 
+void GenerateVoices(const std::string& outDir) {
+    for (int n = 1; n <= 2; ++n)
+        songgen::OutputFiles::WriteWav(outDir + "/speak" + std::to_string(n) + ".wav",
+                                       songgen::VoiceSynth::Syllable(n));
+    songgen::OutputFiles::WriteWav(outDir + "/cry.wav", songgen::VoiceSynth::Cry());
+    songgen::OutputFiles::WriteWav(outDir + "/aww.wav", songgen::VoiceSynth::Aww());
+    songgen::OutputFiles::WriteWav(outDir + "/applause.wav", songgen::VoiceSynth::Applause());
+    std::printf("songgen: voices speak1.wav, speak2.wav, cry.wav, aww.wav, applause.wav\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,6 +49,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        if (std::string(argv[1]) == "--voices") {
+            GenerateVoices(argv[2]);
+            return 0;
+        }
         for (int i = 2; i < argc; ++i) Generate(argv[i], argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "songgen: %s\n", e.what());

@@ -53,9 +53,12 @@ struct WorldCollector {
         if (auto* canvas = o.GetComponent<Canvas>(); canvas && canvas->Enabled()) return;
         for (auto* c : o.GetComponents<Component>()) {
             if (!c->Enabled()) continue;
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c)) AddSprite(*s);
-            else if (auto* l = dynamic_cast<WorldLabel*>(c)) AddLabel(*l);
-            else if (auto* light = dynamic_cast<Light2D*>(c)) AddLight(*light);
+            if (auto* s = dynamic_cast<SpriteRenderer*>(c))
+                AddSprite(*s);
+            else if (auto* l = dynamic_cast<WorldLabel*>(c))
+                AddLabel(*l);
+            else if (auto* light = dynamic_cast<Light2D*>(c))
+                AddLight(*light);
         }
         for (size_t i = 0; i < o.ChildCount(); ++i) Walk(o.Child(i));
     }
@@ -70,6 +73,12 @@ struct WorldCollector {
         DrawItem item;
         item.kind = DrawKind::Sprite;
         item.component = &s;
+        const Sprite& sprite = s.GetSprite();
+        item.picture.path = &sprite.path;
+        item.picture.sliced = s.DrawMode() == SpriteDrawMode::Sliced;
+        item.picture.border = sprite.border;
+        item.picture.unitsPerImagePixel =
+            sprite.pixelsPerUnit > 0 ? 1 / sprite.pixelsPerUnit : 0.01f;
         item.placement = PlaceOnTransform(s.GetTransform(), s.LocalRect());
         item.placement.flipX ^= s.FlipX();
         item.placement.flipY ^= s.FlipY();
@@ -82,6 +91,7 @@ struct WorldCollector {
         DrawItem item;
         item.kind = DrawKind::WorldLabel;
         item.component = &l;
+        item.text = &l;
         item.placement = PlaceOnTransform(l.GetTransform(), l.LocalRect());
         item.color = l.GetColor();
         Push(item, l.SortingLayerName(), l.SortingOrder(), l.GetTransform().Position().z);
@@ -106,9 +116,21 @@ struct WorldCollector {
 void AddUIItem(FrameDrawList& out, const UIVisit& v) {
     DrawItem item;
     const Graphic& g = v.graphic;
-    if (dynamic_cast<const UIImage*>(&g)) item.kind = DrawKind::Image;
-    else if (dynamic_cast<const UILabel*>(&g)) item.kind = DrawKind::UILabel;
-    else item.kind = DrawKind::OtherGraphic;
+    if (auto* image = dynamic_cast<const UIImage*>(&g)) {
+        item.kind = DrawKind::Image;
+        const Sprite& sprite = image->GetSprite();
+        item.picture.path = sprite.IsEmpty() ? nullptr : &sprite.path;
+        item.picture.sliced = image->Type() == ImageType::Sliced;
+        item.picture.border = sprite.border;
+        item.picture.unitsPerImagePixel = image->UnitsPerPixel();
+        item.picture.fillCenter = image->FillCenter();
+        item.picture.preserveAspect = image->PreserveAspect() && image->Type() == ImageType::Simple;
+    } else if (auto* label = dynamic_cast<const UILabel*>(&g)) {
+        item.kind = DrawKind::UILabel;
+        item.text = label;
+    } else {
+        item.kind = DrawKind::OtherGraphic;
+    }
     item.component = &g;
     item.canvas = &v.canvas;
     item.groupAlpha = v.groupAlpha;
@@ -124,7 +146,7 @@ void AddUIItem(FrameDrawList& out, const UIVisit& v) {
     auto ratio = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     item.placement = Place({pivot.x, pivot.y}, rt->LocalRect(), t.RotationZ() - canvasT.RotationZ(),
                            {ratio(s.x, cs.x), ratio(s.y, cs.y), 1});
-    if (item.kind == DrawKind::UILabel && static_cast<const UILabel&>(g).Text().empty()) return;
+    if (item.text && item.text->Text().empty()) return;
     out.ui.push_back(item);
 }
 

@@ -87,8 +87,6 @@ engine::Task<void> AdManager::Init(std::shared_ptr<const ::AdConfig> adConfig) {
     rewardVideoPicker_ = CreateAdPicker(adConfig->RewardVideoRatio());
 
     // A damaged cache entry must not cost the process its ads: log it, keep the configuration's
-    // pickers, and let the update below replace the entry.
-    // A damaged cache entry must not cost the process its ads: log it, keep the configuration's
     // pickers, and let the update below replace the entry. The entry is read and parsed here, in
     // the frame, so it is held to the ratio document's size limit before it is even read.
     try {
@@ -104,7 +102,17 @@ engine::Task<void> AdManager::Init(std::shared_ptr<const ::AdConfig> adConfig) {
                            engine::DescribeError(std::current_exception()));
     }
 
-    for (size_t i = 0; i < adProviders_.Size(); ++i) adProviders_.At(i).second->Init(adConfig);
+    // A provider whose SDK cannot start must not cost the others theirs: it is logged, and its
+    // loads then fail as its own failures, so the flows fall back as usual.
+    for (size_t i = 0; i < adProviders_.Size(); ++i) {
+        const ProviderPtr& provider = adProviders_.At(i).second;
+        try {
+            provider->Init(adConfig);
+        } catch (...) {
+            engine::Log::Write("error: " + provider->ToString() +
+                               ".Init: " + engine::detail::DescribeError(std::current_exception()));
+        }
+    }
 
     // Both log their own failures.
     Nembra::AdServerLog::ForgetLogged(UpdateRatio());

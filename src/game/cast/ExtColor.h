@@ -17,22 +17,30 @@ void SetAlphaOf(T& self, float alpha) {
 
 class ExtImage {
 public:
-    static void SetAlpha(engine::UIImage& self, float alpha) { detail_ext::SetAlphaOf(self, alpha); }
+    static void SetAlpha(engine::UIImage& self, float alpha) {
+        detail_ext::SetAlphaOf(self, alpha);
+    }
 };
 
 class ExtSprite {
 public:
-    static void SetAlpha(engine::SpriteRenderer& self, float alpha) { detail_ext::SetAlphaOf(self, alpha); }
+    static void SetAlpha(engine::SpriteRenderer& self, float alpha) {
+        detail_ext::SetAlphaOf(self, alpha);
+    }
 };
 
 class ExtWorldLabel {
 public:
-    static void SetAlpha(engine::WorldLabel& self, float alpha) { detail_ext::SetAlphaOf(self, alpha); }
+    static void SetAlpha(engine::WorldLabel& self, float alpha) {
+        detail_ext::SetAlphaOf(self, alpha);
+    }
 };
 
 class ExtUiLabel {
 public:
-    static void SetAlpha(engine::UILabel& self, float alpha) { detail_ext::SetAlphaOf(self, alpha); }
+    static void SetAlpha(engine::UILabel& self, float alpha) {
+        detail_ext::SetAlphaOf(self, alpha);
+    }
 };
 
 class ExtLabel {

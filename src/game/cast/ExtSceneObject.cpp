@@ -5,6 +5,7 @@
 
 std::string ExtSceneObject::getFullPath(const engine::SceneObject& self) {
     std::string path = self.Name();
-    for (const engine::SceneObject* p = self.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    for (const engine::SceneObject* p = self.Parent(); p; p = p->Parent())
+        path = p->Name() + "/" + path;
     return engine::SceneManager::ActiveScene().Name() + "/" + path;
 }

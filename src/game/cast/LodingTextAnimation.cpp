@@ -10,8 +10,8 @@ void LodingTextAnimation::OnEnable() {
     if (!tmp) return;
     UILabel* label = tmp;
     label->SetColor({1, 1, 1, 1});
-    Tweens::Fade([label] { return label->GetColor(); }, [label](Color c) { label->SetColor(c); }, 0.3f,
-                 0.85f)
+    Tweens::Fade([label] { return label->GetColor(); }, [label](Color c) { label->SetColor(c); },
+                 0.3f, 0.85f)
         .SetLoops(-1, LoopType::Yoyo)
         .SetEase(Ease::InSine)
         .SetTarget(label)

@@ -24,7 +24,9 @@ public:
     void GetResult() const { cancellationToken.ThrowIfCancellationRequested(); }
     // Runs `continuation` when the tween is killed.
     void OnCompleted(std::function<void()> continuation);
-    void UnsafeOnCompleted(std::function<void()> continuation) { OnCompleted(std::move(continuation)); }
+    void UnsafeOnCompleted(std::function<void()> continuation) {
+        OnCompleted(std::move(continuation));
+    }
 
     bool await_ready() const { return IsCompleted(); }
     void await_suspend(std::coroutine_handle<> h);

@@ -14,16 +14,23 @@
 #include "game/ads/SelfAdsUI.h"
 #include "game/ads/house/SelfAdManager.h"
 #include "game/ads/test/AdsTestScene.h"
+#include "game/cast/CastTestScene.h"
 #include "game/net/AdServerLog.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
+#include "game/net/HttpService.h"
 #include "game/net/NFileCache.h"
 #include "game/net/NembraConst.h"
 #include "game/startup/LangManager.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "game/startup/StartupScenes.h"
+#include "platform/ads/AdNetworkSdks.h"
 #include "platform/sdl/text/FontLibrary.h"
 #include "platform/services/ClipFileLoader.h"
+#include "game/stage/AutoControls.h"
+#include "game/stage/MainScene.h"
+#include "game/stage/ShareLink.h"
+#include "game/stage/StageManager.h"
 #include "platform/services/DeviceModel.h"
 #include "platform/services/LocaleLanguage.h"
 #include "platform/services/Paths.h"
@@ -90,6 +97,20 @@ void ConnectServices() {
     });
 }
 
+// The simulated networks ask the ad server, through the game's HTTP client, and draw their ads
+// on the ad overlay.
+void ConnectAdNetworks() {
+    platform::ads::SimulationSettings sim;
+    sim.serverUrl = Nembra::NembraConst::ADS_SERVER;
+    sim.send = [](platform::HttpRequestData request, platform::HttpClient::Callback done) {
+        Nembra::HttpService::Send(std::move(request), std::move(done));
+    };
+    sim.overlay = []() -> engine::SceneObject* {
+        return AdManager::HasInstance() ? &AdManager::Instance().Owner() : nullptr;
+    };
+    platform::ads::AdNetworkSdks::ConfigureSimulation(std::move(sim));
+}
+
 void ApplyDeploymentSettings(const LaunchSettings& settings) {
     if (!settings.adsServer.empty()) Nembra::NembraConst::SetAdsServer(settings.adsServer);
     if (!settings.checkUrl.empty()) Nembra::NembraConst::CHECK_URL = settings.checkUrl;
@@ -98,6 +119,7 @@ void ApplyDeploymentSettings(const LaunchSettings& settings) {
         AdSettings::SetAdMobInterstitialUnitId(settings.admobInterstitialId);
     if (!settings.admobRewardId.empty()) AdSettings::SetAdMobVideoUnitId(settings.admobRewardId);
     if (!settings.unityGameId.empty()) AdSettings::SetUnityGameId(settings.unityGameId);
+    ConnectAdNetworks();
 }
 
 }  // namespace
@@ -124,9 +146,35 @@ bool GameRunFailed() {
     return gRunFailed;
 }
 
+bool CheckGameSettings(const LaunchSettings& settings, std::string& error) {
+    if (!settings.shareHost.empty() && !ShareLink::IsPlainHost(settings.shareHost)) {
+        error = "--share-host needs a plain host name (letters, digits, dots, hyphens, optional :port)";
+        return false;
+    }
+    AutoControlOptions options;
+    return !settings.autoControls || AutoControlOptions::Parse(*settings.autoControls, options, error);
+}
+
+namespace {
+// The main game's settings; CheckGameSettings has vetted them.
+void ApplyGameSettings(const LaunchSettings& settings) {
+    if (!settings.shareHost.empty()) ShareLink::SetHost(settings.shareHost);
+    std::optional<AutoControlOptions> hands;
+    std::string unused;
+    if (settings.autoControls) AutoControlOptions::Parse(*settings.autoControls, hands.emplace(), unused);
+    MainScene::SetAutoControls(hands);
+    // Testers follow the run on standard output.
+    StageManager::SetEventSink([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+}
+}  // namespace
+
 std::string ConfigureGame(const LaunchSettings& settings) {
     gRunFailed = false;
     LoadTerms();
+    ApplyGameSettings(settings);
     ConnectServices();
     ApplyDeploymentSettings(settings);
     RegisterStartupScenes();
@@ -142,6 +190,9 @@ std::string ConfigureGame(const LaunchSettings& settings) {
             engine::FrameLoop::RequestQuit();
         });
     }
+    if (settings.scene == CastTestScene::kName)
+        CastTestScene::Register(settings.discoAt.value_or(CastTestScene::kDefaultDiscoAt),
+                                settings.songGiven ? std::optional<int>(settings.song) : std::nullopt);
     if (settings.scene == engine::ClipTestScene::kName)
         engine::ClipTestScene::Register(platform::ClipFileLoader().ClipNames(), settings.clip,
                                         settings.clip.empty() ? "stage/backdrop.svg" : "");

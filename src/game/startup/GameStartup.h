@@ -24,5 +24,8 @@ StartupSteps GameStartupSteps();
 // error text when a value is unusable.
 bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error);
 
+// Checks the main game's settings (share host, auto controls); false with an error text.
+bool CheckGameSettings(const LaunchSettings& settings, std::string& error);
+
 // The game's view of the platform's system language.
 SystemLanguageKind ToSystemLanguageKind(platform::SystemLanguage language);

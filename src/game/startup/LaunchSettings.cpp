@@ -71,6 +71,12 @@ bool ParseDouble(const std::string& text, double& out) {
     return end && *end == '\0';
 }
 
+constexpr const char* kRenderScaleRange = "a number from 0.25 to 1";
+
+bool ParseRenderScale(const std::string& text, double& out) {
+    return ParseDouble(text, out) && out >= 0.25 && out <= 1;
+}
+
 bool ParseScreenshot(const std::string& text, ScreenshotRequest& out) {
     size_t colon = text.find(':');
     if (colon == std::string::npos || colon + 1 >= text.size()) return false;
@@ -105,7 +111,8 @@ bool IsWholeNumber(double v) {
 }
 }  // namespace
 
-ParseResult ParseLaunchSettings(int argc, const char* const* argv, const char* (*getenv)(const char*)) {
+ParseResult ParseLaunchSettings(int argc, const char* const* argv,
+                                const char* (*getenv)(const char*)) {
     if (!getenv) getenv = [](const char* name) -> const char* { return std::getenv(name); };
     ParseResult result;
     LaunchSettings& s = result.settings;
@@ -122,6 +129,8 @@ ParseResult ParseLaunchSettings(int argc, const char* const* argv, const char* (
         result.error = std::move(msg);
         return result;
     };
+    if (const char* v = getenv("LUMIVALE_RENDER_SCALE"); v && !ParseRenderScale(v, s.renderScale))
+        return fail(std::string("LUMIVALE_RENDER_SCALE must be ") + kRenderScaleRange);
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -163,8 +172,11 @@ ParseResult ParseLaunchSettings(int argc, const char* const* argv, const char* (
                 return fail(std::string("--autoplay takes its hit rate after '=': --autoplay=") +
                             argv[i + 1]);
             s.autoplayHitRate = rate;
+        } else if (arg == "--auto-controls") {
+            s.autoControls = hasInline ? value : std::string();
         } else if (arg == "--seconds" || arg == "--step" || arg == "--audio-offset" ||
-                   arg == "--song" || arg == "--seed" || arg == "--autoplay-spread") {
+                   arg == "--song" || arg == "--seed" || arg == "--autoplay-spread" ||
+                   arg == "--disco-at") {
             std::string v;
             if (!next(v) || !ParseDouble(v, number) || !std::isfinite(number))
                 return fail(arg + " needs a number");
@@ -184,14 +196,22 @@ ParseResult ParseLaunchSettings(int argc, const char* const* argv, const char* (
                     return fail("--autoplay-spread must be from 0 to 1000 ms (got " + v + ")");
                 s.autoplaySpreadMs = number;
             } else if (arg == "--song") {
-                if (number != 1 && number != 2 && number != 3) return fail("--song must be 1, 2 or 3");
+                if (number != 1 && number != 2 && number != 3)
+                    return fail("--song must be 1, 2 or 3");
                 s.song = static_cast<int>(number);
                 s.songGiven = true;
+            } else if (arg == "--disco-at") {
+                if (number < 0) return fail("--disco-at must not be negative");
+                s.discoAt = number;
             } else {
                 if (number < 0 || !IsWholeNumber(number))
                     return fail("--seed needs a whole number, 0 or more");
                 s.seed = static_cast<uint64_t>(number);
             }
+        } else if (arg == "--render-scale") {
+            std::string v;
+            if (!next(v) || !ParseRenderScale(v, s.renderScale))
+                return fail(std::string("--render-scale needs ") + kRenderScaleRange);
         } else if (arg == "--screenshot") {
             std::string v;
             ScreenshotRequest req;
@@ -231,8 +251,9 @@ std::string LaunchHelpText() {
         {"--seconds N", "quit after N seconds of game time"},
         {"--screenshot T:FILE", "write a .png screenshot at game time T (repeatable)"},
         {"--step S", "headless frame step, 0.0001 to 1 seconds (default 0.016667)"},
-        {"--scene NAME", "start in this scene (rhythm-test, clip-test, ads-test)"},
-        {"--song N", "song of the rhythm-test scene (1, 2 or 3)"},
+        {"--scene NAME", "start in this scene (rhythm-test, clip-test, ads-test, cast-test)"},
+        {"--song N", "song of the rhythm-test or cast-test scene (1, 2 or 3)"},
+        {"--disco-at T", "cast-test: the disco lights start at T seconds (default 8)"},
         {"--autoplay[=RATE]", "play the notes by themselves: all, or each with chance RATE"},
         {"--autoplay-spread MS", "autoplay timing: normal spread, deviation MS (0 to 1000)"},
         {"--seed N", "random seed of the autoplayer"},
@@ -248,6 +269,9 @@ std::string LaunchHelpText() {
         if (f.env) help += std::string(" (") + f.env + ")";
         AddHelpLine(text, std::string(f.flag) + " " + f.placeholder, help);
     }
+    AddHelpLine(text, "--render-scale S",
+                "draw the world at S (0.25 to 1) of its resolution, at most 1920x1080 "
+                "(LUMIVALE_RENDER_SCALE)");
     text += "\nControls:\n";
     AddHelpLine(text, "D F J K", "the four lanes, left to right (or click or tap a lane)");
     AddHelpLine(text, "arrow keys", "swipe notes (or drag in the arrow's direction)");

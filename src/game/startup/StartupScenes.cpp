@@ -10,6 +10,7 @@
 #include "engine/render/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/UILabel.h"
+#include "game/stage/MainScene.h"
 #include "game/startup/SplashScreenSceneManager.h"
 #include "game/startup/TermKeys.h"
 
@@ -66,14 +67,9 @@ void BuildSplash(Scene& scene) {
     manager.Explain = &explain;
 }
 
-void BuildMainPlaceholder(Scene& scene) {
-    AddCamera(scene);
-    auto& canvas = AddCanvas(scene);
-    AddLabel(canvas, "Title", "Lumivale", 96, {0, 0}, {1400, 300});
-}
 }  // namespace
 
 void RegisterStartupScenes() {
     SceneManager::RegisterScene(kSplashSceneName, BuildSplash);
-    if (!SceneManager::HasScene("MainScene")) SceneManager::RegisterScene("MainScene", BuildMainPlaceholder);
+    MainScene::Register();
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The scenes of the start: "Splash" (the first scene) and a placeholder "MainScene" until the
-// stage flow has one of its own.
+// The scenes of the game: "Splash" (the first scene) and "MainScene".
 #include <string>
 
 inline constexpr const char* kSplashSceneName = "Splash";

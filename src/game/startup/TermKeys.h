@@ -1,7 +1,7 @@
 #pragma once
 // Every term key the game asks the localisation table for, in one place: code names its texts
 // through these, and a test checks that each key has a text in all three languages.
-// To add a text: add its constant here and to kFixedTermKeys, then its three lines (Japanese,
+// To add a text: add its constant here and to kFixedTermKeys (or a stage text to kStageTermKeys), then its three lines (Japanese,
 // English, TraditionalChinese) to assets/i18n/terms.tsv.
 #include <string>
 #include <vector>
@@ -16,10 +16,45 @@ inline constexpr const char* kError = "Error";                   // a message bo
 // Every constant above.
 inline constexpr const char* kFixedTermKeys[] = {kSplashExplain, kError};
 
+// The stage flow, its screens, bubbles and share texts.
+inline constexpr const char* kStageTermKeys[] = {
+    "stage",
+    "target_score",
+    "messaeg_need_score",
+    "game_over",
+    "all_stage_clear",
+    "stage_clear",
+    "title_tagline",
+    "start_button",
+    "continue_button",
+    "title_button",
+    "share_button",
+    "privacy_button",
+    "skip_button",
+    "loading",
+    "song_load_error",
+    "speak_op1",
+    "speak_op2",
+    "speak_op3",
+    "explain_op1",
+    "explain_op2",
+    "explain_op3",
+    "speak_after_stage1_1",
+    "speak_after_stage1_2",
+    "speak_after_stage1_3",
+    "speak_after_stage2_1",
+    "speak_after_stage2_2",
+    "speak_after_stage2_3",
+    "share_gameover",
+    "share_allclear",
+    "hashtag",
+    "PrivacyPolicyUrl",
+};
+
 // The message for an ad flow that ended with `status`: "AdsStatus/NOFILL".
 std::string ForAdsStatus(AdsStatus status);
 
-// Every key the game may ask for: the fixed ones and one per ad status.
+// Every key the game may ask for: the fixed ones, the stage texts and one per ad status.
 std::vector<std::string> All();
 
 }  // namespace TermKeys

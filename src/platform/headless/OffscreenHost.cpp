@@ -8,22 +8,21 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Screen.h"
-#include "platform/ScreenCapture.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace platform::headless {
 
-OffscreenHost::OffscreenHost(const HostOptions& options) : options_(options) {
+OffscreenHost::OffscreenHost(const HostOptions& options)
+    : options_(options), screenshots_(options.screenshots) {
     host_ = std::make_unique<engine::HeadlessHost>(options_.headlessStep > 0 ? options_.headlessStep
                                                                              : 1.0 / 60.0);
     engine::Screen::SetWindowSize(options_.width, options_.height);
     renderer_ = std::make_unique<platform::sdl::SdlRenderer>(
-        engine::Screen::Width(), engine::Screen::Height(), options_.assetRoot);
+        engine::Screen::Width(), engine::Screen::Height(), options_.assetRoot,
+        options_.renderScale);
     engine::RenderSystem::Install(renderer_.get());
     engine::Input::Install();
     for (const auto& e : options_.scriptedInput) engine::Input::Enqueue(e);
-    std::stable_sort(options_.screenshots.begin(), options_.screenshots.end(),
-                     [](auto& a, auto& b) { return a.atSeconds < b.atSeconds; });
 }
 
 OffscreenHost::~OffscreenHost() {
@@ -36,18 +35,13 @@ OffscreenHost::~OffscreenHost() {
 
 double OffscreenHost::QuitTime() const {
     if (options_.quitAfterSeconds) return std::max(0.0, *options_.quitAfterSeconds);
-    if (!options_.screenshots.empty()) return options_.screenshots.back().atSeconds;
+    if (auto last = screenshots_.LastTime()) return *last;
     return HostOptions::kDefaultHeadlessSeconds;
 }
 
 void OffscreenHost::StepFrame() {
     host_->StepFrame();
-    double now = host_->Now();
-    while (nextShot_ < options_.screenshots.size() &&
-           options_.screenshots[nextShot_].atSeconds <= now + 1e-9) {
-        const auto& shot = options_.screenshots[nextShot_++];
-        if (!ScreenCapture::CaptureToFile(shot.file)) shotFailed_ = true;
-    }
+    screenshots_.TakeDue(host_->Now());
 }
 
 int OffscreenHost::Run() {
@@ -60,13 +54,9 @@ int OffscreenHost::Run() {
     do {
         StepFrame();
     } while (host_->Now() < end - 1e-9 && !engine::FrameLoop::QuitRequested());
-    for (; nextShot_ < options_.screenshots.size(); ++nextShot_) {
-        engine::Log::Write("screenshot: " + options_.screenshots[nextShot_].file +
-                           " not taken, the run ended first");
-        shotFailed_ = true;
-    }
+    screenshots_.Finish();
     if (options_.onShutdown) options_.onShutdown();
-    return shotFailed_ ? 1 : 0;
+    return screenshots_.Failed() ? 1 : 0;
 }
 
 }  // namespace platform::headless

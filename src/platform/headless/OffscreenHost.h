@@ -8,6 +8,7 @@
 
 #include "engine/core/HeadlessHost.h"
 #include "platform/HostOptions.h"
+#include "platform/ScreenshotSchedule.h"
 
 namespace platform::sdl {
 class SdlRenderer;
@@ -40,8 +41,7 @@ private:
     HostOptions options_;
     std::unique_ptr<engine::HeadlessHost> host_;
     std::unique_ptr<platform::sdl::SdlRenderer> renderer_;
-    size_t nextShot_ = 0;
-    bool shotFailed_ = false;
+    ScreenshotSchedule screenshots_;
 };
 
 }  // namespace platform::headless

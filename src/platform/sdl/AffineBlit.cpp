@@ -6,6 +6,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+#include "platform/sdl/PixelRows.h"
 
 namespace platform::sdl {
 namespace {
@@ -14,6 +19,10 @@ namespace {
 inline int Scale256(int v) {
     return v + (v >> 7);
 }
+
+// Helpers the vector loops call are forced inline: compiled into the 256-bit loop they use its
+// encoding, and no switch between the two instruction encodings costs time on each call.
+#define LUMIVALE_INLINE inline __attribute__((always_inline))
 
 constexpr int kFixedBits = 16;
 constexpr double kFixedOne = 1 << kFixedBits;
@@ -31,8 +40,8 @@ struct PremulTint {
 
 // One pixel sampled at fixed-point (u, v) of the bordered picture, tinted and blended onto `d`.
 // The same arithmetic as the vector loop, one lane at a time.
-inline uint32_t SampleBlend(const uint32_t* base, int stride, int32_t u, int32_t v,
-                            const PremulTint& m, uint32_t d) {
+LUMIVALE_INLINE uint32_t SampleBlend(const uint32_t* base, int stride, int32_t u, int32_t v,
+                                     const PremulTint& m, uint32_t d) {
     const uint32_t* p =
         base + static_cast<std::ptrdiff_t>(v >> kFixedBits) * stride + (u >> kFixedBits);
     const int fx = (u >> 8) & 255, fy = (v >> 8) & 255;
@@ -55,14 +64,15 @@ inline uint32_t SampleBlend(const uint32_t* base, int stride, int32_t u, int32_t
     return out;
 }
 
-inline int FloorToInt(double v) {
+LUMIVALE_INLINE int FloorToInt(double v) {
     int i = static_cast<int>(v);
     return i - (v < i);
 }
 
 // The pixels x of a row (an inclusive range, narrowed in place) where start + x * step lies in
 // [lo, hi]; `inverse` is 1 / step, worked out once per picture.
-bool SolveSpan(double start, double step, double inverse, double lo, double hi, int& x0, int& x1) {
+LUMIVALE_INLINE bool SolveSpan(double start, double step, double inverse, double lo, double hi,
+                               int& x0, int& x1) {
     if (step == 0) return start >= lo && start <= hi;
     double a = (lo - start) * inverse, b = (hi - start) * inverse;
     if (a > b) std::swap(a, b);
@@ -97,10 +107,72 @@ bool Invert(const AffinePlacement& p, InverseMap& m) {
     return true;
 }
 
+// The rows a placed picture covers, and for each row the pixels whose samples fall inside the
+// bordered picture with their fixed-point coordinates at the first one.
+struct Rows {
+    InverseMap m;
+    int y0 = 0, y1 = 0, xMin = 0, xMax = 0;
+    int32_t du = 0, dv = 0, uMax = 0, vMax = 0;
+    double invDudx = 0, invDvdx = 0, uHi = 0, vHi = 0;
+
+    bool Init(const AffineSource& source, const AffinePlacement& placement, ClipRect clip) {
+        if (!Invert(placement, m)) return false;
+        const float xs[4] = {0, static_cast<float>(source.width), 0,
+                             static_cast<float>(source.width)};
+        const float ys[4] = {0, 0, static_cast<float>(source.height),
+                             static_cast<float>(source.height)};
+        float top = 1e30f, bottom = -1e30f, left = 1e30f, right = -1e30f;
+        for (int i = 0; i < 4; ++i) {
+            float px = placement.originX + xs[i] * placement.uAxisX + ys[i] * placement.vAxisX;
+            float py = placement.originY + xs[i] * placement.uAxisY + ys[i] * placement.vAxisY;
+            top = std::min(top, py), bottom = std::max(bottom, py);
+            left = std::min(left, px), right = std::max(right, px);
+        }
+        // Two pixels of slack for the fading border; the spans below cut rows to size.
+        y0 = std::max(clip.y0, static_cast<int>(std::floor(top)) - 2);
+        y1 = std::min(clip.y1, static_cast<int>(std::ceil(bottom)) + 2);
+        xMin = std::max(clip.x0, static_cast<int>(std::floor(left)) - 2);
+        xMax = std::min(clip.x1, static_cast<int>(std::ceil(right)) + 2) - 1;
+        // Samples stay where both texels of a pair exist: [0, size + 1) in bordered coordinates.
+        // The margin keeps fixed-point drift along a row inside; what it cuts off weighs almost
+        // nothing.
+        uHi = source.width + 1 - kMargin;
+        vHi = source.height + 1 - kMargin;
+        uMax = (source.width + 1) << kFixedBits;
+        vMax = (source.height + 1) << kFixedBits;
+        du = static_cast<int32_t>(std::lround(m.dudx * kFixedOne));
+        dv = static_cast<int32_t>(std::lround(m.dvdx * kFixedOne));
+        invDudx = m.dudx != 0 ? 1 / m.dudx : 0;
+        invDvdx = m.dvdx != 0 ? 1 / m.dvdx : 0;
+        return y0 < y1 && xMin <= xMax;
+    }
+
+    LUMIVALE_INLINE bool Span(int y, int& x0, int& x1, int32_t& u, int32_t& v) const {
+        const double ru = m.u0 + m.dudy * y, rv = m.v0 + m.dvdy * y;
+        x0 = xMin, x1 = xMax;
+        if (!SolveSpan(ru, m.dudx, invDudx, kMargin, uHi, x0, x1) ||
+            !SolveSpan(rv, m.dvdx, invDvdx, kMargin, vHi, x0, x1))
+            return false;
+        u = static_cast<int32_t>((ru + m.dudx * x0) * kFixedOne + 0.5);
+        v = static_cast<int32_t>((rv + m.dvdx * x0) * kFixedOne + 0.5);
+        // Rounding may leave an end pixel a hair outside: trim it rather than read past the
+        // picture.
+        auto inside = [&](int x) {
+            int64_t uu = u + static_cast<int64_t>(du) * (x - x0),
+                    vv = v + static_cast<int64_t>(dv) * (x - x0);
+            return uu >= 0 && vv >= 0 && uu < uMax && vv < vMax;
+        };
+        while (x1 >= x0 && !inside(x1)) --x1;
+        return x1 >= x0 && inside(x0);
+    }
+
+    static constexpr double kMargin = 1.0 / 64;
+};
+
 #if defined(__SSE2__)
 // Two pixels at (ua, va) and (ub, vb), tinted, blended onto the two view pixels at `d`.
-inline void BlendTwo(const uint32_t* base, int stride, int32_t ua, int32_t va, int32_t ub,
-                     int32_t vb, __m128i mod, uint32_t* d) {
+LUMIVALE_INLINE void BlendTwo(const uint32_t* base, int stride, int32_t ua, int32_t va, int32_t ub,
+                              int32_t vb, __m128i mod, uint32_t* d) {
     const uint32_t* pa =
         base + static_cast<std::ptrdiff_t>(va >> kFixedBits) * stride + (ua >> kFixedBits);
     const uint32_t* pb =
@@ -114,19 +186,28 @@ inline void BlendTwo(const uint32_t* base, int stride, int32_t ua, int32_t va, i
     const __m128i zero = _mm_setzero_si128();
     // Nothing to draw where all eight texels are transparent (premultiplied: all zero).
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(top, bottom), zero)) == 0xFFFF) return;
-    // Weights doubled, differences shifted by 7: the signed high multiply gives diff * w / 256.
-    const __m128i fya = _mm_set1_epi16(static_cast<short>(((va >> 8) & 255) << 1));
-    const __m128i fyb = _mm_set1_epi16(static_cast<short>(((vb >> 8) & 255) << 1));
-    const __m128i fx =
-        _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(((ua >> 8) & 255) << 1)),
-                           _mm_set1_epi16(static_cast<short>(((ub >> 8) & 255) << 1)));
-    auto lerp = [](__m128i a, __m128i b, __m128i w) {
-        return _mm_add_epi16(a, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(b, a), 7), w));
-    };
-    __m128i ta = _mm_unpacklo_epi8(top, zero), tb = _mm_unpackhi_epi8(top, zero);
-    __m128i va2 = lerp(ta, _mm_unpacklo_epi8(bottom, zero), fya);
-    __m128i vb2 = lerp(tb, _mm_unpackhi_epi8(bottom, zero), fyb);
-    __m128i h = lerp(_mm_unpacklo_epi64(va2, vb2), _mm_unpackhi_epi64(va2, vb2), fx);
+    __m128i h;
+    const __m128i first = _mm_shuffle_epi32(top, 0x00), third = _mm_shuffle_epi32(top, 0xAA);
+    const __m128i flat = _mm_unpacklo_epi64(first, third);
+    if (_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi32(top, flat), _mm_cmpeq_epi32(bottom, flat))) == 0xFFFF) {
+        // Inside a flat patch (most of flat-shaded art) all four texels agree: nothing to weigh.
+        h = _mm_unpacklo_epi8(_mm_unpacklo_epi32(top, _mm_srli_si128(top, 8)), zero);
+    } else {
+        // Weights doubled, differences shifted by 7: the signed high multiply gives diff * w / 256.
+        const __m128i fya = _mm_set1_epi16(static_cast<short>(((va >> 8) & 255) << 1));
+        const __m128i fyb = _mm_set1_epi16(static_cast<short>(((vb >> 8) & 255) << 1));
+        const __m128i fx =
+            _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(((ua >> 8) & 255) << 1)),
+                               _mm_set1_epi16(static_cast<short>(((ub >> 8) & 255) << 1)));
+        auto lerp = [](__m128i a, __m128i b, __m128i w) {
+            return _mm_add_epi16(a, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(b, a), 7), w));
+        };
+        __m128i ta = _mm_unpacklo_epi8(top, zero), tb = _mm_unpackhi_epi8(top, zero);
+        __m128i va2 = lerp(ta, _mm_unpacklo_epi8(bottom, zero), fya);
+        __m128i vb2 = lerp(tb, _mm_unpackhi_epi8(bottom, zero), fyb);
+        h = lerp(_mm_unpacklo_epi64(va2, vb2), _mm_unpackhi_epi64(va2, vb2), fx);
+    }
     // Tint, then over: t + d - d * alpha(t).
     __m128i t = _mm_mulhi_epu16(_mm_slli_epi16(h, 8), mod);
     __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
@@ -136,6 +217,149 @@ inline void BlendTwo(const uint32_t* base, int stride, int32_t ua, int32_t va, i
     _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(out, out));
 }
 #endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LUMIVALE_AFFINE_AVX2 1
+// Four pixels at a time with 256-bit registers, for processors that have them (checked once at
+// run time; the build itself targets plain x86-64). Vertical weights have 6 bits (a signed byte
+// must hold their sum) so the byte multiply-add does the vertical step in one instruction; a row's
+// last one to three pixels go through the same loop with the lanes past its end masked off.
+__attribute__((target("avx2"))) void DrawRowsAvx2(const Rows& rows, const AffineSource& source,
+                                                  const PremulTint& m, uint32_t* dst,
+                                                  int dstPitch) {
+    const uint32_t* base = source.pixels.data();
+    const int stride = source.stride;
+    const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+    const __m128i du4 = _mm_set1_epi32(rows.du * 4), dv4 = _mm_set1_epi32(rows.dv * 4);
+    const __m128i duLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.du));
+    const __m128i dvLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.dv));
+    const __m128i strideV = _mm_set1_epi32(stride), six = _mm_set1_epi32(63),
+                  seven = _mm_set1_epi32(127), w64 = _mm_set1_epi32(64);
+    const __m256i mod4 = _mm256_set1_epi64x(static_cast<long long>(
+        (static_cast<uint64_t>(m.a * 4) << 48) | (static_cast<uint64_t>(m.r * 4) << 32) |
+        (static_cast<uint64_t>(m.g * 4) << 16) | static_cast<uint64_t>(m.b * 4)));
+    const __m256i lo = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2),
+                  hi = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+    const __m256i pairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+    const __m128i modv = _mm_srli_epi16(_mm256_castsi256_si128(mod4), 2);
+    const __m256i alphaWord =
+        _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
+                         6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    for (int y = rows.y0; y < rows.y1; ++y) {
+        int x0, x1;
+        int32_t u0, v0;
+        if (!rows.Span(y, x0, x1, u0, v0)) continue;
+        uint32_t* row = PixelRow(dst, dstPitch, y);
+        // The view is far larger than the caches and rows are short: ask for the row after next
+        // while this one is drawn, so its loads do not wait on memory.
+        const uint8_t* ahead =
+            reinterpret_cast<const uint8_t*>(row + x0) + 2 * static_cast<std::ptrdiff_t>(dstPitch);
+        if (y + 2 < rows.y1)
+            for (int b = 0; b <= (x1 - x0) * 4; b += 64)
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + b), _MM_HINT_T0);
+        __m128i uu = _mm_add_epi32(_mm_set1_epi32(u0), duLanes),
+                vv = _mm_add_epi32(_mm_set1_epi32(v0), dvLanes);
+        int x = x0;
+        for (; x + 3 <= x1; x += 4, uu = _mm_add_epi32(uu, du4), vv = _mm_add_epi32(vv, dv4)) {
+            const __m128i su = uu, sv = vv;
+            __m128i off = _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(sv, kFixedBits), strideV),
+                                        _mm_srai_epi32(su, kFixedBits));
+            const uint32_t* p0 = base + _mm_cvtsi128_si32(off);
+            const uint32_t* p1 = base + _mm_extract_epi32(off, 1);
+            const uint32_t* p2 = base + _mm_extract_epi32(off, 2);
+            const uint32_t* p3 = base + _mm_extract_epi32(off, 3);
+            auto pair = [](const uint32_t* p) {
+                return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+            };
+            __m256i top = _mm256_set_m128i(_mm_unpacklo_epi64(pair(p2), pair(p3)),
+                                           _mm_unpacklo_epi64(pair(p0), pair(p1)));
+            __m256i bottom =
+                _mm256_set_m128i(_mm_unpacklo_epi64(pair(p2 + stride), pair(p3 + stride)),
+                                 _mm_unpacklo_epi64(pair(p0 + stride), pair(p1 + stride)));
+            __m256i any = _mm256_or_si256(top, bottom);
+            if (_mm256_testz_si256(any, any)) continue;  // all transparent
+            const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(top));
+            __m256i h;
+            if (_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi32(top, first),
+                                                      _mm256_cmpeq_epi32(bottom, first))) == -1) {
+                // Inside a flat patch (most of flat-shaded art) all sixteen texels agree.
+                h = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(first)), 6);
+            } else {
+                // Vertical weights as byte pairs (64 - fy, fy), horizontal ones as fx << 8, per
+                // pixel.
+                __m128i fy = _mm_and_si128(_mm_srli_epi32(sv, 10), six),
+                        fx = _mm_and_si128(_mm_srli_epi32(su, 9), seven);
+                __m128i wy = _mm_add_epi32(w64, _mm_sub_epi32(_mm_slli_epi32(fy, 8), fy));
+                wy = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
+                __m128i wx = _mm_slli_epi32(fx, 8);
+                wx = _mm_or_si128(wx, _mm_slli_epi32(wx, 16));
+                const __m256i wy256 = _mm256_castsi128_si256(wy),
+                              wx256 = _mm256_castsi128_si256(wx);
+                // [p0 | p2] and [p1 | p3], top and bottom bytes interleaved: one multiply-add each.
+                __m256i v02 = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(top, bottom),
+                                                   _mm256_permutevar8x32_epi32(wy256, lo));
+                __m256i v13 = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(top, bottom),
+                                                   _mm256_permutevar8x32_epi32(wy256, hi));
+                __m256i left = _mm256_unpacklo_epi64(v02, v13),
+                        right = _mm256_unpackhi_epi64(v02, v13);
+                h = _mm256_add_epi16(
+                    left, _mm256_mulhrs_epi16(_mm256_sub_epi16(right, left),
+                                              _mm256_permutevar8x32_epi32(wx256, pairs)));
+            }
+            // h is 64 times the sample; the tint times four brings it back to bytes.
+            __m256i t = _mm256_mulhi_epu16(h, mod4);
+            __m256i sa = _mm256_shuffle_epi8(t, alphaWord);
+            sa = _mm256_add_epi16(sa, _mm256_srli_epi16(sa, 7));
+            auto* at = reinterpret_cast<int*>(row + x);
+            __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+            __m256i out = _mm256_add_epi16(
+                t, _mm256_sub_epi16(d, _mm256_srli_epi16(_mm256_mullo_epi16(d, sa), 8)));
+            out = _mm256_permute4x64_epi64(_mm256_packus_epi16(out, out), 0x08);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(out));
+        }
+        // The last one to three pixels of the row.
+        int32_t u = u0 + rows.du * (x - x0), v = v0 + rows.dv * (x - x0);
+        for (; x + 1 <= x1; x += 2, u += 2 * rows.du, v += 2 * rows.dv)
+            BlendTwo(base, stride, u, v, u + rows.du, v + rows.dv, modv, row + x);
+        for (; x <= x1; ++x, u += rows.du, v += rows.dv)
+            row[x] = SampleBlend(base, stride, u, v, m, row[x]);
+    }
+}
+
+bool gAvx2Allowed = true;
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && gAvx2Allowed;
+}
+#endif
+
+// Two pixels at a time with SSE2, the odd one alone.
+void DrawRows(const Rows& rows, const AffineSource& source, const PremulTint& mod, uint32_t* dst,
+              int dstPitch) {
+    const uint32_t* base = source.pixels.data();
+    const int stride = source.stride;
+    const int32_t du = rows.du, dv = rows.dv;
+#if defined(__SSE2__)
+    const __m128i modv = _mm_set_epi16(static_cast<short>(mod.a), static_cast<short>(mod.r),
+                                       static_cast<short>(mod.g), static_cast<short>(mod.b),
+                                       static_cast<short>(mod.a), static_cast<short>(mod.r),
+                                       static_cast<short>(mod.g), static_cast<short>(mod.b));
+#endif
+    for (int y = rows.y0; y < rows.y1; ++y) {
+        int x0, x1;
+        int32_t u, v;
+        if (!rows.Span(y, x0, x1, u, v)) continue;
+        uint32_t* row = PixelRow(dst, dstPitch, y);
+        int x = x0;
+#if defined(__SSE2__)
+        for (; x + 1 <= x1; x += 2, u += 2 * du, v += 2 * dv)
+            BlendTwo(base, stride, u, v, u + du, v + dv, modv, row + x);
+#endif
+        for (; x <= x1; ++x, u += du, v += dv)
+            row[x] = SampleBlend(base, stride, u, v, mod, row[x]);
+    }
+}
 
 }  // namespace
 
@@ -147,8 +371,7 @@ AffineSource AffineSource::From(const uint32_t* pixels, int pitch, int width, in
     s.stride = width + 2;
     s.pixels.assign(static_cast<size_t>(s.stride) * (height + 2), 0);
     for (int y = 0; y < height; ++y) {
-        auto* from = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
-                                                       static_cast<size_t>(y) * pitch);
+        const uint32_t* from = PixelRow(pixels, pitch, y);
         uint32_t* to = s.pixels.data() + static_cast<size_t>(y + 1) * s.stride + 1;
         for (int x = 0; x < width; ++x) {
             const uint32_t px = from[x], a = px >> 24;
@@ -160,71 +383,24 @@ AffineSource AffineSource::From(const uint32_t* pixels, int pitch, int width, in
     return s;
 }
 
+void AllowAffineAvx2(bool allowed) {
+#if defined(LUMIVALE_AFFINE_AVX2)
+    gAvx2Allowed = allowed;
+#else
+    (void)allowed;
+#endif
+}
+
 void AffineBlit(const AffineSource& source, const AffinePlacement& placement, uint32_t* dst,
                 int dstPitch, ClipRect clip, BlitTint tint) {
     if (source.pixels.empty() || tint.a == 0 || clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
-    InverseMap m;
-    if (!Invert(placement, m)) return;
-    // Rows the picture (and its fading border) can reach.
-    const float xs[4] = {0, static_cast<float>(source.width), 0, static_cast<float>(source.width)};
-    const float ys[4] = {0, 0, static_cast<float>(source.height),
-                         static_cast<float>(source.height)};
-    float top = 1e30f, bottom = -1e30f, left = 1e30f, right = -1e30f;
-    for (int i = 0; i < 4; ++i) {
-        float px = placement.originX + xs[i] * placement.uAxisX + ys[i] * placement.vAxisX;
-        float py = placement.originY + xs[i] * placement.uAxisY + ys[i] * placement.vAxisY;
-        top = std::min(top, py), bottom = std::max(bottom, py);
-        left = std::min(left, px), right = std::max(right, px);
-    }
-    const int y0 = std::max(clip.y0, static_cast<int>(std::floor(top)) - 2);
-    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(bottom)) + 2);
-    const int xMin = std::max(clip.x0, static_cast<int>(std::floor(left)) - 2);
-    const int xMax = std::min(clip.x1, static_cast<int>(std::ceil(right)) + 2) - 1;
-    // Samples stay where both texels of a pair exist: [0, size + 1) in bordered coordinates. The
-    // margin keeps fixed-point drift along a row inside; what it cuts off weighs almost nothing.
-    constexpr double kMargin = 1.0 / 64;
-    const double uHi = source.width + 1 - kMargin, vHi = source.height + 1 - kMargin;
-    const int32_t du = static_cast<int32_t>(std::lround(m.dudx * kFixedOne));
-    const int32_t dv = static_cast<int32_t>(std::lround(m.dvdx * kFixedOne));
-    const double invDudx = m.dudx != 0 ? 1 / m.dudx : 0, invDvdx = m.dvdx != 0 ? 1 / m.dvdx : 0;
+    Rows rows;
+    if (!rows.Init(source, placement, clip)) return;
     const PremulTint mod(tint);
-    const uint32_t* base = source.pixels.data();
-    const int stride = source.stride;
-#if defined(__SSE2__)
-    const __m128i modv = _mm_set_epi16(static_cast<short>(mod.a), static_cast<short>(mod.r),
-                                       static_cast<short>(mod.g), static_cast<short>(mod.b),
-                                       static_cast<short>(mod.a), static_cast<short>(mod.r),
-                                       static_cast<short>(mod.g), static_cast<short>(mod.b));
+#if defined(LUMIVALE_AFFINE_AVX2)
+    if (HasAvx2()) return DrawRowsAvx2(rows, source, mod, dst, dstPitch);
 #endif
-    for (int y = y0; y < y1; ++y) {
-        const double ru = m.u0 + m.dudy * y, rv = m.v0 + m.dvdy * y;
-        int x0 = xMin, x1 = xMax;
-        if (!SolveSpan(ru, m.dudx, invDudx, kMargin, uHi, x0, x1) ||
-            !SolveSpan(rv, m.dvdx, invDvdx, kMargin, vHi, x0, x1))
-            continue;
-        int32_t u = static_cast<int32_t>((ru + m.dudx * x0) * kFixedOne + 0.5);
-        int32_t v = static_cast<int32_t>((rv + m.dvdx * x0) * kFixedOne + 0.5);
-        // Rounding may leave the last pixel a hair outside: trim it rather than read past the
-        // picture.
-        const int32_t uMax = (source.width + 1) << kFixedBits, vMax = (source.height + 1)
-                                                                      << kFixedBits;
-        auto inside = [&](int x) {
-            int64_t uu = u + static_cast<int64_t>(du) * (x - x0),
-                    vv = v + static_cast<int64_t>(dv) * (x - x0);
-            return uu >= 0 && vv >= 0 && uu < uMax && vv < vMax;
-        };
-        while (x1 >= x0 && !inside(x1)) --x1;
-        if (x1 < x0 || !inside(x0)) continue;
-        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) +
-                                                    static_cast<size_t>(y) * dstPitch);
-        int x = x0;
-#if defined(__SSE2__)
-        for (; x + 1 <= x1; x += 2, u += 2 * du, v += 2 * dv)
-            BlendTwo(base, stride, u, v, u + du, v + dv, modv, row + x);
-#endif
-        for (; x <= x1; ++x, u += du, v += dv)
-            row[x] = SampleBlend(base, stride, u, v, mod, row[x]);
-    }
+    DrawRows(rows, source, mod, dst, dstPitch);
 }
 
 }  // namespace platform::sdl

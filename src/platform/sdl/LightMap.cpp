@@ -27,7 +27,8 @@ uint32_t LightPixel(uint32_t px, uint16_t lr, uint16_t lg, uint16_t lb) {
         int v = (c * eff) >> 8;
         return static_cast<uint32_t>(v > 255 ? 255 : v);
     };
-    uint32_t r = channel((px >> 16) & 255, lr), g = channel((px >> 8) & 255, lg), b = channel(px & 255, lb);
+    uint32_t r = channel((px >> 16) & 255, lr), g = channel((px >> 8) & 255, lg),
+             b = channel(px & 255, lb);
     return (px & 0xff000000u) | (r << 16) | (g << 8) | b;
 }
 
@@ -92,8 +93,11 @@ struct Span {
 }  // namespace
 
 void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int viewHeight) {
-    int w = (viewWidth + kDownscale - 1) / kDownscale, h = (viewHeight + kDownscale - 1) / kDownscale;
-    const Cell ambient{ToFixed(frame.ambient.b), ToFixed(frame.ambient.g), ToFixed(frame.ambient.r), kOne};
+    downscale_ = DownscaleFor(viewHeight);
+    int w = (viewWidth + downscale_ - 1) / downscale_,
+        h = (viewHeight + downscale_ - 1) / downscale_;
+    const Cell ambient{ToFixed(frame.ambient.b), ToFixed(frame.ambient.g), ToFixed(frame.ambient.r),
+                       kOne};
     // Rows get one extra cell so the pixel loop may read two cells at the last column.
     if (w != width_ || h != height_ || !(frame.ambient == ambient_)) {
         width_ = w;
@@ -118,9 +122,9 @@ void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int view
     float camX = frame.cameraPosition.x, camY = frame.cameraPosition.y;
     for (const auto& light : frame.lights) {
         const auto& s = light.shape;
-        float cx = (viewWidth * 0.5f + (s.x - camX) * ppu) / kDownscale;
-        float cy = (viewHeight * 0.5f - (s.y - camY) * ppu) / kDownscale;
-        float rc = s.radius * ppu / kDownscale + 1;
+        float cx = (viewWidth * 0.5f + (s.x - camX) * ppu) / downscale_;
+        float cy = (viewHeight * 0.5f - (s.y - camY) * ppu) / downscale_;
+        float rc = s.radius * ppu / downscale_ + 1;
         AddLight(s, light.contribution, cx, cy, rc, ppu, camX, camY, viewWidth, viewHeight);
     }
     const engine::Color a = frame.ambient;
@@ -134,7 +138,8 @@ void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int view
         int x = lo;
 #if defined(__SSE2__)
         // Four cells at a time: clamp, to 8.8 fixed point, interleave as B, G, R, A.
-        const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(kMaxLight), scale = _mm_set1_ps(kOne);
+        const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(kMaxLight),
+                     scale = _mm_set1_ps(kOne);
         const __m128 half = _mm_set1_ps(0.5f);
         const __m128 ar = _mm_set1_ps(a.r), ag = _mm_set1_ps(a.g), ab = _mm_set1_ps(a.b);
         const __m128i alpha = _mm_set1_epi16(kOne);
@@ -159,26 +164,29 @@ void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int view
     std::swap(spans_, previousSpans_);
 }
 
-void LightMap::AddLight(const engine::LightShape& s, engine::Color c, float cx, float cy, float rc, float ppu,
-                        float camX, float camY, int viewWidth, int viewHeight) {
+void LightMap::AddLight(const engine::LightShape& s, engine::Color c, float cx, float cy, float rc,
+                        float ppu, float camX, float camY, int viewWidth, int viewHeight) {
     Span span = Span::Of(s, cx, cy, rc);
     int y0 = std::max(0, static_cast<int>(std::floor(span.minY)));
     int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(span.maxY)));
     // World coordinates of cell centres are linear in the cell index.
-    const float step = kDownscale / ppu;
-    const float wx0 = camX + (0.5f * kDownscale - viewWidth * 0.5f) / ppu;
+    const float step = downscale_ / ppu;
+    const float wx0 = camX + (0.5f * downscale_ - viewWidth * 0.5f) / ppu;
     const bool cone = s.cosOuter > -1;
     const float coneScale = cone ? 1 / (s.cosInner - s.cosOuter) : 0;
     const float radialScale = 1 / (s.radius - s.innerRadius);
     for (int y = y0; y <= y1; ++y) {
         float lo, hi;
         if (!span.Row(y + 0.5f, lo, hi)) continue;
-        int x0 = std::max(0, static_cast<int>(std::floor(lo))), x1 = std::min(width_ - 1, static_cast<int>(std::ceil(hi)));
+        int x0 = std::max(0, static_cast<int>(std::floor(lo))),
+            x1 = std::min(width_ - 1, static_cast<int>(std::ceil(hi)));
         if (x0 > x1) continue;
         auto& lit = spans_[y];
-        if (lit.first >= lit.second) lit = {x0, x1 + 1};
-        else lit = {std::min(lit.first, x0), std::max(lit.second, x1 + 1)};
-        const float dy = camY - ((y + 0.5f) * kDownscale - viewHeight * 0.5f) / ppu - s.y;
+        if (lit.first >= lit.second)
+            lit = {x0, x1 + 1};
+        else
+            lit = {std::min(lit.first, x0), std::max(lit.second, x1 + 1)};
+        const float dy = camY - ((y + 0.5f) * downscale_ - viewHeight * 0.5f) / ppu - s.y;
         size_t base = static_cast<size_t>(y) * width_;
         float* rr = red_.data() + base;
         float* gg = green_.data() + base;
@@ -187,22 +195,28 @@ void LightMap::AddLight(const engine::LightShape& s, engine::Color c, float cx, 
 #if defined(__SSE2__)
         // Four cells at a time; cells past the radius or outside the cone weigh 0.
         const __m128 vdy2 = _mm_set1_ps(dy * dy + 1e-12f), vdy = _mm_set1_ps(dy);
-        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), three = _mm_set1_ps(3), two = _mm_set1_ps(2);
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), three = _mm_set1_ps(3),
+                     two = _mm_set1_ps(2);
         const __m128 inner = _mm_set1_ps(s.innerRadius), rscale = _mm_set1_ps(radialScale);
         const __m128 dirX = _mm_set1_ps(s.dirX), dirY = _mm_set1_ps(s.dirY);
         const __m128 cosOuter = _mm_set1_ps(s.cosOuter), cscale = _mm_set1_ps(coneScale);
         const __m128 cr = _mm_set1_ps(c.r), cg = _mm_set1_ps(c.g), cb = _mm_set1_ps(c.b);
         const __m128 vstep = _mm_set1_ps(step * 4);
-        __m128 dx = _mm_add_ps(_mm_set1_ps(wx0 + x * step - s.x), _mm_mul_ps(_mm_set_ps(3, 2, 1, 0), _mm_set1_ps(step)));
+        __m128 dx = _mm_add_ps(_mm_set1_ps(wx0 + x * step - s.x),
+                               _mm_mul_ps(_mm_set_ps(3, 2, 1, 0), _mm_set1_ps(step)));
         for (; x + 4 <= x1 + 1; x += 4, dx = _mm_add_ps(dx, vstep)) {
             __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), vdy2);
             __m128 d = _mm_sqrt_ps(d2);
-            __m128 t = _mm_min_ps(one, _mm_max_ps(zero, _mm_sub_ps(one, _mm_mul_ps(_mm_sub_ps(d, inner), rscale))));
+            __m128 t = _mm_min_ps(
+                one, _mm_max_ps(zero, _mm_sub_ps(one, _mm_mul_ps(_mm_sub_ps(d, inner), rscale))));
             __m128 att = _mm_mul_ps(t, t);
             if (cone) {
-                __m128 cosA = _mm_div_ps(_mm_add_ps(_mm_mul_ps(dx, dirX), _mm_mul_ps(vdy, dirY)), d);
-                __m128 u = _mm_min_ps(one, _mm_max_ps(zero, _mm_mul_ps(_mm_sub_ps(cosA, cosOuter), cscale)));
-                att = _mm_mul_ps(att, _mm_mul_ps(_mm_mul_ps(u, u), _mm_sub_ps(three, _mm_mul_ps(two, u))));
+                __m128 cosA =
+                    _mm_div_ps(_mm_add_ps(_mm_mul_ps(dx, dirX), _mm_mul_ps(vdy, dirY)), d);
+                __m128 u = _mm_min_ps(
+                    one, _mm_max_ps(zero, _mm_mul_ps(_mm_sub_ps(cosA, cosOuter), cscale)));
+                att = _mm_mul_ps(
+                    att, _mm_mul_ps(_mm_mul_ps(u, u), _mm_sub_ps(three, _mm_mul_ps(two, u))));
             }
             _mm_storeu_ps(rr + x, _mm_add_ps(_mm_loadu_ps(rr + x), _mm_mul_ps(cr, att)));
             _mm_storeu_ps(gg + x, _mm_add_ps(_mm_loadu_ps(gg + x), _mm_mul_ps(cg, att)));
@@ -220,7 +234,8 @@ void LightMap::AddLight(const engine::LightShape& s, engine::Color c, float cx, 
 
 engine::Color LightMap::At(int x, int y) const {
     if (width_ == 0) return {1, 1, 1, 1};
-    int cx = std::clamp(x / kDownscale, 0, width_ - 1), cy = std::clamp(y / kDownscale, 0, height_ - 1);
+    int cx = std::clamp(x / downscale_, 0, width_ - 1),
+        cy = std::clamp(y / downscale_, 0, height_ - 1);
     const Cell& c = cells_[static_cast<size_t>(cy) * (width_ + 1) + cx];
     return {c.r / float(kOne), c.g / float(kOne), c.b / float(kOne), 1};
 }
@@ -228,32 +243,48 @@ engine::Color LightMap::At(int x, int y) const {
 void LightMap::Apply(uint32_t* pixels, int pitch, int viewWidth, int viewHeight) const {
     if (width_ == 0) return;
     for (int y = 0; y < viewHeight; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
-        const Cell* light = cells_.data() + static_cast<size_t>(std::min(y / kDownscale, height_ - 1)) * (width_ + 1);
+        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) +
+                                                    static_cast<size_t>(y) * pitch);
+        const Cell* light =
+            cells_.data() +
+            static_cast<size_t>(std::min(y / downscale_, height_ - 1)) * (width_ + 1);
         int x = 0;
 #if defined(__SSE2__)
-        // Four pixels share two cells: unpack to 16 bits (value << 8), blend the light with alpha,
-        // multiply-high, pack with saturation.
+        // Four pixels share two cells (or one): unpack to 16 bits (value << 8), blend the light
+        // with alpha, multiply-high, pack with saturation.
+        const bool quarter = downscale_ == 4;
         const __m128i zero = _mm_setzero_si128();
         const __m128i one = _mm_set1_epi16(kOne);
         for (; x + 4 <= viewWidth; x += 4) {
             __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-            __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(light + x / 2));
             __m128i lo = _mm_unpacklo_epi8(zero, px), hi = _mm_unpackhi_epi8(zero, px);
-            __m128i llo = _mm_unpacklo_epi64(cells, cells), lhi = _mm_unpackhi_epi64(cells, cells);
+            __m128i llo, lhi;
+            if (quarter) {  // four pixels, one cell
+                llo = lhi = _mm_unpacklo_epi64(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(light + x / 4)),
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(light + x / 4)));
+            } else {
+                __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(light + x / 2));
+                llo = _mm_unpacklo_epi64(cells, cells);
+                lhi = _mm_unpackhi_epi64(cells, cells);
+            }
             // Alpha of each pixel in all four lanes of it, times 16: (a << 8) >> 4.
-            __m128i alo = _mm_srli_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF), 4);
-            __m128i ahi = _mm_srli_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF), 4);
-            // effective = 1 + (light - 1) * alpha / 256; both factors pre-shifted by 4 so the signed
-            // high multiply yields exactly that without overflowing 16 bits.
-            __m128i elo = _mm_add_epi16(one, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(llo, one), 4), alo));
-            __m128i ehi = _mm_add_epi16(one, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(lhi, one), 4), ahi));
+            __m128i alo =
+                _mm_srli_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF), 4);
+            __m128i ahi =
+                _mm_srli_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF), 4);
+            // effective = 1 + (light - 1) * alpha / 256; both factors pre-shifted by 4 so the
+            // signed high multiply yields exactly that without overflowing 16 bits.
+            __m128i elo = _mm_add_epi16(
+                one, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(llo, one), 4), alo));
+            __m128i ehi = _mm_add_epi16(
+                one, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(lhi, one), 4), ahi));
             __m128i rlo = _mm_mulhi_epu16(lo, elo), rhi = _mm_mulhi_epu16(hi, ehi);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(rlo, rhi));
         }
 #endif
         for (; x < viewWidth; ++x) {
-            const Cell& c = light[x / kDownscale];
+            const Cell& c = light[x / downscale_];
             row[x] = LightPixel(row[x], c.r, c.g, c.b);
         }
     }

@@ -13,8 +13,8 @@ class SdlInputTranslator {
 public:
     // The engine event for `e` stamped `time`, or nothing for events that are not input. Touch
     // positions need the window size (SDL gives them as fractions).
-    static std::optional<engine::InputEvent> Translate(const SDL_Event& e, double time, int windowWidth,
-                                                       int windowHeight);
+    static std::optional<engine::InputEvent> Translate(const SDL_Event& e, double time,
+                                                       int windowWidth, int windowHeight);
     // The engine key of an SDL key code (Unknown for keys the engine does not name).
     static engine::Key KeyOf(int sdlKeycode);
 };

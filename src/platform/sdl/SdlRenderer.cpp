@@ -9,24 +9,27 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ImageSizes.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/UIImage.h"
-#include "engine/text/TextLabel.h"
 #include "platform/ScreenCapture.h"
 #include "platform/sdl/AffineBlit.h"
 #include "platform/sdl/LightMap.h"
 #include "platform/sdl/SdlTextureCache.h"
 #include "platform/sdl/SoftBlit.h"
+#include "platform/sdl/WorldUpscale.h"
 #include "platform/sdl/text/TextDrawer.h"
 #include "platform/services/Paths.h"
 
 namespace platform::sdl {
 
-// Units (world or canvas) to view pixels: x right, y down from the top-left.
+// Units (world or canvas) to target pixels: x right, y down from the top-left.
 struct Projection {
     float ox, oy, cx, cy, k;
     float X(float ux) const { return ox + (ux - cx) * k; }
     float Y(float uy) const { return oy - (uy - cy) * k; }
+    // The camera's view of the world on a target of that size.
+    static Projection World(const engine::FrameDrawList& f, PixelSize size) {
+        return {size.width * 0.5f, size.height * 0.5f, f.cameraPosition.x, f.cameraPosition.y,
+                size.height / (f.orthographicSize * 2)};
+    }
 };
 
 namespace {
@@ -34,15 +37,6 @@ namespace {
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
-
-struct Picture {
-    const std::string* path;
-    bool sliced;
-    engine::SpriteBorder border;  // image pixels
-    float unitsPerImagePixel;     // for border sizes
-    bool fillCenter;
-    bool preserveAspect;
-};
 
 // Keeps the drawn borders inside the drawn size (shrinking both sides alike when they overlap).
 void FitBorders(int& a, int& b, int size) {
@@ -54,20 +48,24 @@ void FitBorders(int& a, int& b, int size) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(int width, int height, std::string assetRoot)
-    : width_(std::max(1, width)), height_(std::max(1, height)), assetRoot_(std::move(assetRoot)) {
+SdlRenderer::SdlRenderer(int width, int height, std::string assetRoot, float renderScale)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      renderScale_(renderScale),
+      assetRoot_(std::move(assetRoot)) {
     if (assetRoot_.empty()) assetRoot_ = Paths::AssetDir();
     Create();
     engine::ImageSizes::SetProvider(
         [this](const std::string& path) { return textures_->NaturalSize(path); });
     ScreenCapture::SetSource([this](RgbImage& out) {
-        if (!surface_ || frames_ == 0) return false;
-        out.width = surface_->w;
-        out.height = surface_->h;
+        SDL_Surface* surface = view_.surface;
+        if (!surface || frames_ == 0) return false;
+        out.width = surface->w;
+        out.height = surface->h;
         out.pixels.resize(static_cast<size_t>(out.width) * out.height * 3);
         for (int y = 0; y < out.height; ++y) {
             auto* row = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch);
+                static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
             uint8_t* dst = out.pixels.data() + static_cast<size_t>(y) * out.width * 3;
             for (int x = 0; x < out.width; ++x) {
                 dst[x * 3] = (row[x] >> 16) & 255;
@@ -85,24 +83,53 @@ SdlRenderer::~SdlRenderer() {
     Destroy();
 }
 
+PixelSize SdlRenderer::WorldSizeFor(int viewWidth, int viewHeight, float renderScale) {
+    viewWidth = std::max(1, viewWidth);
+    viewHeight = std::max(1, viewHeight);
+    double f =
+        std::min({1.0, double(kMaxWorldWidth) / viewWidth, double(kMaxWorldHeight) / viewHeight});
+    f *= std::clamp(static_cast<double>(renderScale), static_cast<double>(kMinRenderScale), 1.0);
+    return {std::clamp(static_cast<int>(std::lround(viewWidth * f)), 1, viewWidth),
+            std::clamp(static_cast<int>(std::lround(viewHeight * f)), 1, viewHeight)};
+}
+
+bool SdlRenderer::Target::Create(PixelSize s) {
+    size = s;
+    surface = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        engine::Log::Write(std::string("renderer: cannot create: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void SdlRenderer::Target::Destroy() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    renderer = nullptr;
+    surface = nullptr;
+}
+
 void SdlRenderer::Create() {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-    if (!renderer_) engine::Log::Write(std::string("renderer: cannot create: ") + SDL_GetError());
+    const PixelSize viewSize{width_, height_};
+    view_.Create(viewSize);
+    const PixelSize worldSize = WorldSizeFor(width_, height_, renderScale_);
+    if (!(worldSize == viewSize)) world_.Create(worldSize);
+    if (!world_.renderer) world_.Destroy();  // drawn at the view's size after all
+    world_.size = world_.surface ? worldSize : viewSize;
     textures_ = std::make_unique<SdlTextureCache>(assetRoot_);
     // With the target surface the drawer blends glyphs straight into it (tinted text included).
-    text_ = renderer_ ? std::make_unique<TextDrawer>(renderer_, surface_) : nullptr;
+    text_ = view_.renderer ? std::make_unique<TextDrawer>(view_.renderer, view_.surface) : nullptr;
     light_ = std::make_unique<LightMap>();
-    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::Destroy() {
     text_.reset();
     textures_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    renderer_ = nullptr;
-    surface_ = nullptr;
+    world_.Destroy();
+    view_.Destroy();
 }
 
 void SdlRenderer::Resize(int width, int height) {
@@ -116,47 +143,84 @@ void SdlRenderer::Resize(int width, int height) {
 }
 
 uint32_t SdlRenderer::PixelAt(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
-    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
-                                                  y * surface_->pitch);
+    SDL_Surface* s = view_.surface;
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+    auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
     return row[x] & 0xffffffu;
 }
 
 void SdlRenderer::RenderBare() {
-    if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    if (!view_.renderer) return;
+    SDL_SetRenderDrawColor(view_.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(view_.renderer);
+    SDL_RenderPresent(view_.renderer);
     ++frames_;
 }
 
-void SdlRenderer::Render(const engine::FrameDrawList& frame) {
-    if (!renderer_) return;
+void SdlRenderer::Clear(Target& t, const engine::FrameDrawList& frame) {
     const engine::Color bg = frame.background;
     // Alpha 0 marks the background, which lights never reach.
-    SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b),
+    SDL_SetRenderDrawColor(t.renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b),
                            frame.lit ? 0 : 255);
-    SDL_RenderClear(renderer_);
+    SDL_RenderClear(t.renderer);
+}
+
+void SdlRenderer::Render(const engine::FrameDrawList& frame) {
+    if (!view_.renderer) return;
+    // A scaled world covers the whole view when it is scaled up.
+    if (!WorldIsScaled() || !frame.hasCamera) Clear(view_, frame);
     DrawWorld(frame);
     DrawUI(frame);
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(view_.renderer);
     textures_->EndFrame();
     ++frames_;
 }
 
 void SdlRenderer::DrawWorld(const engine::FrameDrawList& frame) {
     if (!frame.hasCamera) return;
-    float k = height_ / (frame.orthographicSize * 2);
-    Projection p{width_ * 0.5f, height_ * 0.5f, frame.cameraPosition.x, frame.cameraPosition.y, k};
-    for (const auto& item : frame.world) DrawItem(item, p);
+    Target& t = WorldIsScaled() ? world_ : view_;
+    if (WorldIsScaled()) Clear(t, frame);
+    const Projection p = Projection::World(frame, t.size);
+    deferredLabels_.clear();
+    for (const auto& item : frame.world) {
+        if (WorldIsScaled() && item.kind == engine::DrawKind::WorldLabel)
+            deferredLabels_.push_back(&item);
+        else
+            DrawItem(item, p, t);
+    }
     bool changesColour = frame.lit && (!frame.lights.empty() || frame.ambient.r != 1 ||
                                        frame.ambient.g != 1 || frame.ambient.b != 1);
-    if (!changesColour || frame.world.empty()) return;
-    SDL_RenderFlush(renderer_);
-    light_->Build(frame, width_, height_);
-    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-    light_->Apply(static_cast<uint32_t*>(surface_->pixels), surface_->pitch, width_, height_);
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    if (changesColour && !frame.world.empty()) {
+        SDL_RenderFlush(t.renderer);
+        light_->Build(frame, t.size.width, t.size.height);
+        if (SDL_MUSTLOCK(t.surface)) SDL_LockSurface(t.surface);
+        light_->Apply(static_cast<uint32_t*>(t.surface->pixels), t.surface->pitch, t.size.width,
+                      t.size.height);
+        if (SDL_MUSTLOCK(t.surface)) SDL_UnlockSurface(t.surface);
+    }
+    if (!WorldIsScaled()) return;
+    SDL_RenderFlush(world_.renderer);
+    SDL_RenderFlush(view_.renderer);
+    UpscaleWorld(world_.surface, view_.surface);
+    DrawLabelsOverScaledWorld(frame, p);
+}
+
+void SdlRenderer::DrawLabelsOverScaledWorld(const engine::FrameDrawList& frame,
+                                            const Projection& world) {
+    const Projection p = Projection::World(frame, {width_, height_});
+    const bool lit = frame.lit && light_->Width() > 0;
+    for (const engine::DrawItem* item : deferredLabels_) {
+        engine::Color light{1, 1, 1, 1};
+        if (lit) {
+            // The light where the label's box centre stands, in world target pixels.
+            const engine::Placement& pl = item->placement;
+            float cx = pl.pivot.x + pl.rect.x + pl.rect.width / 2,
+                  cy = pl.pivot.y + pl.rect.y + pl.rect.height / 2;
+            light = light_->At(static_cast<int>(world.X(cx)), static_cast<int>(world.Y(cy)));
+        }
+        DrawLabel(*item, p, light);
+    }
 }
 
 void SdlRenderer::DrawUI(const engine::FrameDrawList& frame) {
@@ -167,50 +231,37 @@ void SdlRenderer::DrawUI(const engine::FrameDrawList& frame) {
             canvas = item.canvas;
             p.k = canvas->ScaleFor(static_cast<float>(width_), static_cast<float>(height_));
         }
-        DrawItem(item, p);
+        DrawItem(item, p, view_);
     }
 }
 
-void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p) {
+void SdlRenderer::DrawLabel(const engine::DrawItem& item, const Projection& p,
+                            engine::Color light) {
+    if (!item.text || !text_) return;
+    const engine::Placement& pl = item.placement;
+    float r = pl.rotationDegrees * engine::kDegToRad, cs = std::cos(r), sn = std::sin(r);
+    TextPlacement tp;
+    tp.originX = p.X(pl.pivot.x + pl.rect.x * cs - pl.rect.y * sn);
+    tp.originY = p.Y(pl.pivot.y + pl.rect.x * sn + pl.rect.y * cs);
+    tp.width = pl.rect.width * p.k;
+    tp.height = pl.rect.height * p.k;
+    tp.pixelsPerUnit = p.k * pl.scale.y;
+    tp.rotationDegrees = pl.rotationDegrees;
+    tp.alpha = item.kind == engine::DrawKind::UILabel ? item.groupAlpha : 1.0f;
+    tp.tint = light;
+    text_->Draw(*item.text, tp);
+}
+
+void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p, Target& t) {
+    if (item.kind == engine::DrawKind::WorldLabel || item.kind == engine::DrawKind::UILabel) {
+        DrawLabel(item, p, {1, 1, 1, 1});
+        return;
+    }
+    if (item.kind != engine::DrawKind::Sprite && item.kind != engine::DrawKind::Image) return;
     const engine::Placement& pl = item.placement;
     const engine::Color c = item.color;
-    if (item.kind == engine::DrawKind::WorldLabel || item.kind == engine::DrawKind::UILabel) {
-        auto* label = dynamic_cast<const engine::TextLabel*>(item.component);
-        if (!label || !text_) return;
-        float r = pl.rotationDegrees * engine::kDegToRad, cs = std::cos(r), sn = std::sin(r);
-        TextPlacement tp;
-        tp.originX = p.X(pl.pivot.x + pl.rect.x * cs - pl.rect.y * sn);
-        tp.originY = p.Y(pl.pivot.y + pl.rect.x * sn + pl.rect.y * cs);
-        tp.width = pl.rect.width * p.k;
-        tp.height = pl.rect.height * p.k;
-        tp.pixelsPerUnit = p.k * pl.scale.y;
-        tp.rotationDegrees = pl.rotationDegrees;
-        tp.alpha = item.kind == engine::DrawKind::UILabel ? item.groupAlpha : 1.0f;
-        text_->Draw(*label, tp);
-        return;
-    }
-
-    Picture pic{};
+    const engine::PictureData& pic = item.picture;
     engine::Rect rect = pl.rect;
-    if (item.kind == engine::DrawKind::Sprite) {
-        auto* s = static_cast<const engine::SpriteRenderer*>(item.component);
-        const engine::Sprite& sprite = s->GetSprite();
-        pic = {&sprite.path,  s->DrawMode() == engine::SpriteDrawMode::Sliced,
-               sprite.border, sprite.pixelsPerUnit > 0 ? 1 / sprite.pixelsPerUnit : 0.01f,
-               true,          false};
-    } else if (item.kind == engine::DrawKind::Image) {
-        auto* img = static_cast<const engine::UIImage*>(item.component);
-        const engine::Sprite& sprite = img->GetSprite();
-        pic = {sprite.IsEmpty() ? nullptr : &sprite.path,
-               img->Type() == engine::ImageType::Sliced,
-               sprite.border,
-               img->UnitsPerPixel(),
-               img->FillCenter(),
-               img->PreserveAspect() && img->Type() == engine::ImageType::Simple};
-    } else {
-        return;
-    }
-
     if (pic.preserveAspect && pic.path) {
         if (auto natural = textures_->NaturalSize(*pic.path);
             natural && natural->x > 0 && natural->y > 0) {
@@ -234,8 +285,8 @@ void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p) {
     if (!pic.path) {  // a plain coloured rectangle
         SDL_Color col{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
         if (angle == 0) {
-            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-            SDL_RenderFillRectF(renderer_, &dst);
+            SDL_SetRenderDrawColor(t.renderer, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRectF(t.renderer, &dst);
             return;
         }
         float r = pl.rotationDegrees * engine::kDegToRad, cs = std::cos(r), sn = std::sin(r);
@@ -249,7 +300,7 @@ void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p) {
             v[i].tex_coord = {0, 0};
         }
         int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+        SDL_RenderGeometry(t.renderer, nullptr, v, 4, indices, 6);
         return;
     }
 
@@ -280,7 +331,7 @@ void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p) {
     if (!entry.surface) return;
     BlitTint tint{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     if (angle == 0 && exact) {
-        BlitClipped(entry, static_cast<int>(left), static_cast<int>(top), tint);
+        BlitClipped(entry, static_cast<int>(left), static_cast<int>(top), tint, t);
         return;
     }
     const AffineSource* source = textures_->AffineOf(entry);
@@ -296,12 +347,13 @@ void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p) {
     ap.uAxisY = -sn * su;
     ap.vAxisX = sn * sv;
     ap.vAxisY = cs * sv;
-    SDL_RenderFlush(renderer_);
-    AffineBlit(*source, ap, static_cast<uint32_t*>(surface_->pixels), surface_->pitch,
-               {0, 0, width_, height_}, tint);
+    SDL_RenderFlush(t.renderer);
+    AffineBlit(*source, ap, static_cast<uint32_t*>(t.surface->pixels), t.surface->pitch,
+               {0, 0, t.size.width, t.size.height}, tint);
 }
 
-void SdlRenderer::BlitClipped(const SdlTextureCache::Entry& entry, int x, int y, BlitTint tint) {
+void SdlRenderer::BlitClipped(const SdlTextureCache::Entry& entry, int x, int y, BlitTint tint,
+                              Target& t) {
     SDL_Surface* src = entry.surface;
     int sx = 0, sy = 0, w = src->w, h = src->h;
     if (x < 0) {
@@ -314,18 +366,18 @@ void SdlRenderer::BlitClipped(const SdlTextureCache::Entry& entry, int x, int y,
         h += y;
         y = 0;
     }
-    w = std::min(w, width_ - x);
-    h = std::min(h, height_ - y);
+    w = std::min(w, t.size.width - x);
+    h = std::min(h, t.size.height - y);
     if (w <= 0 || h <= 0) return;
     // Whatever SDL still holds queued must land first, to keep the draw order.
-    SDL_RenderFlush(renderer_);
+    SDL_RenderFlush(t.renderer);
     auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
                                                    sy * src->pitch) +
                  sx;
-    auto* to =
-        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch) +
-        x;
-    SoftBlit(from, src->pitch, to, surface_->pitch, w, h, tint, entry.opaque);
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(t.surface->pixels) +
+                                           y * t.surface->pitch) +
+               x;
+    SoftBlit(from, src->pitch, to, t.surface->pitch, w, h, tint, entry.opaque);
 }
 
 }  // namespace platform::sdl

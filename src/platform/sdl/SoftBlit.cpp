@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/sdl/PixelRows.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -10,7 +12,9 @@ namespace platform::sdl {
 namespace {
 
 // 0..255 to 0..256, so that 255 multiplies exactly by one.
-inline int Scale256(int v) { return v + (v >> 7); }
+inline int Scale256(int v) {
+    return v + (v >> 7);
+}
 
 inline uint32_t BlendPixel(uint32_t s, uint32_t d, int mr, int mg, int mb, int ma) {
     int sa = Scale256((static_cast<int>(s >> 24) * ma) >> 8);
@@ -19,23 +23,25 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d, int mr, int mg, int mb, int m
     int g = mix((static_cast<int>((s >> 8) & 255) * mg) >> 8, (d >> 8) & 255);
     int b = mix((static_cast<int>(s & 255) * mb) >> 8, d & 255);
     int a = mix(255, d >> 24);
-    return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-           static_cast<uint32_t>(b);
+    return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) |
+           (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
 }
 
 }  // namespace
 
-void SoftBlit(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height, BlitTint tint,
-              bool opaque) {
+void SoftBlit(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height,
+              BlitTint tint, bool opaque) {
     if (width <= 0 || height <= 0 || tint.a == 0) return;
-    auto srcRow = [&](int y) { return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + static_cast<size_t>(y) * srcPitch); };
-    auto dstRow = [&](int y) { return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + static_cast<size_t>(y) * dstPitch); };
+    auto srcRow = [&](int y) { return PixelRow(src, srcPitch, y); };
+    auto dstRow = [&](int y) { return PixelRow(dst, dstPitch, y); };
     bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
     if (opaque && white && tint.a == 255) {
-        for (int y = 0; y < height; ++y) std::memcpy(dstRow(y), srcRow(y), static_cast<size_t>(width) * 4);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(dstRow(y), srcRow(y), static_cast<size_t>(width) * 4);
         return;
     }
-    const int mr = Scale256(tint.r), mg = Scale256(tint.g), mb = Scale256(tint.b), ma = Scale256(tint.a);
+    const int mr = Scale256(tint.r), mg = Scale256(tint.g), mb = Scale256(tint.b),
+              ma = Scale256(tint.a);
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     // Lanes are B, G, R, A per pixel. The colour multiplier has 0 for alpha: that lane becomes 255.
@@ -49,16 +55,30 @@ void SoftBlit(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, in
         __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
         sa = _mm_srli_epi16(_mm_mullo_epi16(sa, alphaMod), 8);
         sa = _mm_add_epi16(sa, _mm_srli_epi16(sa, 7));
-        // d + (c - d) * sa / 256, with both factors pre-shifted so the signed high multiply is exact.
+        // d + (c - d) * sa / 256, with both factors pre-shifted so the signed high multiply is
+        // exact.
         __m128i diff = _mm_slli_epi16(_mm_sub_epi16(c, d), 7);
         return _mm_add_epi16(d, _mm_mulhi_epi16(diff, _mm_slli_epi16(sa, 1)));
     };
 #endif
+    // Opaque and not faded (backdrops, floors): what is behind is covered, so it is not read.
+    const bool covers = opaque && tint.a == 255;
     for (int y = 0; y < height; ++y) {
         const uint32_t* s = srcRow(y);
         uint32_t* d = dstRow(y);
         int x = 0;
 #if defined(__SSE2__)
+        if (covers) {
+            for (; x + 4 <= width; x += 4) {
+                __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+                auto tinted = [&](__m128i v) {
+                    return _mm_or_si128(_mm_mulhi_epu16(_mm_slli_epi16(v, 8), mod), alphaLane);
+                };
+                __m128i lo = tinted(_mm_unpacklo_epi8(sp, zero)),
+                        hi = tinted(_mm_unpackhi_epi8(sp, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
+            }
+        }
         for (; x + 4 <= width; x += 4) {
             __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
             __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));

@@ -13,7 +13,7 @@ struct BlitTint {
 
 // Blends `width` x `height` pixels of `src` onto `dst` (pitches in bytes). `opaque`: every source
 // pixel has alpha 255, so an untinted opaque copy is a plain copy.
-void SoftBlit(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height, BlitTint tint,
-              bool opaque);
+void SoftBlit(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height,
+              BlitTint tint, bool opaque);
 
 }  // namespace platform::sdl

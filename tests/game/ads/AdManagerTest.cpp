@@ -168,16 +168,21 @@ TEST_F(AdManagerTest, HostileCachedDocumentsAreRefusedAndInitGoesOn) {
     }
 }
 
-TEST_F(AdManagerTest, ProviderInitErrorEndsInit) {
+TEST_F(AdManagerTest, ProviderInitErrorIsLoggedAndTheOthersStillStart) {
     config->interstitial.Set(&Class("a"), 1);
     config->interstitial.Set(&Class("b"), 1);
     AdManager& m = AdManager::Instance();
     m.GetAdProviderInstance(Class("a"));
     P("a").raiseInInit = true;
+    engine::Log::StartCapture();
     auto init = m.Init(config);
-    EXPECT_TRUE(init.IsFaulted());
-    EXPECT_EQ(P("b").initCalls, 0);
-    EXPECT_THROW(init.GetResult(), std::runtime_error);
+    EXPECT_TRUE(engine::Log::Contains("error: a.Init: init failed"));
+    engine::Log::StopCapture();
+    EXPECT_TRUE(init.IsCompletedSuccessfully());
+    EXPECT_EQ(P("b").initCalls, 1);
+    // The steps after the providers ran too: the app-info load has started.
+    ASSERT_TRUE(Nembra::AppInfoLoader::defaultInfo.has_value());
+    EXPECT_EQ(Nembra::AppInfoLoader::defaultInfo->id, "Lumivale");
 }
 
 TEST_F(AdManagerTest, NameTablesFindOnlyExistingProviders) {

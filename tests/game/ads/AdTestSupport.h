@@ -19,13 +19,14 @@
 #include "engine/task/Scheduler.h"
 #include "engine/task/Waits.h"
 #include "game/ads/AdConfig.h"
-#include "game/ads/TestAdConfig.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/AdUtil.h"
+#include "game/ads/TestAdConfig.h"
 #include "game/ads/house/ISelfAdsController.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/NFileCache.h"
 #include "game/net/NembraConst.h"
+#include "platform/ads/AdNetworkSdks.h"
 
 namespace adtest {
 
@@ -182,6 +183,7 @@ protected:
         Nembra::NFileCache::SetRoot(FreshCacheRoot(TestName()));
         Nembra::NembraConst::SetAdsServer("http://127.0.0.1:9");
         Nembra::AppInfoLoader::Reset();
+        platform::ads::AdNetworkSdks::Reset();  // fresh simulated networks, without a server
         AdUtil::ResetForTests();
         engine::Resources::Register("SelfAdsUI", [](engine::SceneObject& root) {
             root.AddComponent<FakeSelfAdsController>();

@@ -141,4 +141,51 @@ TEST_F(LaunchSettingsTest, HelpAlignsItsColumnsAndListsControlsAndExitCodes) {
     }
 }
 
+TEST_F(LaunchSettingsTest, RenderScaleFromFlagOrEnvironmentWithinItsRange) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* env;              // LUMIVALE_RENDER_SCALE, or nullptr
+        double scale;                 // expected; < 0: refused
+        const char* names = nullptr;  // what the error must name
+    };
+    const Case cases[] = {
+        {{}, nullptr, 1},
+        {{"--render-scale", "0.5"}, nullptr, 0.5},
+        {{}, "0.75", 0.75},
+        {{"--render-scale=1"}, "0.5", 1},  // the flag wins
+        {{"--render-scale", "0.1"}, nullptr, -1, "--render-scale"},
+        {{"--render-scale", "1.5"}, nullptr, -1, "--render-scale"},
+        {{"--render-scale"}, nullptr, -1, "--render-scale"},
+        {{}, "fast", -1, "LUMIVALE_RENDER_SCALE"},
+    };
+    for (const auto& c : cases) {
+        static const char* env = nullptr;
+        env = c.env;
+        std::vector<const char*> args = c.args;
+        args.insert(args.begin(), "lumivale");
+        auto r = ParseLaunchSettings(
+            static_cast<int>(args.size()), args.data(), [](const char* name) -> const char* {
+                return std::string(name) == "LUMIVALE_RENDER_SCALE" ? env : nullptr;
+            });
+        SCOPED_TRACE(c.env ? c.env : (c.args.empty() ? "none" : c.args.back()));
+        if (c.scale < 0) {
+            EXPECT_NE(r.error.find(c.names), std::string::npos) << r.error;
+            EXPECT_NE(r.error.find("0.25 to 1"), std::string::npos) << r.error;
+        } else {
+            EXPECT_EQ(r.error, "");
+            EXPECT_DOUBLE_EQ(r.settings.renderScale, c.scale);
+        }
+    }
+}
+
 }  // namespace
+
+TEST_F(LaunchSettingsTest, ReadsTheCastTestFlags) {
+    auto with = Parse({"--scene", "cast-test", "--disco-at", "3.5", "--song", "2"}).settings;
+    EXPECT_DOUBLE_EQ(*with.discoAt, 3.5);
+    EXPECT_TRUE(with.songGiven);
+    auto without = Parse({"--scene", "cast-test"}).settings;
+    EXPECT_FALSE(without.discoAt.has_value());
+    EXPECT_FALSE(without.songGiven);
+    EXPECT_NE(Parse({"--disco-at", "-1"}).error, "");
+}

@@ -104,13 +104,21 @@ TEST_F(GameStartupTest, RealStepsRunInOrderAndAskTheServerForRatiosAndTheAppReco
     }));
     // The transfers run side by side, so they may arrive in any order. The overlay's house-ad
     // controller asks for its banner as soon as the ad manager builds it.
+    // The simulated ad networks ask the same server how their first loads end (and report
+    // their failures); those requests are theirs, not the start-up steps'.
     std::vector<std::string> targets;
-    for (const auto& r : server.Requests()) targets.push_back(r.method + " " + r.target);
+    bool networksAsked = false;
+    for (const auto& r : server.Requests()) {
+        bool network = r.target.starts_with("/sim/") || r.target == "/admobError";
+        networksAsked = networksAsked || r.target == "/sim/adMob/interstitial";
+        if (!network) targets.push_back(r.method + " " + r.target);
+    }
+    EXPECT_TRUE(networksAsked);
     std::sort(targets.begin(), targets.end());
-    EXPECT_EQ(targets, (std::vector<std::string>{
-                           "GET /ads/Lumivale/Android/ratio",
-                           "GET /ads/Lumivale?lang=TraditionalChinese&size=640x100",
-                           "GET /app/Lumivale", "GET /app/Lumivale"}));
+    EXPECT_EQ(targets,
+              (std::vector<std::string>{"GET /ads/Lumivale/Android/ratio",
+                                        "GET /ads/Lumivale?lang=TraditionalChinese&size=640x100",
+                                        "GET /app/Lumivale", "GET /app/Lumivale"}));
 
     LangManager::ChangeLang(Lang::English);  // a later change reaches the listener
     EXPECT_EQ(heardByHouseListener, 1);

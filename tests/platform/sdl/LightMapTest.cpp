@@ -17,7 +17,9 @@ engine::FrameDrawList Ambient(engine::Color c) {
 }
 
 // 7 pixels a row: four through the vector path, three through the scalar tail.
-std::vector<uint32_t> Row(uint32_t px) { return std::vector<uint32_t>(7, px); }
+std::vector<uint32_t> Row(uint32_t px) {
+    return std::vector<uint32_t>(7, px);
+}
 
 struct Case {
     engine::Color light;
@@ -51,7 +53,7 @@ TEST(LightMapTest, PointLightAddsAroundItsPosition) {
     f.lights.push_back({s, {1, 0, 0, 1}});
     LightMap map;
     map.Build(f, 100, 100);
-    EXPECT_GT(map.At(70, 50).r, 0.8f);   // on the light (the cell centre is 0.14 units off)
+    EXPECT_GT(map.At(70, 50).r, 0.8f);  // on the light (the cell centre is 0.14 units off)
     EXPECT_NEAR(map.At(70, 50).g, 0.1f, 0.01f);
     EXPECT_NEAR(map.At(30, 50).r, 0.1f, 0.01f);  // far from it
 }

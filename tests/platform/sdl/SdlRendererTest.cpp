@@ -2,6 +2,8 @@
 // and the UI on top.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
@@ -10,6 +12,7 @@
 #include "engine/render/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UIImage.h"
+#include "engine/text/WorldLabel.h"
 #include "platform/headless/OffscreenHost.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextureCache.h"
@@ -241,6 +244,110 @@ TEST_F(SdlRendererTest, SlicedUIImageAndRotation) {
     EXPECT_EQ(r.PixelAt(640, 360 - 195), 0x0000ffu);
     EXPECT_EQ(r.PixelAt(640, 360 - 180), 0xffff00u);
     EXPECT_EQ(r.PixelAt(640 - 150, 360), 0u);
+}
+
+TEST(SdlRendererWorldSize, CappedAt1920x1080AndScaledDown) {
+    struct Case {
+        int viewW, viewH;
+        float scale;
+        platform::sdl::PixelSize world;
+    };
+    const Case cases[] = {
+        {1280, 720, 1, {1280, 720}},
+        {1920, 1080, 1, {1920, 1080}},
+        {3840, 2160, 1, {1920, 1080}},
+        {2560, 1440, 1, {1920, 1080}},
+        {3840, 2160, 0.5f, {960, 540}},
+        {1280, 720, 0.5f, {640, 360}},
+        {1280, 720, 0, {320, 180}},
+        {1280, 720, 3, {1280, 720}},
+        {1, 1, 1, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        auto got = platform::sdl::SdlRenderer::WorldSizeFor(c.viewW, c.viewH, c.scale);
+        EXPECT_EQ(got.width, c.world.width) << c.viewW << "x" << c.viewH << " at " << c.scale;
+        EXPECT_EQ(got.height, c.world.height) << c.viewW << "x" << c.viewH << " at " << c.scale;
+    }
+}
+
+// A 3840x2160 view: the world is drawn at 1920x1080 and doubled; labels come after it.
+class SdlRenderer4kTest : public ::testing::Test {
+protected:
+    SdlRenderer4kTest() : runner(Options()) {
+        SceneObject::Create("Camera").AddComponent<Camera>().SetBackgroundColor({0, 0, 0, 1});
+    }
+    static platform::HostOptions Options() {
+        platform::HostOptions o;
+        o.headless = true;
+        o.width = 3840;
+        o.height = 2160;
+        return o;
+    }
+    // 216 view pixels a world unit, world (0, 0) at (1920, 1080).
+    uint32_t At(float wx, float wy) {
+        return runner.Renderer().PixelAt(static_cast<int>(1920 + wx * 216),
+                                         static_cast<int>(1080 - wy * 216));
+    }
+    platform::headless::OffscreenHost runner;
+};
+
+TEST_F(SdlRenderer4kTest, WorldIsDrawnAtTheCapAndFillsTheView) {
+    EXPECT_EQ(runner.Renderer().WorldSize(), (platform::sdl::PixelSize{1920, 1080}));
+    auto& o = SceneObject::Create("Sprite");
+    o.transform.SetPosition({2, 1, 0});
+    o.transform.SetLocalScale({4, 4, 1});  // 1.28 units wide: x 1.36..2.64
+    o.AddComponent<SpriteRenderer>(engine::Sprite::FromFile("test/halves.png"));
+    runner.StepFrame();
+    EXPECT_EQ(At(1.45f, 1), 0xff0000u);
+    EXPECT_EQ(At(2.55f, 1), 0x00ff00u);
+    EXPECT_EQ(At(1.3f, 1), 0u);
+    EXPECT_EQ(At(2.7f, 1), 0u);
+    EXPECT_EQ(At(8.8f, 4.9f), 0u);  // the far corner of the view is drawn too (the background)
+}
+
+TEST(SdlRendererScaledWorld, OtherRatiosFillTheWholeView) {
+    platform::HostOptions o;
+    o.headless = true;
+    o.width = 2560;
+    o.height = 1440;
+    platform::headless::OffscreenHost runner(o);
+    SceneObject::Create("Camera").AddComponent<Camera>().SetBackgroundColor({0.2f, 0.6f, 0.4f, 1});
+    runner.StepFrame();
+    auto& r = runner.Renderer();
+    EXPECT_EQ(r.WorldSize(), (platform::sdl::PixelSize{1920, 1080}));
+    for (auto [x, y] : {std::pair{0, 0}, {2559, 0}, {0, 1439}, {2559, 1439}, {1280, 720}})
+        EXPECT_EQ(r.PixelAt(x, y), 0x339966u) << x << "," << y;
+}
+
+TEST_F(SdlRenderer4kTest, WorldLabelsAreDrawnAfterTheScaledWorldInTheirLight) {
+    auto& labelObject = SceneObject::Create("Label");
+    auto& label = labelObject.AddComponent<WorldLabel>("■■■■");
+    label.SetFontSize(1);
+    label.SetSize(6, 2);
+    label.SetColor({1, 1, 1, 1});
+    // A sprite later in the draw order over the label: at the view's size the label still shows.
+    auto& cover = SceneObject::Create("Cover");
+    cover.transform.SetLocalScale({0.5f, 40, 1});
+    cover.AddComponent<SpriteRenderer>(engine::Sprite::FromFile("test/white.png"))
+        .SetColor({0, 0, 1, 1});
+    cover.GetComponent<SpriteRenderer>()->SetSortingOrder(5);
+    SceneObject::Create("Global")
+        .AddComponent<Light2D>(LightType::Global)
+        .SetColor({1, 0.5f, 0.5f, 1});
+    runner.StepFrame();
+    int bright = 0, blueOnly = 0;
+    auto& r = runner.Renderer();
+    for (int x = 1920 - 30; x < 1920 + 30; ++x)
+        for (int y = 1080 - 200; y < 1080 + 200; ++y) {
+            uint32_t c = r.PixelAt(x, y);
+            if (R(c) > 240) {
+                ++bright;
+                EXPECT_NEAR(B(c), 128, 3);  // lit like the world: red 1, blue 0.5
+            }
+            blueOnly += R(c) == 0 && std::abs(B(c) - 128) <= 2;
+        }
+    EXPECT_GT(bright, 100);
+    EXPECT_GT(blueOnly, 100);  // the cover is there, under the text
 }
 
 }  // namespace

@@ -91,8 +91,14 @@ engine::Task<SelfAdManager::AdPtr> SelfAdManager::GetAdInfo(std::string appId, s
     auto sending = SendPlain(url);
     platform::HttpResult result = co_await sending;
     if (result.IsError()) {
-        engine::Log::Write("error: house ad request failed: " + url + ": " +
-                           (result.error.empty() ? result.statusLine : result.error));
+        // Playing without a server is normal and the ratio update already said so once: a
+        // connection that never came about is detail; a server that answered badly is not.
+        std::string line = "error: house ad request failed: " + url + ": " +
+                           (result.error.empty() ? result.statusLine : result.error);
+        if (result.failure == platform::HttpFailure::Network)
+            engine::Log::Debug(line);
+        else
+            engine::Log::Write(line);
         co_return std::make_shared<SelfAd>();
     }
     // A reply that is not a description gives an empty record, without a log line.

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/house/SelfAdsController.h"
+#include "platform/ads/AdNetworkSdks.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ engine::Task<RewardResult> Done() {
     return engine::Task<RewardResult>::FromResult(RewardResult(AdsStatus::SUCCESS));
 }
 
-engine::Task<RewardResult> CloseHouseInterstitial() {
+// Closes the network's test ad on screen, else the house interstitial.
+engine::Task<RewardResult> CloseInterstitial() {
+    if (platform::ads::AdNetworkSdks::CloseShownAd()) return Done();
     auto* house = AdManager::Instance().Owner().GetComponentInChildren<SelfAdsController>(true);
     if (!house)
         return engine::Task<RewardResult>::FromResult(
@@ -49,7 +52,7 @@ const std::vector<AdTestCall>& AdTestCalls() {
          [] { return AdManager::Instance().PreloadRewardVideo(); }},
         {"reward", "Show rewarded video",
          [] { return AdManager::Instance().ShowRewardVideo(kRewardTimeout, false, true); }},
-        {"close", "Close interstitial", CloseHouseInterstitial},
+        {"close", "Close ad", CloseInterstitial},
     };
     return calls;
 }

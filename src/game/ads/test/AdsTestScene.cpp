@@ -17,14 +17,16 @@
 #include "engine/render/UIImage.h"
 #include "engine/text/UILabel.h"
 #include "game/ads/house/SelfAdWithButton.h"
+#include "platform/ads/SdkEventLog.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr size_t kLogLines = 12;
-// Time after the last scheduled call for it to end (loads, the one-frame close).
-constexpr double kTailSeconds = 5;
+// Time after the last scheduled call for it to end: a network's connect time-out (5 s) and a
+// provider's load time-out (up to 15 s) on top of the one-frame close.
+constexpr double kTailSeconds = 20;
 
 // Runs the calls when their time comes and reports each one's end.
 class AdCallRunner : public Component {
@@ -42,7 +44,22 @@ public:
         Report(call.name, std::move(atText), call.run).Forget();
     }
 
+    // A line of the networks' side: "ads-sdk: 2.05 adMob interstitial: loaded".
+    void ShowSdkEvent(const std::string& event) {
+        char when[32];
+        std::snprintf(when, sizeof when, "%.2f", Time::Seconds());
+        Show(std::string("ads-sdk: ") + when + " " + event);
+    }
+
 protected:
+    void Awake() override {
+        WeakRef<AdCallRunner> self(this);
+        platform::ads::SdkEventLog::SetListener([self](const std::string& event) {
+            if (self) self->ShowSdkEvent(event);
+        });
+    }
+    void OnDestroy() override { platform::ads::SdkEventLog::SetListener({}); }
+
     void Update() override {
         while (next_ < schedule_.size() && schedule_[next_].at <= Time::Seconds()) {
             const ScheduledAdCall& due = schedule_[next_++];
@@ -61,9 +78,11 @@ private:
         } catch (...) {
             result = RewardResult(AdsStatus::INTERNAL_ERROR, AdCause(std::current_exception()));
         }
-        std::string line = AdCallLine(atText, name, result);
+        if (self) self->Show(AdCallLine(atText, name, result));
+    }
+
+    void Show(const std::string& line) {
         if (onLine_) onLine_(line);
-        if (!self) co_return;
         lines_.push_back(line);
         if (lines_.size() > kLogLines) lines_.pop_front();
         std::string text;

@@ -23,7 +23,9 @@ int QuantizedPixelSize(float exact) {
     return std::clamp(size, 1, 512);
 }
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -45,9 +47,13 @@ TextDrawer::TextDrawer(SDL_Renderer* renderer, SDL_Surface* target)
 
 TextDrawer::~TextDrawer() = default;
 
-void TextDrawer::ClearCache() { cache_->Clear(); }
+void TextDrawer::ClearCache() {
+    cache_->Clear();
+}
 
-size_t TextDrawer::CachedGlyphCount() const { return cache_->Count(); }
+size_t TextDrawer::CachedGlyphCount() const {
+    return cache_->Count();
+}
 
 bool TextDrawer::PrepareDirect(DirectTarget& out) {
     if (!target_ || !CoverageBlender::Supports(target_)) return false;
@@ -105,14 +111,18 @@ void TextDrawer::Draw(const engine::TextLabel& label, const TextPlacement& p) {
         // Ink rectangle in box pixels, x right and y up from the box's lower-left corner.
         float left = (g.x + offset.x) * ppu + static_cast<float>(glyph.left) * scale;
         float top = (g.baseline + offset.y) * ppu - static_cast<float>(glyph.top) * scale;
-        float w = static_cast<float>(glyph.width) * scale, h = static_cast<float>(glyph.height) * scale;
+        float w = static_cast<float>(glyph.width) * scale,
+              h = static_cast<float>(glyph.height) * scale;
 
-        engine::Color c = g.hasColor ? engine::Color{g.color.r, g.color.g, g.color.b, g.color.a * alpha}
-                                     : engine::Color{base.r, base.g, base.b, alpha};
+        engine::Color c = g.hasColor
+                              ? engine::Color{g.color.r, g.color.g, g.color.b, g.color.a * alpha}
+                              : engine::Color{base.r, base.g, base.b, alpha};
+        c = {c.r * p.tint.r, c.g * p.tint.g, c.b * p.tint.b, c.a};
         if (useDirect && scale == 1.0f) {
             int x = static_cast<int>(std::lround(p.originX + left)) + direct.offsetX;
             int y = static_cast<int>(std::lround(p.originY - top)) + direct.offsetY;
-            CoverageBlender::Blend(target_, direct.clip, x, y, glyph.coverage.data(), glyph.width, glyph.height,
+            CoverageBlender::Blend(target_, direct.clip, x, y, glyph.coverage.data(), glyph.width,
+                                   glyph.height,
                                    {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
             continue;
         }
@@ -135,7 +145,8 @@ void TextDrawer::Draw(const engine::TextLabel& label, const TextPlacement& p) {
         float sy = p.originY - (cx * sinA + cy * cosA);
         SDL_FRect dst{sx - w * 0.5f, sy - h * 0.5f, w, h};
         // SDL turns clockwise on screen; the engine's angles turn counter-clockwise.
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -p.rotationDegrees, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -p.rotationDegrees, nullptr,
+                          SDL_FLIP_NONE);
     }
     if (locked) SDL_UnlockSurface(target_);
 }

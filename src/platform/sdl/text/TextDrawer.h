@@ -5,7 +5,8 @@
 //
 // Contract for the caller (the renderer, once per label in draw order):
 //  - Coordinates are SDL screen pixels: x to the right, y DOWN, (0, 0) the top-left of the target.
-//  - originX/originY: where the label box's lower-left corner lands on screen, i.e. the local corner
+//  - originX/originY: where the label box's lower-left corner lands on screen, i.e. the local
+//  corner
 //    (box left, box bottom) put through the label's transform. The text is laid out inside the box
 //    from that corner: box-right is +x and box-up is -y on screen when rotationDegrees is 0.
 //  - width/height: the box size in screen pixels (unrotated). Wrapping and alignment use it.
@@ -21,9 +22,12 @@
 // blended straight into it (after flushing the renderer's queue, so draw order holds), honouring
 // the renderer's viewport and clip rectangle. Rotated labels, a render target texture or a render
 // scale fall back to renderer copies, as does everything without the surface; SDL's software
-// copies with colour or alpha modulation (any label that is not opaque white) cost several times more.
+// copies with colour or alpha modulation (any label that is not opaque white) cost several times
+// more.
 #include <cstddef>
 #include <memory>
+
+#include "engine/core/Math.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -42,6 +46,8 @@ struct TextPlacement {
     float pixelsPerUnit = 1;         // screen pixels per label unit
     float rotationDegrees = 0;       // counter-clockwise on screen, about the origin
     float alpha = 1;                 // canvas-group multiplier of the label colour's alpha
+    engine::Color tint{1, 1, 1,
+                       1};  // multiplies every glyph's colour (the light a label stands in)
 };
 
 class TextDrawer {

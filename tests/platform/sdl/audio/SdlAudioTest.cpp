@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <chrono>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "engine/audio/AudioSource.h"
@@ -24,8 +30,10 @@ public:
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -64,7 +72,7 @@ TEST_F(SdlAudioTest, DummyDriverOpensAt48kWith256FrameBuffersAndItsClockRuns) {
 TEST_F(SdlAudioTest, WithNoUsableDriverFallsBackToTheNullDeviceWithALogLine) {
     ScopedEnv driver("SDL_AUDIODRIVER", "lumivale-no-such-driver");
     EXPECT_FALSE(SdlAudio::Start());
-    EXPECT_TRUE(engine::Log::Contains("audio: no sound device, playing silently on the null device"));
+    EXPECT_TRUE(engine::Log::Contains("audio: no sound device; playing silently"));
     // The fallback still plays by the clock: a sound ends when its time is over.
     auto& source = engine::SceneObject::Create("speaker").AddComponent<engine::AudioSource>();
     source.SetClip(std::make_shared<engine::AudioClip>("beep", std::vector<int16_t>(4800 * 2, 0)));
@@ -74,6 +82,32 @@ TEST_F(SdlAudioTest, WithNoUsableDriverFallsBackToTheNullDeviceWithALogLine) {
     while (source.IsPlaying() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(source.IsPlaying());
+}
+
+// ALSA's own error lines (eight of them on a machine with no sound card) stay off stderr; the
+// player reads one line, the detail is in the debug log.
+TEST_F(SdlAudioTest, AMissingAlsaDeviceGivesOneCalmLineAndNoAlsaChatter) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    ScopedEnv device("AUDIODEV", "lumivale-no-such-pcm");
+    const std::string path = std::string(LUMIVALE_BINARY_DIR) + "/alsa-stderr.txt";
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    dup2(file, 2);
+    const bool opened = SdlAudio::Start();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    close(file);
+    std::stringstream err;
+    err << std::ifstream(path).rdbuf();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(err.str().find("ALSA lib"), std::string::npos) << err.str();
+    int calm = 0;
+    for (const std::string& line : engine::Log::Captured())
+        calm += line.find("audio: no sound device; playing silently") != std::string::npos;
+    EXPECT_EQ(calm, 1);
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+#include "game/cast/FlashLight2.h"
+
+void FlashLight2::SetLit(bool lit) {
+    if (auto* t = OwnOr(renderer)) t->SetEnabled(lit);
+}
+
+void FlashLight2::Paint(float r, float g, float b) {
+    if (auto* t = OwnOr(renderer)) t->SetColor({r, g, b, kAlpha});
+}

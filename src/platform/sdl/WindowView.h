@@ -1,0 +1,70 @@
+#pragma once
+// The game's view in a real window: it follows the size the window really has and shows the
+// renderer's view surface letter-boxed in it, clearing only the bars around it.
+//
+// SDL's idea of a window's size can be wrong: without a window manager, a request for full
+// screen (or for any size) is simply not carried out, yet SDL reports, and hands out a surface
+// of, the requested size, so the picture is cut off. After every size event and full-screen
+// toggle the view asks the window system what the window really is for a short while, brings
+// SDL back to that size (leaving a full screen that was refused) and lays the view out in it.
+// Main thread only.
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "engine/core/Math.h"
+#include "engine/render/RectTransform.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace platform::sdl {
+
+class SdlRenderer;
+
+// The view's place in a window of a given size and the bars around it (window pixels, y down).
+struct WindowLayout {
+    engine::Rect view;
+    std::array<engine::Rect, 4> bars{};
+    int barCount = 0;
+
+    static WindowLayout For(int windowWidth, int windowHeight);
+};
+
+class WindowView {
+public:
+    // The window system's answer to "how big is this window really", when it can give one.
+    struct Size {
+        int width = 0, height = 0;
+    };
+    using RealSize = std::function<std::optional<Size>(SDL_Window*)>;
+    // Frames after a size event or a toggle during which the real size is checked.
+    static constexpr int kCheckFrames = 30;
+
+    // `window` is not owned; `realSize` defaults to asking X11 (nothing elsewhere).
+    explicit WindowView(SDL_Window* window, RealSize realSize = nullptr);
+
+    // The renderer whose view is shown (resized to the view as the window changes); may be null.
+    void Attach(SdlRenderer* renderer);
+    // Re-reads the window's surface and lays the view out in it (screen size, renderer size).
+    void Follow();
+    // Handles a window event that may change the size: follows it, and checks the real size over
+    // the next frames. Other events are ignored.
+    void OnEvent(const SDL_Event& e);
+    // F11: toggles desktop full screen, then follows what the window system made of it.
+    void ToggleFullscreen();
+    // Shows the renderer's last frame. Returns false (and follows the new size) when the window's
+    // surface changed since the last layout: that frame was drawn for another size.
+    bool Present();
+
+private:
+    void CheckRealSize(bool last);
+
+    SDL_Window* window_;
+    RealSize realSize_;
+    SdlRenderer* renderer_ = nullptr;
+    int checksLeft_ = 0;
+};
+
+}  // namespace platform::sdl
