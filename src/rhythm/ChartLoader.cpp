@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -18,6 +19,22 @@ int64_t SampleField(const json& j, const char* key, const std::string& where) {
     return it->get<int64_t>();
 }
 
+// j[key] as an int, `fallback` when it is missing. Fractions are cut to whole numbers as before;
+// a number beyond int, or of another kind, is refused rather than converted.
+int IntField(const json& j, const char* key, int fallback, const std::string& where) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    if (it->is_number_integer() && !it->is_number_unsigned() && it->get<int64_t>() >= kMin &&
+        it->get<int64_t>() <= kMax)
+        return static_cast<int>(it->get<int64_t>());
+    if (it->is_number_unsigned() && it->get<uint64_t>() <= static_cast<uint64_t>(kMax))
+        return static_cast<int>(it->get<uint64_t>());
+    if (it->is_number_float() && it->get<double>() > kMin - 1 && it->get<double>() < kMax + 1.0)
+        return static_cast<int>(it->get<double>());
+    throw ChartError(where + ": \"" + key + "\" must be a whole number within range");
+}
+
 ChartNote ReadNote(const json& j, double rate, const std::string& where) {
     if (!j.is_object()) throw ChartError(where + ": not an object");
     ChartNote note;
@@ -30,7 +47,7 @@ ChartNote ReadNote(const json& j, double rate, const std::string& where) {
         note.type = NoteType::Swipe;
     else
         throw ChartError(where + ": unknown type \"" + type + "\"");
-    note.lane = j.value("lane", -1);
+    note.lane = IntField(j, "lane", -1, where);
     if (note.lane < 0 || note.lane >= kLaneCount) throw ChartError(where + ": lane must be 0 to 3");
     const int64_t at = SampleField(j, "at", where);
     note.time = static_cast<double>(at) / rate;
@@ -49,23 +66,16 @@ ChartNote ReadNote(const json& j, double rate, const std::string& where) {
     return note;
 }
 
-}  // namespace
-
-Chart ChartLoader::Parse(const std::string& text, const std::string& name) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        throw ChartError(name + ": not JSON: " + e.what());
-    }
+Chart ReadChart(const json& doc, const std::string& name) {
     if (!doc.is_object()) throw ChartError(name + ": not a chart object");
-    if (doc.value("format", 0) != 1) throw ChartError(name + ": unsupported chart format");
-    const int rate = doc.value("sampleRate", 0);
+    if (IntField(doc, "format", 0, name) != 1)
+        throw ChartError(name + ": unsupported chart format");
+    const int rate = IntField(doc, "sampleRate", 0, name);
     if (rate <= 0) throw ChartError(name + ": missing sampleRate");
     Chart chart;
     chart.title = doc.value("title", "");
-    chart.stage = doc.value("stage", 0);
-    chart.tempo = doc.value("tempo", 0);
+    chart.stage = IntField(doc, "stage", 0, name);
+    chart.tempo = IntField(doc, "tempo", 0, name);
     chart.audioFile = doc.value("audio", "");
     // The music sits beside the chart; a name that could reach elsewhere is refused.
     if (chart.audioFile.find('/') != std::string::npos ||
@@ -75,7 +85,8 @@ Chart ChartLoader::Parse(const std::string& text, const std::string& name) {
     chart.length = static_cast<double>(SampleField(doc, "lengthSamples", name)) / rate;
     for (const auto& s : doc.value("sections", json::array()))
         chart.sections.push_back(
-            {s.value("name", ""), static_cast<double>(s.value("at", 0)) / rate});
+            {s.value("name", ""),
+             static_cast<double>(IntField(s, "at", 0, name + ": section")) / rate});
     const json notes = doc.value("notes", json::array());
     if (!notes.is_array()) throw ChartError(name + ": \"notes\" must be a list");
     for (size_t i = 0; i < notes.size(); ++i)
@@ -85,6 +96,23 @@ Chart ChartLoader::Parse(const std::string& text, const std::string& name) {
                          return a.time != b.time ? a.time < b.time : a.lane < b.lane;
                      });
     return chart;
+}
+
+}  // namespace
+
+Chart ChartLoader::Parse(const std::string& text, const std::string& name) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        throw ChartError(name + ": not JSON: " + e.what());
+    }
+    try {
+        return ReadChart(doc, name);
+    } catch (const json::type_error& e) {
+        // A member of the wrong kind ("format": "1", a section that is a number...).
+        throw ChartError(name + ": a member has the wrong type: " + e.what());
+    }
 }
 
 Chart ChartLoader::Load(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChartFixtures.h"
+#include "support/FuzzFindings.h"
 
 namespace rhythm {
 namespace {
@@ -58,6 +59,27 @@ TEST(ChartLoader, RejectsBadChartsWithAReason) {
             ADD_FAILURE() << "accepted: " << text;
         } catch (const ChartError& e) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Charts the fuzzer found: each is refused with ChartError and its reason, never thrown past it.
+TEST(ChartLoader, FuzzFindingsAreRefusedWithAReason) {
+    struct Finding {
+        const char* file;
+        const char* reason;
+    };
+    const Finding findings[] = {
+        {"format_is_text.json", "\"format\" must be a whole number"},
+        // Once converted to int out of range (undefined behaviour).
+        {"format_beyond_int.json", "\"format\" must be a whole number"},
+    };
+    for (const Finding& f : findings) {
+        try {
+            ChartLoader::Parse(testing_support::FuzzFinding("chart", f.file));
+            ADD_FAILURE() << "accepted: " << f.file;
+        } catch (const ChartError& e) {
+            EXPECT_NE(std::string(e.what()).find(f.reason), std::string::npos) << e.what();
         }
     }
 }

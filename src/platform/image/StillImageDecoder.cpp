@@ -35,6 +35,20 @@ std::optional<StillImageDecoder::Size> PngSize(const std::uint8_t* d, std::size_
     return StillImageDecoder::Size{static_cast<int>(w), static_cast<int>(h)};
 }
 
+// True when the chunks, each as long as it says, lead to the end marker within the bytes. The PNG
+// reader is handed no end of input: it skips a chunk by reading its announced length (seconds for
+// a four-gigabyte one) and, past the last byte, reads the same stale chunk again forever.
+bool PngIsWhole(const std::uint8_t* d, std::size_t n) {
+    std::size_t pos = 8;
+    while (pos + 12 <= n) {
+        std::uint32_t length = Big32(d + pos);
+        if (length > n - pos - 12) return false;
+        if (std::memcmp(d + pos + 4, "IEND", 4) == 0) return true;
+        pos += 12 + length;
+    }
+    return false;
+}
+
 // Walks the JPEG markers up to the first start-of-frame, which carries the size.
 std::optional<StillImageDecoder::Size> JpegSize(const std::uint8_t* d, std::size_t n) {
     if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return std::nullopt;
@@ -90,10 +104,18 @@ DecodedImage StillImageDecoder::Decode(const std::uint8_t* data, std::size_t siz
         return Fail("picture " + dims + " would take more than " +
                     std::to_string(limits.maxBytes >> 20) + " MiB decoded; refused");
 
+    const bool png = PngSize(data, size).has_value();
+    if (png && !PngIsWhole(data, size))
+        return Fail("the PNG is cut short: a chunk runs past its end or the end marker is missing");
+
     SDL_RWops* rw =
         SDL_RWFromConstMem(data, static_cast<int>(std::min<std::size_t>(size, 0x7FFFFFFF)));
     if (!rw) return Fail(std::string("cannot read the bytes: ") + SDL_GetError());
-    std::unique_ptr<SDL_Surface, SurfaceFree> loaded(IMG_Load_RW(rw, 1));
+    // The format the header named, and only that one: guessing from the content would hand a
+    // JPEG header followed by "<svg" to the SVG reader (which leaks on it), or a picture to
+    // readers of formats never meant to come from outside.
+    std::unique_ptr<SDL_Surface, SurfaceFree> loaded(png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
+    SDL_RWclose(rw);
     if (!loaded) return Fail(std::string("cannot decode the picture: ") + IMG_GetError());
     std::unique_ptr<SDL_Surface, SurfaceFree> argb(
         SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "platform/image/GifDecoder.h"
 #include "platform/image/StillImageDecoder.h"
+#include "support/FuzzFindings.h"
 #include "support/GifBytes.h"
 
 namespace {
@@ -228,6 +229,31 @@ TEST_F(GifDecoderTest, StillPicturesAreSizedFromTheirHeaderBeforeDecoding) {
         }
         ASSERT_EQ(still.frames[0].argb.size(), static_cast<size_t>(still.width) * still.height)
             << round;
+    }
+}
+
+// Pictures the fuzzers found: each is refused by the failure contract with the reason logged.
+TEST_F(GifDecoderTest, FuzzFindingsAreRefusedWithTheirReason) {
+    struct Finding {
+        const char* harness;
+        const char* file;
+        const char* reason;
+    };
+    const Finding findings[] = {
+        // Once took libpng seconds, skipping a chunk four gigabytes long.
+        {"still_image", "chunk_longer_than_file.png", "cut short"},
+        // Once made libpng read the same stale chunk forever after the last byte.
+        {"still_image", "end_marker_missing.png", "cut short"},
+        // A JPEG header followed by SVG text once reached the SVG reader, which leaked.
+        {"still_image", "jpeg_header_then_svg_text.jpg", "cannot decode the picture"},
+    };
+    for (const Finding& f : findings) {
+        std::string text = testing_support::FuzzFinding(f.harness, f.file);
+        Bytes bytes(text.begin(), text.end());
+        ExpectFailureContract(std::string(f.harness) == "gif" ? Decode(bytes)
+                                                              : platform::StillImageDecoder::Decode(
+                                                                    bytes.data(), bytes.size()));
+        EXPECT_TRUE(engine::Log::Contains(f.reason)) << f.file;
     }
 }
 
