@@ -359,7 +359,7 @@ def mirror_ball(root):
 
 def light_shaft(root, name, width, colour):
     """A light shaft from the opened cave, 4.5 units long, narrow at its origin and fading out."""
-    defs = ('<linearGradient id="fade" x1="0" y1="1" x2="0" y2="0"><stop offset="0" stop-color="%s" '
+    defs = ('<linearGradient id="fade" x1="0%%" y1="100%%" x2="0%%" y2="0%%"><stop offset="0" stop-color="%s" '
             'stop-opacity="0.9"/><stop offset="1" stop-color="%s" stop-opacity="0"/></linearGradient>'
             % (colour, colour))
     rel = picture(root, 'cave_light/%s.svg' % name, width, 900, [
@@ -411,10 +411,10 @@ def stage(root):
     random.seed(7)
     # The backdrop: a night sky with stars over wooded hills and the cliff with the cave mouth.
     W, H = 1920, 1080
-    defs = ('<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">'
+    defs = ('<linearGradient id="sky" x1="0%" y1="0%" x2="0%" y2="100%">'
             '<stop offset="0" stop-color="#1c1838"/><stop offset="0.55" stop-color="#3a2c56"/>'
             '<stop offset="1" stop-color="#7a4a5a"/></linearGradient>'
-            '<radialGradient id="mouth" cx="0.5" cy="0.6" r="0.6">'
+            '<radialGradient id="mouth" cx="50%" cy="60%" r="60%">'
             '<stop offset="0" stop-color="#120a10"/><stop offset="1" stop-color="#2a1a22"/></radialGradient>')
     b = [rect(0, 0, W, H, 'url(#sky)', 0, False)]
     for _ in range(90):
@@ -504,7 +504,7 @@ def stage(root):
     picture(root, 'door.svg', dw, dh, d)
 
     # The glow of the opened cave.
-    g_defs = ('<radialGradient id="g" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#ffffff"/>'
+    g_defs = ('<radialGradient id="g" cx="50%" cy="50%" r="50%"><stop offset="0" stop-color="#ffffff"/>'
               '<stop offset="0.35" stop-color="#fff1b0"/><stop offset="0.7" stop-color="#ffc850" stop-opacity="0.5"/>'
               '<stop offset="1" stop-color="#ff9a30" stop-opacity="0"/></radialGradient>')
     picture(root, 'glow.svg', 420, 420, [circle(210, 210, 210, 'url(#g)', False)], g_defs)
