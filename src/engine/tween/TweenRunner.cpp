@@ -15,17 +15,6 @@ namespace {
 // Past this many loop wraps in one step (a huge delta on a tiny loop) the rest are skipped at once.
 constexpr int kMaxWrapsPerStep = 1000;
 
-// Frame deltas that are not binary fractions (0.01 s) add up a little short of the exact sum, so
-// an end is taken as reached within a small tolerance; otherwise it would land a frame late and
-// every tween chained after it would drift. Far below any frame, it grows with the length so a
-// long tween's rounding is covered too.
-inline float EndTolerance(float end) {
-    return 1e-5f + end * 1e-5f;
-}
-inline bool Reached(float time, float end) {
-    return time >= end - EndTolerance(end);
-}
-
 TweenPool& Pool() {
     return TweenPool::Instance();
 }
@@ -258,9 +247,7 @@ bool Seek(uint32_t i, float local, bool fire) {
     }
     if (!(k.flags & kStarted) && (!Startup(i) || !g.Holds())) return false;
     int loops = std::max(1, k.loops);  // endless loops inside a sequence play once
-    float total = k.duration * static_cast<float>(loops);
     float t = local - k.delay;
-    if (Reached(t, total)) t = std::max(t, total);
     int loop = loops - 1;
     float elapsed = 0;
     if (k.duration > 0 && loops == 1) {
@@ -287,7 +274,7 @@ bool Seek(uint32_t i, float local, bool fire) {
     k.elapsed = elapsed;
     if (!Render(i, fire) || !g.Holds()) return false;
     if (fire && !FireUpdate(i)) return false;
-    if (t < total) {
+    if (t < k.duration * static_cast<float>(loops)) {
         k.flags &= ~kComplete;
         return true;
     }
@@ -317,7 +304,7 @@ void SkipLoops(TweenHot& h, float& elapsed) {
 void CrossBoundaries(uint32_t i, float elapsed) {
     TweenHot& h = Hot(i);
     for (int wraps = 0;; ++wraps) {
-        if (!Reached(elapsed, h.duration)) {
+        if (elapsed < h.duration) {
             h.elapsed = elapsed;
             if (Render(i, true)) FireUpdate(i);
             return;
@@ -332,7 +319,7 @@ void CrossBoundaries(uint32_t i, float elapsed) {
         if (shown && (!Render(i, true) || !g.Holds())) return;
         if (last) return Finish(i);
         if (!FireStepComplete(i)) return;
-        elapsed = std::max(0.0f, elapsed - h.duration);
+        elapsed -= h.duration;
         ++h.completedLoops;
         if (!BeginLoop(i) || !g.Holds()) return;
         if (h.duration <= 0 && h.loops < 0) {
@@ -349,8 +336,8 @@ void CrossBoundaries(uint32_t i, float elapsed) {
 inline void Step(uint32_t i, TweenHot& h, float dt) {
     if (h.delayElapsed < h.delay) {
         h.delayElapsed += dt;
-        if (!Reached(h.delayElapsed, h.delay)) return;
-        dt = std::max(0.0f, h.delayElapsed - h.delay);
+        if (h.delayElapsed < h.delay) return;
+        dt = h.delayElapsed - h.delay;
         h.delayElapsed = h.delay;
         h.flags &= ~kRedelaying;
     }
@@ -360,7 +347,7 @@ inline void Step(uint32_t i, TweenHot& h, float dt) {
         return;
     }
     float elapsed = h.elapsed + dt;
-    if (Reached(elapsed, h.duration)) return CrossBoundaries(i, elapsed);
+    if (elapsed >= h.duration) return CrossBoundaries(i, elapsed);
     h.elapsed = elapsed;
     if (h.kind == TweenKind::Value) {
         RenderValue(i, h);
@@ -389,7 +376,7 @@ void TweenRunner::StepAll(float scaled, float unscaled) {
             // A started value tween mid-loop with nothing else to do: the bulk of every frame.
             float dt = ((h.flags & kUnscaled) ? unscaled : scaled) * h.timeScale;
             float elapsed = h.elapsed + dt;
-            if (!Reached(elapsed, h.duration) && dt > 0) {
+            if (elapsed < h.duration && dt > 0) {
                 h.elapsed = elapsed;
                 WriteValue(h);
                 continue;
