@@ -86,7 +86,8 @@ std::vector<TimedInput> LaneInput::Translate(const std::vector<engine::InputEven
             case engine::Key::Down:
                 out.push_back({e.time, LaneInputEvent::Swipe(SwipeDirection::Down, 0)});
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return out;
@@ -124,7 +125,8 @@ void LaneInput::PointerEvent(const engine::InputEvent& e, std::vector<TimedInput
             pointers_.erase(it);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -17,7 +17,8 @@ bool Mixer::Names(VoiceHandle voice) const {
 void Mixer::Send(const Command& command) {
     // The queue only fills when no device consumes it for a long time; dropping a volume change
     // then is better than blocking the frame.
-    if (!commands_.Push(command)) Log::Write("audio: command queue full, a sound command was dropped");
+    if (!commands_.Push(command))
+        Log::Write("audio: command queue full, a sound command was dropped");
 }
 
 VoiceHandle Mixer::Play(AudioClipPtr clip, float volume, bool loop) {
@@ -98,8 +99,8 @@ void Mixer::Collect() {
 }
 
 int Mixer::BusyVoices() const {
-    return static_cast<int>(std::count_if(owners_.begin(), owners_.end(),
-                                          [](const SlotOwner& o) { return o.busy; }));
+    return static_cast<int>(
+        std::count_if(owners_.begin(), owners_.end(), [](const SlotOwner& o) { return o.busy; }));
 }
 
 void Mixer::ApplyCommands() {
@@ -114,7 +115,8 @@ void Mixer::Apply(const Command& c) {
     }
     Voice& v = voices_[c.slot];
     if (c.type == CommandType::Play) {
-        if (v.active) EndVoice(v, c.slot, false);  // cannot happen: the main side reuses ended slots
+        if (v.active)
+            EndVoice(v, c.slot, false);  // cannot happen: the main side reuses ended slots
         // No fade-in: a hit sound's attack must stay sharp.
         v = Voice{c.clip, c.serial, 0, c.value, c.value * master_, c.loop, true, false};
         SlotStatus& s = status_[c.slot];
@@ -123,9 +125,12 @@ void Mixer::Apply(const Command& c) {
         return;
     }
     if (!v.active || v.serial != c.serial) return;  // the voice ended before the command came
-    if (c.type == CommandType::Stop) v.stopping = true;  // fades out over the next buffer
-    else if (c.type == CommandType::Volume) v.volume = c.value;
-    else if (c.type == CommandType::Loop) v.loop = c.loop;
+    if (c.type == CommandType::Stop)
+        v.stopping = true;  // fades out over the next buffer
+    else if (c.type == CommandType::Volume)
+        v.volume = c.value;
+    else if (c.type == CommandType::Loop)
+        v.loop = c.loop;
 }
 
 void Mixer::EndVoice(Voice& voice, int slot, bool natural) {

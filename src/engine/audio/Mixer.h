@@ -25,7 +25,8 @@ public:
     Mixer& operator=(const Mixer&) = delete;
 
     // --- main thread ---
-    // Starts `clip` from its first frame; an empty handle (and a log line) when every voice is busy.
+    // Starts `clip` from its first frame; an empty handle (and a log line) when every voice is
+    // busy.
     VoiceHandle Play(AudioClipPtr clip, float volume, bool loop);
     // Fades the voice out over the next buffer and ends it. Harmless on an ended voice.
     void Stop(VoiceHandle voice);

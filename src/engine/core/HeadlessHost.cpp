@@ -29,9 +29,13 @@ void ResetEngine() {
     Time::Reset();
 }
 
-HeadlessHost::HeadlessHost(double step) : step_(step) { ResetEngine(); }
+HeadlessHost::HeadlessHost(double step) : step_(step) {
+    ResetEngine();
+}
 
-HeadlessHost::~HeadlessHost() { ResetEngine(); }
+HeadlessHost::~HeadlessHost() {
+    ResetEngine();
+}
 
 void HeadlessHost::StepFrame() {
     BackgroundWork::WaitIdle();
@@ -60,6 +64,8 @@ bool HeadlessHost::RunUntil(const std::function<bool()>& condition, double maxSe
     return true;
 }
 
-double HeadlessHost::Now() const { return Time::UnscaledSeconds(); }
+double HeadlessHost::Now() const {
+    return Time::UnscaledSeconds();
+}
 
 }  // namespace engine

@@ -10,13 +10,27 @@ struct State {
 State gTime;
 }  // namespace
 
-float Time::DeltaTime() { return static_cast<float>(gTime.delta); }
-float Time::UnscaledDeltaTime() { return static_cast<float>(gTime.unscaledDelta); }
-float Time::TimeScale() { return gTime.scale; }
-void Time::SetTimeScale(float scale) { gTime.scale = scale < 0 ? 0 : scale; }
-double Time::Seconds() { return gTime.seconds; }
-double Time::UnscaledSeconds() { return gTime.unscaledSeconds; }
-int64_t Time::FrameCount() { return gTime.frames; }
+float Time::DeltaTime() {
+    return static_cast<float>(gTime.delta);
+}
+float Time::UnscaledDeltaTime() {
+    return static_cast<float>(gTime.unscaledDelta);
+}
+float Time::TimeScale() {
+    return gTime.scale;
+}
+void Time::SetTimeScale(float scale) {
+    gTime.scale = scale < 0 ? 0 : scale;
+}
+double Time::Seconds() {
+    return gTime.seconds;
+}
+double Time::UnscaledSeconds() {
+    return gTime.unscaledSeconds;
+}
+int64_t Time::FrameCount() {
+    return gTime.frames;
+}
 
 void Time::BeginFrame(double unscaledDelta) {
     gTime.unscaledDelta = unscaledDelta;
@@ -26,6 +40,8 @@ void Time::BeginFrame(double unscaledDelta) {
     ++gTime.frames;
 }
 
-void Time::Reset() { gTime = State{}; }
+void Time::Reset() {
+    gTime = State{};
+}
 
 }  // namespace engine

@@ -41,8 +41,12 @@ State& S() {
     return s;
 }
 
-uint32_t IndexOf(Scheduler::Id id) { return static_cast<uint32_t>(id & 0xffffffffu); }
-uint32_t GenerationOf(Scheduler::Id id) { return static_cast<uint32_t>(id >> 32); }
+uint32_t IndexOf(Scheduler::Id id) {
+    return static_cast<uint32_t>(id & 0xffffffffu);
+}
+uint32_t GenerationOf(Scheduler::Id id) {
+    return static_cast<uint32_t>(id >> 32);
+}
 
 Slot* Find(Scheduler::Id id) {
     auto& s = S();
@@ -173,7 +177,9 @@ void Scheduler::Cancel(Id id) {
     if (Slot* slot = Find(id)) Release(*slot, IndexOf(id));
 }
 
-bool Scheduler::IsPending(Id id) { return Find(id) != nullptr; }
+bool Scheduler::IsPending(Id id) {
+    return Find(id) != nullptr;
+}
 
 void Scheduler::RunDue() {
     auto& s = S();
@@ -183,7 +189,9 @@ void Scheduler::RunDue() {
     RunList(s.polls, true);
 }
 
-size_t Scheduler::PendingCount() { return S().pending; }
+size_t Scheduler::PendingCount() {
+    return S().pending;
+}
 
 void Scheduler::Reset() {
     auto& s = S();

@@ -135,7 +135,8 @@ TEST(MixerTest, AStaleHandleNeverControlsTheVoiceThatReusedItsSlot) {
     Render(mixer, 10);
     mixer.Collect();
     std::vector<VoiceHandle> fresh;
-    for (int i = 0; i < Mixer::MAX_VOICES; ++i) fresh.push_back(mixer.Play(Constant(1000, 100), 1.0f, false));
+    for (int i = 0; i < Mixer::MAX_VOICES; ++i)
+        fresh.push_back(mixer.Play(Constant(1000, 100), 1.0f, false));
     mixer.Stop(old);
     mixer.SetVolume(old, 0.0f);
     Render(mixer, 1);
