@@ -21,7 +21,7 @@
 #include "game/stage/MainScene.h"
 #include "game/stage/StageManager.h"
 #include "platform/HostOptions.h"
-#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/OffscreenHost.h"
 #include "platform/services/ClipFileLoader.h"
 #include "rhythm/Playfield.h"
 #include "rhythm/RhythmSettings.h"
@@ -84,7 +84,7 @@ void BM_Stage3DiscoWithBubbles1280x720(benchmark::State& state) {
             stage == 3 ? dense : rhythm::SongLibrary::LoadChartOnly(stage));
     };
     StageManager::OverrideDefaultHooks(hooks);
-    platform::headless::HeadlessRunner runner(Options());
+    platform::headless::OffscreenHost runner(Options());
     MainScene::Register();
     engine::SceneManager::LoadSceneNow(MainScene::kName);
     auto* m =
@@ -116,7 +116,7 @@ void BM_PlayfieldOnly1280x720(benchmark::State& state) {
     engine::Log::SetEcho(false);
     rhythm::RhythmSettings::Reset();
     const rhythm::SongItem dense = DenseStage3();
-    platform::headless::HeadlessRunner runner(Options());
+    platform::headless::OffscreenHost runner(Options());
     engine::SceneObject::Create("Main Camera").AddComponent<engine::Camera>();
     rhythm::Playfield field = rhythm::Playfield::Build();
     field.player->autoplay = 1.0;

@@ -17,9 +17,6 @@ enum class TaskStatus { Pending, Succeeded, Faulted, Canceled };
 
 namespace detail {
 
-// The old place of engine::DescribeError, kept only until the branches that still name it merge.
-using engine::DescribeError;
-
 class TaskStateBase : public std::enable_shared_from_this<TaskStateBase> {
 public:
     virtual ~TaskStateBase();

@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/task/Errors.h"
 #include "engine/task/TaskState.h"
 #include "game/ads/AdRatio.h"
 #include "game/ads/CountIntervalChecker.h"
@@ -110,7 +111,7 @@ engine::Task<void> AdManager::Init(std::shared_ptr<const ::AdConfig> adConfig) {
             provider->Init(adConfig);
         } catch (...) {
             engine::Log::Write("error: " + provider->ToString() +
-                               ".Init: " + engine::detail::DescribeError(std::current_exception()));
+                               ".Init: " + engine::DescribeError(std::current_exception()));
         }
     }
 

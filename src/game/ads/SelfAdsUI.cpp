@@ -6,6 +6,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/UIImage.h"
+#include "engine/text/UiBuilders.h"
 #include "game/ads/house/SelfAdsController.h"
 
 using namespace engine;
@@ -17,17 +18,6 @@ constexpr int kOverlaySortingOrder = 1000;
 // A 640x100 banner at 1.5 times its pixels on the 1920x1080 canvas.
 const Vector2 kBannerSize{960, 150};
 
-SceneObject& AddUiObject(const char* name, SceneObject& parent, Vector2 anchor, Vector2 pivot,
-                         Vector2 size) {
-    auto& obj = SceneObject::Create(name, &parent);
-    auto& rect = obj.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.pivot = pivot;
-    rect.sizeDelta = size;
-    rect.SetAnchoredPosition({0, 0});
-    return obj;
-}
-
 // A picture that stays see-through until an ad has been decoded into it.
 UIImage& AddAdImage(SceneObject& obj) {
     auto& image = obj.AddComponent<UIImage>();
@@ -37,8 +27,7 @@ UIImage& AddAdImage(SceneObject& obj) {
 
 SceneObject& AddBannerSlot(const char* name, SceneObject& root, bool top,
                            SelfAdsController& controller) {
-    auto& slot =
-        AddUiObject(name, root, {0.5f, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f}, kBannerSize);
+    auto& slot = AddUiRect(name, root, {0, 0}, kBannerSize, {0.5f, top ? 1.0f : 0.0f});
     AddAdImage(slot).SetPreserveAspect(true);
     slot.AddComponent<Button>().onClick.AddListener(
         [&controller] { controller.OpenBannerLinkUrl(); });
@@ -60,14 +49,13 @@ void BuildOverlay(SceneObject& root) {
     panel.AddComponent<UIImage>().SetColor(Color(0.02f, 0.01f, 0.05f, 0.85f));
     controller.InterstitialPanel = &panel;
 
-    auto& picture = AddUiObject("InterstitialImage", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {480, 320});
+    auto& picture = AddUiRect("InterstitialImage", panel, {0, 0}, {480, 320});
     AddAdImage(picture);
     picture.AddComponent<Button>().onClick.AddListener(
         [&controller] { controller.OpenInterstitialLinkUrl(); });
     controller.InterstitialImage = &picture;
 
-    auto& close = AddUiObject("Close", panel, {1, 1}, {1, 1}, {96, 96});
-    close.GetComponent<RectTransform>()->SetAnchoredPosition({-32, -32});
+    auto& close = AddUiRect("Close", panel, {-32, -32}, {96, 96}, {1, 1});
     close.AddComponent<UIImage>(Sprite::FromFile("ads/close.svg"));
     close.AddComponent<Button>().onClick.AddListener(
         [&controller] { controller.CloseInterstitial(); });

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Button.h"
 #include "engine/render/UIImage.h"
+#include "engine/task/Errors.h"
 #include "engine/task/TaskState.h"
 #include "engine/task/Waits.h"
 #include "game/ads/AdConfig.h"
@@ -71,7 +72,7 @@ engine::Task<void> SelfAdWithButton::InitializeNow() {
         loaded = co_await preloading;
     } catch (...) {
         engine::Log::Write("error: house ad button: " +
-                           engine::detail::DescribeError(std::current_exception()));
+                           engine::DescribeError(std::current_exception()));
         co_return;  // stays invisible: the lock stays set
     }
     if (!self || destroyed) co_return;
@@ -87,7 +88,7 @@ engine::Task<void> SelfAdWithButton::InitializeNow() {
         co_await init;
     } catch (...) {
         engine::Log::Write("error: house ad button: " +
-                           engine::detail::DescribeError(std::current_exception()));
+                           engine::DescribeError(std::current_exception()));
         co_return;
     }
     if (!self || destroyed || !animator_) co_return;

@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/UIImage.h"
+#include "engine/task/Errors.h"
 #include "engine/task/TaskState.h"
 #include "engine/task/Waits.h"
 #include "game/ads/AdConfig.h"
@@ -28,7 +29,7 @@ std::string Upper(std::string s) {
 }
 
 void LogBuiltInBanner(const std::exception_ptr& error) {
-    engine::Log::Write("error: house banner: " + engine::detail::DescribeError(error) +
+    engine::Log::Write("error: house banner: " + engine::DescribeError(error) +
                        "; showing the built-in banner");
 }
 
@@ -156,9 +157,9 @@ engine::Task<void> SelfAdsController::ShowInterstitial(std::shared_ptr<SelfAd> a
         co_await showing;
     } catch (...) {
         if (!self) throw;
-        engine::Log::Write("error: house interstitial: " +
-                           engine::detail::DescribeError(std::current_exception()) +
-                           "; showing the built-in one");
+        engine::Log::Write(
+            "error: house interstitial: " + engine::DescribeError(std::current_exception()) +
+            "; showing the built-in one");
         failed = true;
     }
     if (failed) {

@@ -16,6 +16,7 @@
 #include "engine/render/RectTransform.h"
 #include "engine/render/UIImage.h"
 #include "engine/text/UILabel.h"
+#include "engine/text/UiBuilders.h"
 #include "game/ads/house/SelfAdWithButton.h"
 #include "platform/ads/SdkEventLog.h"
 
@@ -96,32 +97,16 @@ private:
     std::deque<std::string> lines_;
 };
 
-SceneObject& AddRect(const char* name, SceneObject& parent, Vector2 position, Vector2 size) {
-    auto& obj = SceneObject::Create(name, &parent);
-    auto& rect = obj.AddComponent<RectTransform>();
-    rect.sizeDelta = size;
-    rect.SetAnchoredPosition(position);
-    return obj;
-}
-
-UILabel& AddLabel(SceneObject& obj, std::string text, float size, HorizontalAlignment align) {
-    auto& label = obj.AddComponent<UILabel>(std::move(text));
-    label.SetFontSize(size);
-    label.SetHorizontalAlignment(align);
-    label.SetVerticalAlignment(VerticalAlignment::Middle);
-    return label;
-}
-
 void AddCallButton(SceneObject& canvas, const AdTestCall& call, int row, AdCallRunner& runner) {
-    auto& obj = AddRect(call.name.c_str(), canvas, {-660, 330 - row * 100.0f}, {480, 84});
+    auto& obj = AddUiRect(call.name.c_str(), canvas, {-660, 330 - row * 100.0f}, {480, 84});
     obj.AddComponent<UIImage>().SetColor(Color(0.22f, 0.30f, 0.52f, 1));
     obj.AddComponent<Button>().onClick.AddListener([&runner, &call] {
         char when[32];
         std::snprintf(when, sizeof when, "%.2f", Time::Seconds());
         runner.Run(call, when);
     });
-    auto& text = AddRect("Label", obj, {0, 0}, {460, 84});
-    AddLabel(text, call.label, 36, HorizontalAlignment::Center);
+    auto& text = AddUiRect("Label", obj, {0, 0}, {460, 84});
+    AddUiLabel(text, call.label, 36, HorizontalAlignment::Center);
 }
 
 void Build(Scene& scene, const std::vector<ScheduledAdCall>& schedule,
@@ -133,19 +118,19 @@ void Build(Scene& scene, const std::vector<ScheduledAdCall>& schedule,
     canvas.AddComponent<RectTransform>();
     canvas.AddComponent<Canvas>();
     // The plain stage: a floor under the calls and the log.
-    AddRect("Floor", canvas, {0, -470}, {1920, 140})
+    AddUiRect("Floor", canvas, {0, -470}, {1920, 140})
         .AddComponent<UIImage>()
         .SetColor(Color(0.18f, 0.14f, 0.24f, 1));
-    AddLabel(AddRect("Title", canvas, {0, 470}, {1800, 100}), "ads-test", 56,
-             HorizontalAlignment::Center);
+    AddUiLabel(AddUiRect("Title", canvas, {0, 470}, {1800, 100}), "ads-test", 56,
+               HorizontalAlignment::Center);
 
     auto& runner = scene.CreateObject("AdCallRunner").AddComponent<AdCallRunner>(schedule, onLine);
     int row = 0;
     for (const auto& call : AdTestCalls()) AddCallButton(canvas, call, row++, runner);
-    auto& log = AddRect("Log", canvas, {380, -250}, {1100, 400});
-    runner.log = &AddLabel(log, "", 26, HorizontalAlignment::Left);
+    auto& log = AddUiRect("Log", canvas, {380, -250}, {1100, 400});
+    runner.log = &AddUiLabel(log, "", 26, HorizontalAlignment::Left);
 
-    auto& adButton = AddRect("HouseAdButton", canvas, {380, 180}, {480, 320});
+    auto& adButton = AddUiRect("HouseAdButton", canvas, {380, 180}, {480, 320});
     adButton.AddComponent<UIImage>().SetColor(Color::Clear());
     adButton.AddComponent<Button>();
     adButton.AddComponent<SelfAdWithButton>(AdsTestScene::kButtonAdSize);

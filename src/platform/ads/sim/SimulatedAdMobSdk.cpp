@@ -6,6 +6,7 @@
 #include "engine/render/RectTransform.h"
 #include "engine/render/UIImage.h"
 #include "engine/text/UILabel.h"
+#include "engine/text/UiBuilders.h"
 #include "platform/ads/SdkEventLog.h"
 #include "platform/ads/sim/SimulatedAdScreen.h"
 
@@ -76,11 +77,9 @@ private:
         if (!parent) return;  // no overlay: the banner state still works, nothing is drawn
         bool top = position_ == AdMobPosition::Top || position_ == AdMobPosition::TopLeft ||
                    position_ == AdMobPosition::TopRight;
-        auto& view = engine::SceneObject::Create("TestAdBanner", parent);
-        auto& rect = view.AddComponent<engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, top ? 1.0f : 0.0f};
-        rect.sizeDelta = {size_.width * 3.0f, size_.height * 3.0f};
-        rect.SetAnchoredPosition({0, 0});
+        auto& view =
+            engine::AddUiRect("TestAdBanner", *parent, {0, 0},
+                              {size_.width * 3.0f, size_.height * 3.0f}, {0.5f, top ? 1.0f : 0.0f});
         view.AddComponent<engine::UIImage>().SetColor(engine::Color(0.20f, 0.52f, 0.90f, 1));
         auto& label = engine::SceneObject::Create("Label", &view);
         label.AddComponent<engine::RectTransform>().FillParent();

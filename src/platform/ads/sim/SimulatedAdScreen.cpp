@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/UIImage.h"
 #include "engine/text/UILabel.h"
+#include "engine/text/UiBuilders.h"
 
 using namespace engine;
 
@@ -27,23 +28,9 @@ std::vector<WeakRef<SimulatedAdScreen>>& OpenScreens() {
     return screens;
 }
 
-SceneObject& AddRect(const char* name, SceneObject& parent, Vector2 anchor, Vector2 position,
-                     Vector2 size) {
-    auto& obj = SceneObject::Create(name, &parent);
-    auto& rect = obj.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.pivot = anchor;
-    rect.sizeDelta = size;
-    rect.SetAnchoredPosition(position);
-    return obj;
-}
-
 UILabel& AddLabel(SceneObject& obj, std::string text, float size, Color color) {
-    auto& label = obj.AddComponent<UILabel>(std::move(text));
-    label.SetFontSize(size);
+    auto& label = AddUiLabel(obj, std::move(text), size);
     label.SetColor(color);
-    label.SetHorizontalAlignment(HorizontalAlignment::Center);
-    label.SetVerticalAlignment(VerticalAlignment::Middle);
     return label;
 }
 
@@ -73,12 +60,12 @@ SimulatedAdScreen& SimulatedAdScreen::Open(SceneObject* parent, const TestAdLook
     root.AddComponent<Button>();
 
     const Color white = Color::White();
-    AddLabel(AddRect("Badge", root, {0.5f, 1}, {0, -60}, {1400, 120}), "TEST AD", 96, white);
-    AddLabel(AddRect("Network", root, {0.5f, 1}, {0, -190}, {1400, 90}),
+    AddLabel(AddUiRect("Badge", root, {0, -60}, {1400, 120}, {0.5f, 1}), "TEST AD", 96, white);
+    AddLabel(AddUiRect("Network", root, {0, -190}, {1400, 90}, {0.5f, 1}),
              look.network + " · " + look.kind, 60, white);
-    auto& creative = AddRect("Creative", root, {0.5f, 0.5f}, {0, -40}, {960, 540});
+    auto& creative = AddUiRect("Creative", root, {0, -40}, {960, 540});
     creative.AddComponent<UIImage>().SetColor(Creative(look.network));
-    AddLabel(AddRect("Note", creative, {0.5f, 0.5f}, {0, 60}, {900, 120}),
+    AddLabel(AddUiRect("Note", creative, {0, 60}, {900, 120}),
              "Simulated ad: no real network was asked", 40, white);
 
     auto& screen = root.AddComponent<SimulatedAdScreen>();
@@ -87,17 +74,16 @@ SimulatedAdScreen& SimulatedAdScreen::Open(SceneObject* parent, const TestAdLook
     screen.onClosed_ = std::move(onClosed);
     screen.rewardAt_ = Time::Seconds() + look.rewardSeconds;
     if (look.rewardSeconds > 0) {
-        screen.countdown_ =
-            &AddLabel(AddRect("Countdown", creative, {0.5f, 0.5f}, {0, -90}, {900, 110}), "", 64,
-                      Color(1, 0.86f, 0.3f, 1));
+        screen.countdown_ = &AddLabel(AddUiRect("Countdown", creative, {0, -90}, {900, 110}), "",
+                                      64, Color(1, 0.86f, 0.3f, 1));
         screen.ShowRemaining();
     }
 
-    auto& close = AddRect("Close", root, {1, 1}, {-32, -32}, {120, 120});
+    auto& close = AddUiRect("Close", root, {-32, -32}, {120, 120}, {1, 1});
     close.AddComponent<UIImage>(Sprite::FromFile("ads/close.svg"));
     SimulatedAdScreen* self = &screen;
     close.AddComponent<Button>().onClick.AddListener([self] { self->Close(); });
-    AddLabel(AddRect("CloseText", close, {0.5f, 0}, {0, -50}, {200, 50}), "Close", 32, white);
+    AddLabel(AddUiRect("CloseText", close, {0, -50}, {200, 50}, {0.5f, 0}), "Close", 32, white);
 
     OpenScreens().emplace_back(screen);
     return screen;
