@@ -10,12 +10,17 @@ double RhythmSettings::audioOffset = 0;
 std::array<std::string, 4> RhythmSettings::laneKeys = {"D", "F", "J", "K"};
 std::optional<double> RhythmSettings::autoplayAccuracy;
 unsigned long long RhythmSettings::autoplaySeed = 1;
+double RhythmSettings::inputOffset = 0;
+float RhythmSettings::musicVolume = 1;
+float RhythmSettings::effectsVolume = 1;
 
 void RhythmSettings::Reset() {
     audioOffset = 0;
     laneKeys = {"D", "F", "J", "K"};
     autoplayAccuracy.reset();
     autoplaySeed = 1;
+    inputOffset = 0;
+    musicVolume = effectsVolume = 1;
 }
 
 bool RhythmSettings::ParseAutoplay(const std::string& value, double& accuracy) {

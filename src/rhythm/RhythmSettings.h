@@ -12,6 +12,12 @@ struct RhythmSettings {
     static double audioOffset;
     // Key names of the four lanes, left to right (engine key names, e.g. "D").
     static std::array<std::string, 4> laneKeys;
+    // Subtracted from every tap's song time, seconds: the player's reaction to a picture that is
+    // shown late arrives late by as much.
+    static double inputOffset;
+    // Loudness of the songs and of the game's sound effects, 0..1 (the mixer scales both).
+    static float musicVolume;
+    static float effectsVolume;
     // Autoplay: empty plays by hand; 1 hits every note on time; a in [0, 1) hits that share.
     static std::optional<double> autoplayAccuracy;
     // Seed of the autoplayer's choices when its accuracy is below 1.

@@ -28,6 +28,7 @@
 #include "game/stage/MainScene.h"
 #include "game/stage/ShareLink.h"
 #include "game/stage/StageManager.h"
+#include "game/settings/GameSettings.h"
 
 namespace {
 void LoadTerms() {
@@ -83,7 +84,14 @@ void ApplyDeploymentSettings(const LaunchSettings& settings) {
 
 StartupSteps GameStartupSteps() {
     StartupSteps steps;
-    steps.systemLanguage = [] { return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment()); };
+    steps.systemLanguage = [] {
+        // A language the player chose in the settings stands for the system's.
+        const std::string& chosen = GameSettings::Current().language;
+        if (chosen == "ja") return SystemLanguageKind::Japanese;
+        if (chosen == "zh-Hant") return SystemLanguageKind::ChineseTraditional;
+        if (chosen == "en") return SystemLanguageKind::Other;
+        return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment());
+    };
     steps.startAdManager = [] { AdManager::Instance().Init(std::make_shared<AppAdConfig>()).Forget(); };
     // The house-ad catalogue and its language listener arrive with the house ads.
     steps.startAppInfoLoad = [] {
@@ -123,6 +131,7 @@ void ApplyGameSettings(const LaunchSettings& settings) {
 std::string ConfigureGame(const LaunchSettings& settings) {
     LoadTerms();
     ApplyGameSettings(settings);
+    GameSettings::ApplyToEngine();  // the host's fresh mixer plays at full volume
     ConnectServices();
     ApplyDeploymentSettings(settings);
     RegisterStartupScenes();

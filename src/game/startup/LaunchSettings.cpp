@@ -117,6 +117,7 @@ ParseResult ParseLaunchSettings(int argc, const char* const* argv,
                 s.headlessStep = number;
             } else if (arg == "--audio-offset") {
                 s.audioOffsetMs = number;
+                s.audioOffsetGiven = true;
             } else if (arg == "--song") {
                 if (number != 1 && number != 2 && number != 3)
                     return fail("--song must be 1, 2 or 3");

@@ -37,6 +37,7 @@ struct LaunchSettings {
     std::optional<double> autoplayAccuracy;  // --autoplay (1.0) or --autoplay=ACC
     uint64_t seed = 1;                       // --seed N
     double audioOffsetMs = 0;                // --audio-offset MS
+    bool audioOffsetGiven = false;           // --audio-offset was on the command line
     // Share of the world's resolution drawn (0.25..1; the world never exceeds 1920x1080):
     // --render-scale S / LUMIVALE_RENDER_SCALE.
     double renderScale = 1;
