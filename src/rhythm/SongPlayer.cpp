@@ -61,6 +61,7 @@ void SongPlayer::StartClock() {
     if (song_.music) {
         source_->SetClip(song_.music);
         source_->SetLoop(false);
+        source_->SetVolume(RhythmSettings::musicVolume);
         source_->Play();
         engine::AudioSource* source = source_;
         clock_.Begin([source](double host) { return source->ElapsedAt(host); }, audioOffset);
@@ -80,7 +81,9 @@ double SongPlayer::Lead() const {
 }
 
 void SongPlayer::Update() {
-    if (!playing_) return;
+    // A paused world's song is held at its sample: nothing is judged, keys pressed meanwhile
+    // belong to the pause menu.
+    if (!playing_ || engine::Time::WorldPaused()) return;
     // Every input taken this frame happened by the frame's start; so did every miss decided here.
     const double pollHost = engine::Time::UnscaledSeconds();
     const double pollSong = clock_.At(pollHost);
@@ -112,7 +115,7 @@ void SongPlayer::ApplyInputs(double pollSong) {
     }
     for (TimedInput& t : input_->Translate(engine::Input::EventsThisFrame())) {
         if (!playing_) return;
-        t.input.time = clock_.At(t.hostTime);
+        t.input.time = clock_.At(t.hostTime) - RhythmSettings::inputOffset;
         heldChanged(t.input);
         judge_->Apply(t.input);
     }

@@ -17,7 +17,8 @@ bool Mixer::Names(VoiceHandle voice) const {
 void Mixer::Send(const Command& command) {
     // The queue only fills when no device consumes it for a long time; dropping a volume change
     // then is better than blocking the frame.
-    if (!commands_.Push(command)) Log::Write("audio: command queue full, a sound command was dropped");
+    if (!commands_.Push(command))
+        Log::Write("audio: command queue full, a sound command was dropped");
 }
 
 VoiceHandle Mixer::Play(AudioClipPtr clip, float volume, bool loop) {
@@ -66,6 +67,10 @@ void Mixer::StopAll() {
         if (owners_[slot].busy) Stop({slot, owners_[slot].serial});
 }
 
+void Mixer::SetPaused(bool paused) {
+    Send({CommandType::Pause, -1, 0, nullptr, 0, paused});
+}
+
 bool Mixer::IsPlaying(VoiceHandle voice) const {
     if (!Names(voice) || owners_[voice.slot].stopRequested) return false;
     return status_[voice.slot].ended.load(std::memory_order_acquire) != voice.serial;
@@ -98,8 +103,8 @@ void Mixer::Collect() {
 }
 
 int Mixer::BusyVoices() const {
-    return static_cast<int>(std::count_if(owners_.begin(), owners_.end(),
-                                          [](const SlotOwner& o) { return o.busy; }));
+    return static_cast<int>(
+        std::count_if(owners_.begin(), owners_.end(), [](const SlotOwner& o) { return o.busy; }));
 }
 
 void Mixer::ApplyCommands() {
@@ -112,9 +117,14 @@ void Mixer::Apply(const Command& c) {
         master_ = c.value;
         return;
     }
+    if (c.type == CommandType::Pause) {
+        ApplyPause(c.loop);
+        return;
+    }
     Voice& v = voices_[c.slot];
     if (c.type == CommandType::Play) {
-        if (v.active) EndVoice(v, c.slot, false);  // cannot happen: the main side reuses ended slots
+        if (v.active)
+            EndVoice(v, c.slot, false);  // cannot happen: the main side reuses ended slots
         // No fade-in: a hit sound's attack must stay sharp.
         v = Voice{c.clip, c.serial, 0, c.value, c.value * master_, c.loop, true, false};
         SlotStatus& s = status_[c.slot];
@@ -123,9 +133,30 @@ void Mixer::Apply(const Command& c) {
         return;
     }
     if (!v.active || v.serial != c.serial) return;  // the voice ended before the command came
-    if (c.type == CommandType::Stop) v.stopping = true;  // fades out over the next buffer
-    else if (c.type == CommandType::Volume) v.volume = c.value;
-    else if (c.type == CommandType::Loop) v.loop = c.loop;
+    if (c.type == CommandType::Stop)
+        v.stopping = true;  // fades out over the next buffer
+    else if (c.type == CommandType::Volume)
+        v.volume = c.value;
+    else if (c.type == CommandType::Loop)
+        v.loop = c.loop;
+}
+
+void Mixer::ApplyPause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    const int64_t now = rendered_.load(std::memory_order_relaxed);
+    if (paused) {
+        pausedAtFrame_ = now;
+        return;
+    }
+    for (int slot = 0; slot < MAX_VOICES; ++slot) {
+        if (!voices_[slot].active) continue;
+        // A voice that began during the pause was held from its start.
+        SlotStatus& s = status_[slot];
+        const int64_t start = s.startFrame.load(std::memory_order_relaxed);
+        s.startFrame.store(start + now - std::max(start, pausedAtFrame_),
+                           std::memory_order_relaxed);
+    }
 }
 
 void Mixer::EndVoice(Voice& voice, int slot, bool natural) {
@@ -162,8 +193,14 @@ void Mixer::MixVoice(Voice& voice, int slot, float* out, int frames) {
 void Mixer::Render(float* out, int frames) {
     ApplyCommands();
     std::memset(out, 0, sizeof(float) * static_cast<size_t>(frames) * 2);
-    for (int slot = 0; slot < MAX_VOICES; ++slot)
-        if (voices_[slot].active) MixVoice(voices_[slot], slot, out, frames);
+    for (int slot = 0; slot < MAX_VOICES; ++slot) {
+        Voice& v = voices_[slot];
+        if (!v.active) continue;
+        if (!paused_)
+            MixVoice(v, slot, out, frames);
+        else if (v.stopping)
+            EndVoice(v, slot, false);  // silent already: no fade to make
+    }
     // Overlapping one-shots can sum past full scale; clip rather than wrap on the device.
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
     rendered_.fetch_add(frames, std::memory_order_release);
@@ -179,6 +216,7 @@ void Mixer::Reset() {
         status_[slot].endedNaturally.store(false);
     }
     master_ = 1;
+    paused_ = false;
 }
 
 }  // namespace engine

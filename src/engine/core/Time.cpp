@@ -3,29 +3,63 @@
 namespace engine {
 namespace {
 struct State {
-    double delta = 0, unscaledDelta = 0, seconds = 0, unscaledSeconds = 0;
+    double delta = 0, unscaledDelta = 0, realDelta = 0, seconds = 0, unscaledSeconds = 0,
+           worldUnscaledSeconds = 0;
     float scale = 1;
+    bool paused = false;
     int64_t frames = 0;
 };
 State gTime;
 }  // namespace
 
-float Time::DeltaTime() { return static_cast<float>(gTime.delta); }
-float Time::UnscaledDeltaTime() { return static_cast<float>(gTime.unscaledDelta); }
-float Time::TimeScale() { return gTime.scale; }
-void Time::SetTimeScale(float scale) { gTime.scale = scale < 0 ? 0 : scale; }
-double Time::Seconds() { return gTime.seconds; }
-double Time::UnscaledSeconds() { return gTime.unscaledSeconds; }
-int64_t Time::FrameCount() { return gTime.frames; }
+float Time::DeltaTime() {
+    return static_cast<float>(gTime.delta);
+}
+float Time::UnscaledDeltaTime() {
+    return static_cast<float>(gTime.unscaledDelta);
+}
+float Time::RealDeltaTime() {
+    return static_cast<float>(gTime.realDelta);
+}
+float Time::TimeScale() {
+    return gTime.scale;
+}
+void Time::SetTimeScale(float scale) {
+    gTime.scale = scale < 0 ? 0 : scale;
+}
+double Time::Seconds() {
+    return gTime.seconds;
+}
+double Time::UnscaledSeconds() {
+    return gTime.unscaledSeconds;
+}
+double Time::WorldUnscaledSeconds() {
+    return gTime.worldUnscaledSeconds;
+}
+bool Time::WorldPaused() {
+    return gTime.paused;
+}
+void Time::SetWorldPaused(bool paused) {
+    gTime.paused = paused;
+}
+int64_t Time::FrameCount() {
+    return gTime.frames;
+}
 
 void Time::BeginFrame(double unscaledDelta) {
-    gTime.unscaledDelta = unscaledDelta;
-    gTime.delta = unscaledDelta * gTime.scale;
+    gTime.realDelta = unscaledDelta;
     gTime.unscaledSeconds += unscaledDelta;
+    // The world's clocks add the same deltas in the same order whether or not a pause came
+    // between them, so a paused run's world times equal an unpaused run's exactly.
+    gTime.unscaledDelta = gTime.paused ? 0 : unscaledDelta;
+    gTime.delta = gTime.unscaledDelta * gTime.scale;
+    gTime.worldUnscaledSeconds += gTime.unscaledDelta;
     gTime.seconds += gTime.delta;
     ++gTime.frames;
 }
 
-void Time::Reset() { gTime = State{}; }
+void Time::Reset() {
+    gTime = State{};
+}
 
 }  // namespace engine

@@ -41,8 +41,12 @@ State& S() {
     return s;
 }
 
-uint32_t IndexOf(Scheduler::Id id) { return static_cast<uint32_t>(id & 0xffffffffu); }
-uint32_t GenerationOf(Scheduler::Id id) { return static_cast<uint32_t>(id >> 32); }
+uint32_t IndexOf(Scheduler::Id id) {
+    return static_cast<uint32_t>(id & 0xffffffffu);
+}
+uint32_t GenerationOf(Scheduler::Id id) {
+    return static_cast<uint32_t>(id >> 32);
+}
 
 Slot* Find(Scheduler::Id id) {
     auto& s = S();
@@ -173,17 +177,24 @@ void Scheduler::Cancel(Id id) {
     if (Slot* slot = Find(id)) Release(*slot, IndexOf(id));
 }
 
-bool Scheduler::IsPending(Id id) { return Find(id) != nullptr; }
+bool Scheduler::IsPending(Id id) {
+    return Find(id) != nullptr;
+}
 
 void Scheduler::RunDue() {
+    // A paused world's sequences stand still, per-frame and polling ones too: none of them may
+    // take a step (or see a key meant for the pause menu) until the world runs again.
+    if (Time::WorldPaused()) return;
     auto& s = S();
     RunList(s.nextFrame, false);
     RunTimers(s.scaled, Time::Seconds());
-    RunTimers(s.unscaled, Time::UnscaledSeconds());
+    RunTimers(s.unscaled, Time::WorldUnscaledSeconds());
     RunList(s.polls, true);
 }
 
-size_t Scheduler::PendingCount() { return S().pending; }
+size_t Scheduler::PendingCount() {
+    return S().pending;
+}
 
 void Scheduler::Reset() {
     auto& s = S();
