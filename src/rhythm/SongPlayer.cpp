@@ -9,8 +9,8 @@
 #include "engine/input/Input.h"
 #include "rhythm/Autoplayer.h"
 #include "rhythm/ComboDisplay.h"
-#include "rhythm/RhythmSettings.h"
 #include "rhythm/JudgementFeedback.h"
+#include "rhythm/RhythmSettings.h"
 #include "rhythm/ScoreRule.h"
 #include "rhythm/Statistics.h"
 
@@ -66,8 +66,15 @@ void SongPlayer::StartClock() {
         engine::AudioSource* source = source_;
         clock_.Begin([source](double host) { return source->ElapsedAt(host); }, audioOffset);
     } else {
-        // A chart without music (silent runs) keeps time on the host clock.
-        clock_.Begin([playHost](double host) { return std::max(0.0, host - playHost); }, audioOffset);
+        // A chart without music (silent runs) keeps time on the world's clock, which stands still
+        // while the world is paused (as the music would be held). A host moment maps to world time
+        // through the current frame: exactly the world time for the frame's own moment.
+        auto world = [](double host) {
+            return engine::Time::WorldUnscaledSeconds() - (engine::Time::UnscaledSeconds() - host);
+        };
+        clock_.Begin([world, playWorld = world(playHost)](
+                         double host) { return std::max(0.0, world(host) - playWorld); },
+                     audioOffset);
     }
 }
 
@@ -107,7 +114,8 @@ void SongPlayer::ApplyInputs(double pollSong) {
             feedback->SetLaneHeld(e.lane, e.kind == InputEvent::Kind::Press);
     };
     if (autoplay) {
-        for (; planNext_ < plan_.size() && plan_[planNext_].time <= pollSong && playing_; ++planNext_) {
+        for (; planNext_ < plan_.size() && plan_[planNext_].time <= pollSong && playing_;
+             ++planNext_) {
             heldChanged(plan_[planNext_]);
             judge_->Apply(plan_[planNext_]);
         }
@@ -122,7 +130,8 @@ void SongPlayer::ApplyInputs(double pollSong) {
 }
 
 NoteView& SongPlayer::ViewFor(int note) {
-    if (!views_[static_cast<size_t>(note)]) SpawnThrough(song_.chart->notes[static_cast<size_t>(note)].time);
+    if (!views_[static_cast<size_t>(note)])
+        SpawnThrough(song_.chart->notes[static_cast<size_t>(note)].time);
     if (!views_[static_cast<size_t>(note)]) Spawn(note);  // judged after it had left: show it again
     return *views_[static_cast<size_t>(note)];
 }
@@ -146,7 +155,8 @@ void SongPlayer::Spawn(int note) {
 
 void SongPlayer::Retire(NoteView& view) {
     const int note = view.NoteIndex();
-    if (note >= 0 && static_cast<size_t>(note) < views_.size() && views_[static_cast<size_t>(note)] == &view)
+    if (note >= 0 && static_cast<size_t>(note) < views_.size() &&
+        views_[static_cast<size_t>(note)] == &view)
         views_[static_cast<size_t>(note)] = nullptr;
     std::erase(active_, &view);
     pool_->Release(view);

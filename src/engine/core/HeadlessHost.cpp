@@ -1,4 +1,5 @@
 #include "engine/core/HeadlessHost.h"
+#include "engine/input/WindowFocus.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/BackgroundWork.h"
@@ -27,11 +28,16 @@ void ResetEngine() {
     Resources::Reset();
     FrameLoop::Reset();
     Time::Reset();
+    WindowFocus::Reset();
 }
 
-HeadlessHost::HeadlessHost(double step) : step_(step) { ResetEngine(); }
+HeadlessHost::HeadlessHost(double step) : step_(step) {
+    ResetEngine();
+}
 
-HeadlessHost::~HeadlessHost() { ResetEngine(); }
+HeadlessHost::~HeadlessHost() {
+    ResetEngine();
+}
 
 void HeadlessHost::StepFrame() {
     BackgroundWork::WaitIdle();
@@ -60,6 +66,8 @@ bool HeadlessHost::RunUntil(const std::function<bool()>& condition, double maxSe
     return true;
 }
 
-double HeadlessHost::Now() const { return Time::UnscaledSeconds(); }
+double HeadlessHost::Now() const {
+    return Time::UnscaledSeconds();
+}
 
 }  // namespace engine

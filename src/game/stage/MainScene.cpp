@@ -17,6 +17,7 @@
 #include "game/cast/CastRhythmBinding.h"
 #include "game/cast/LodingTextAnimation.h"
 #include "game/cast/StageSet.h"
+#include "game/pause/PauseMenu.h"
 #include "game/stage/CastAdapters.h"
 #include "game/speech/FukidashiManager.h"
 #include "game/speech/FukidashiTemplate.h"
@@ -205,6 +206,7 @@ void MainScene::Build(Scene& scene) {
     set.root->AddComponent<CastAdapters>().Connect(set, m);
     BuildPlayfield(scene, set, m);
     BuildUi(scene, m);
+    PauseMenu::Build(scene, m);
     for (auto* clip : {&m.audioClap, &m.audioZannenn}) *clip = &controller.AddComponent<AudioSource>();
     if (AutoOptions()) {
         auto& hands = scene.CreateObject("AutoControls").AddComponent<AutoControls>();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/input/WindowFocus.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Log.h"
@@ -87,6 +88,7 @@ void SdlHost::Pump(bool& running) {
             case SDL_WINDOWEVENT:
                 view_->OnEvent(e);
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::WindowFocus::ReportLost();
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) view_->ToggleFullscreen();
