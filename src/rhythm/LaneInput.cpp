@@ -22,6 +22,26 @@ std::optional<engine::Key> LaneInput::KeyFromName(const std::string& name) {
     return std::nullopt;
 }
 
+std::optional<std::string> LaneInput::NameOfKey(engine::Key key) {
+    const int code = static_cast<int>(key);
+    if (code >= 'a' && code <= 'z') return std::string(1, static_cast<char>(code - 'a' + 'A'));
+    if (code >= '0' && code <= '9') return std::string(1, static_cast<char>(code));
+    switch (key) {
+        case engine::Key::Space:
+            return "Space";
+        case engine::Key::Left:
+            return "Left";
+        case engine::Key::Right:
+            return "Right";
+        case engine::Key::Up:
+            return "Up";
+        case engine::Key::Down:
+            return "Down";
+        default:
+            return std::nullopt;
+    }
+}
+
 bool LaneInput::SetLaneKeys(const std::array<std::string, kLaneCount>& names) {
     std::array<engine::Key, kLaneCount> keys{};
     for (size_t i = 0; i < names.size(); ++i) {
@@ -73,11 +93,20 @@ std::vector<TimedInput> LaneInput::Translate(const std::vector<engine::InputEven
         }
         if (!down) continue;
         switch (e.key) {
-            case engine::Key::Left: out.push_back({e.time, InputEvent::Swipe(SwipeDirection::Left, 0)}); break;
-            case engine::Key::Right: out.push_back({e.time, InputEvent::Swipe(SwipeDirection::Right, 0)}); break;
-            case engine::Key::Up: out.push_back({e.time, InputEvent::Swipe(SwipeDirection::Up, 0)}); break;
-            case engine::Key::Down: out.push_back({e.time, InputEvent::Swipe(SwipeDirection::Down, 0)}); break;
-            default: break;
+            case engine::Key::Left:
+                out.push_back({e.time, InputEvent::Swipe(SwipeDirection::Left, 0)});
+                break;
+            case engine::Key::Right:
+                out.push_back({e.time, InputEvent::Swipe(SwipeDirection::Right, 0)});
+                break;
+            case engine::Key::Up:
+                out.push_back({e.time, InputEvent::Swipe(SwipeDirection::Up, 0)});
+                break;
+            case engine::Key::Down:
+                out.push_back({e.time, InputEvent::Swipe(SwipeDirection::Down, 0)});
+                break;
+            default:
+                break;
         }
     }
     return out;
@@ -115,7 +144,8 @@ void LaneInput::PointerEvent(const engine::InputEvent& e, std::vector<TimedInput
             pointers_.erase(it);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -32,8 +32,12 @@ public:
     void SetLaneKeys(const std::array<engine::Key, kLaneCount>& keys) { keys_ = keys; }
     // From names such as "D" or "Space"; returns false (keeping the old keys) if one is unknown.
     bool SetLaneKeys(const std::array<std::string, kLaneCount>& names);
-    // An engine key from its name: a letter or digit ("D", "7"), "Space", "Left", "Right", "Up", "Down".
+    // An engine key from its name: a letter or digit ("D", "7"), "Space", "Left", "Right", "Up",
+    // "Down".
     static std::optional<engine::Key> KeyFromName(const std::string& name);
+    // The name KeyFromName reads back ("D", "7", "Space", "Left"...); none for a key a lane cannot
+    // take.
+    static std::optional<std::string> NameOfKey(engine::Key key);
 
     // The actions in `events` (one frame's raw events, in time order).
     std::vector<TimedInput> Translate(const std::vector<engine::InputEvent>& events);
@@ -54,7 +58,8 @@ private:
     int LaneOfKey(engine::Key key) const;
 
     PlayfieldLayout layout_;
-    std::array<engine::Key, kLaneCount> keys_{engine::Key::D, engine::Key::F, engine::Key::J, engine::Key::K};
+    std::array<engine::Key, kLaneCount> keys_{engine::Key::D, engine::Key::F, engine::Key::J,
+                                              engine::Key::K};
     std::array<int, kLaneCount> held_{};
     std::array<bool, kLaneCount> keyDown_{};
     std::map<int, Pointer> pointers_;

@@ -18,6 +18,7 @@
 #include "game/cast/LodingTextAnimation.h"
 #include "game/cast/StageSet.h"
 #include "game/pause/PauseMenu.h"
+#include "game/settings/SettingsScreen.h"
 #include "game/stage/CastAdapters.h"
 #include "game/speech/FukidashiManager.h"
 #include "game/speech/FukidashiTemplate.h"
@@ -207,6 +208,7 @@ void MainScene::Build(Scene& scene) {
     BuildPlayfield(scene, set, m);
     BuildUi(scene, m);
     PauseMenu::Build(scene, m);
+    SettingsScreen::Build(scene, m);
     for (auto* clip : {&m.audioClap, &m.audioZannenn}) *clip = &controller.AddComponent<AudioSource>();
     if (AutoOptions()) {
         auto& hands = scene.CreateObject("AutoControls").AddComponent<AutoControls>();

@@ -1,0 +1,145 @@
+#include "game/settings/SettingsScreen.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/Button.h"
+#include "engine/input/Input.h"
+#include "engine/text/UILabel.h"
+#include "game/settings/GameSettings.h"
+#include "game/stage/MainSceneFixture.h"
+#include "game/startup/LaunchSettings.h"
+#include "platform/services/SettingsFile.h"
+
+using namespace engine;
+
+namespace {
+namespace fs = std::filesystem;
+
+TEST(SettingsScreenKeysTest, ABoundKeyIsSwappedNeverDuplicated) {
+    using Keys = std::array<std::string, 4>;
+    const struct {
+        int lane;
+        const char* key;
+        Keys after;
+    } cases[] = {
+        {0, "A", {"A", "F", "J", "K"}},  // a free key
+        {0, "K", {"K", "F", "J", "D"}},  // lane 4's key: lane 4 gets lane 1's
+        {2, "F", {"D", "J", "F", "K"}},
+        {1, "F", {"D", "F", "J", "K"}},  // its own key: nothing changes
+    };
+    for (const auto& c : cases) {
+        Keys keys{"D", "F", "J", "K"};
+        SettingsScreen::BindLaneKey(keys, c.lane, c.key);
+        EXPECT_EQ(keys, c.after) << c.lane << " " << c.key;
+    }
+}
+
+class SettingsScreenTest : public MainSceneFixture {
+protected:
+    void SetUp() override {
+        MainSceneFixture::SetUp();
+        Input::Install();
+        dir_ = (fs::path(LUMIVALE_BINARY_DIR) / "settings-screen-test").string();
+        fs::remove_all(dir_);
+        GameSettings::Load(dir_, LaunchSettings{});
+        std::ifstream terms(std::string(LUMIVALE_ASSET_DIR) + "/i18n/terms.tsv", std::ios::binary);
+        std::stringstream table;
+        table << terms.rdbuf();
+        LocalizationTable::Main().LoadTsv(table.str());
+        LoadAtTitle();
+        screen_ = SceneManager::ActiveScene()
+                      .FindRoot("Canvas")
+                      ->FindChild("UiSettings")
+                      ->GetComponent<SettingsScreen>();
+        m->uiStartMenu->FindChild("SettingsButton")->GetComponent<Button>()->Press();
+        host.StepFrame();
+    }
+    void TearDown() override {
+        LocalizationTable::Main() = LocalizationTable();  // the other tests read term keys
+        GameSettings::Reset();
+        Input::Uninstall();
+        MainSceneFixture::TearDown();
+    }
+    void PressKey(Key key) {
+        Input::Enqueue(InputEvent::KeyEvent(InputEventType::KeyDown, host.Now(), key));
+        Input::Enqueue(
+            InputEvent::KeyEvent(InputEventType::KeyUp, host.Now() + host.Step() / 2, key));
+        host.StepFrame();
+    }
+    platform::PlayerSettings Saved() const { return platform::SettingsFile(dir_).Load().settings; }
+
+    std::string dir_;
+    SettingsScreen* screen_ = nullptr;
+};
+
+TEST_F(SettingsScreenTest, TheKeyboardBindsALaneKeyAndTheFileKeepsIt) {
+    ASSERT_TRUE(screen_->IsOpen());
+    EXPECT_FALSE(m->uiStartMenu->ActiveSelf());
+    for (int i = 0; i < 3; ++i) PressKey(Key::Down);
+    EXPECT_EQ(screen_->Selected(), SettingsScreen::Lane1);
+    PressKey(Key::Return);
+    EXPECT_TRUE(screen_->WaitingForKey());
+    PressKey(Key::Tab);  // a key no lane takes: still waiting
+    EXPECT_TRUE(screen_->WaitingForKey());
+    EXPECT_EQ(screen_->Selected(), SettingsScreen::Lane1);
+    PressKey(Key::J);
+    EXPECT_FALSE(screen_->WaitingForKey());
+    const std::array<std::string, 4> swapped{"J", "F", "D", "K"};
+    EXPECT_EQ(GameSettings::Current().laneKeys, swapped);
+    EXPECT_EQ(Saved().laneKeys, swapped);
+    EXPECT_EQ(screen_->ValueText(SettingsScreen::Lane3), "D");
+    // Esc while waiting binds nothing; Esc again leaves for the title.
+    PressKey(Key::Return);
+    PressKey(Key::Escape);
+    EXPECT_EQ(GameSettings::Current().laneKeys, swapped);
+    EXPECT_TRUE(screen_->IsOpen());
+    PressKey(Key::Escape);
+    EXPECT_FALSE(screen_->IsOpen());
+    EXPECT_TRUE(m->uiStartMenu->ActiveSelf());
+}
+
+TEST_F(SettingsScreenTest, ValuesStopAtTheirEndsAndTogglesFlip) {
+    PressKey(Key::Right);  // master volume is at 100% already
+    EXPECT_FLOAT_EQ(GameSettings::Current().masterVolume, 1.0f);
+    for (int i = 0; i < 12; ++i) PressKey(Key::Left);
+    EXPECT_FLOAT_EQ(GameSettings::Current().masterVolume, 0.0f);
+    EXPECT_EQ(screen_->ValueText(SettingsScreen::MasterVolume), "0%");
+    screen_->Select(SettingsScreen::AudioOffset);
+    PressKey(Key::Left);
+    PressKey(Key::Left);
+    EXPECT_DOUBLE_EQ(GameSettings::Current().audioOffsetMs, -10);
+    EXPECT_EQ(screen_->ValueText(SettingsScreen::AudioOffset), "-10 ms");
+    screen_->Select(SettingsScreen::ReduceFlashing);
+    PressKey(Key::Return);
+    EXPECT_TRUE(GameSettings::Current().reduceFlashing);
+    platform::PlayerSettings expected;
+    expected.masterVolume = 0;
+    expected.audioOffsetMs = -10;
+    expected.reduceFlashing = true;
+    EXPECT_EQ(Saved(), expected);
+}
+
+TEST_F(SettingsScreenTest, TheLanguageChangesAtOnceOnTheScreenAndTheTitle) {
+    ASSERT_EQ(LangManager::currentLanguage(), Lang::Japanese);
+    screen_->Select(SettingsScreen::Language);
+    PressKey(Key::Right);  // system -> ja
+    PressKey(Key::Right);  // -> en
+    EXPECT_EQ(GameSettings::Current().language, "en");
+    EXPECT_EQ(LangManager::currentLanguage(), Lang::English);
+    auto text = [](SceneObject* o) { return o->GetComponentInChildren<UILabel>(true)->Text(); };
+    EXPECT_EQ(text(SceneManager::ActiveScene()
+                       .FindRoot("Canvas")
+                       ->FindChild("UiSettings")
+                       ->FindChild("Title")),
+              "Settings");
+    EXPECT_EQ(text(m->uiStartMenu->FindChild("StartButton")), "Start");
+    EXPECT_EQ(text(m->uiStartMenu->FindChild("SettingsButton")), "Settings");
+    PressKey(Key::Right);  // -> zh-Hant
+    EXPECT_EQ(LangManager::currentLanguage(), Lang::TraditionalChinese);
+    EXPECT_EQ(text(m->uiStartMenu->FindChild("SettingsButton")), "設定");
+    EXPECT_EQ(Saved().language, "zh-Hant");
+}
+
+}  // namespace
