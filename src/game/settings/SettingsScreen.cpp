@@ -264,8 +264,12 @@ void SettingsScreen::Refresh() {
     }
 }
 
+void SettingsScreen::OnEnable() {
+    shownInFrame_ = Time::FrameCount();
+}
+
 void SettingsScreen::Update() {
-    if (!IsOpen()) return;
+    if (!IsOpen() || Time::FrameCount() == shownInFrame_) return;
     HandleKeys();
 }
 

@@ -5,6 +5,7 @@
 // Up/Down choose a row, Left/Right change it, Enter activates it, Esc goes back; every row and
 // its -/+ also take the mouse. Every change is kept in the settings file at once.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,6 +72,7 @@ public:
 
 protected:
     void Update() override;
+    void OnEnable() override;
 
 private:
     struct RowView {
@@ -89,4 +91,5 @@ private:
     std::array<RowView, kRows> rows_{};
     int selected_ = 0;
     int bindingLane_ = -1;
+    int64_t shownInFrame_ = -1;  // the key that brought the screen back is not for it
 };

@@ -16,6 +16,7 @@
 #include "engine/text/WorldLabel.h"
 #include "game/cast/CastRhythmBinding.h"
 #include "game/cast/LodingTextAnimation.h"
+#include "game/calibration/CalibrationScreen.h"
 #include "game/cast/StageSet.h"
 #include "game/pause/PauseMenu.h"
 #include "game/settings/SettingsScreen.h"
@@ -208,7 +209,12 @@ void MainScene::Build(Scene& scene) {
     BuildPlayfield(scene, set, m);
     BuildUi(scene, m);
     PauseMenu::Build(scene, m);
-    SettingsScreen::Build(scene, m);
+    SettingsScreen& settings = SettingsScreen::Build(scene, m);
+    CalibrationScreen& calibration = CalibrationScreen::Build(scene);
+    calibration.returnTo = &settings.Owner();
+    settings.onCalibrate = [calibrationRef = WeakRef<CalibrationScreen>(calibration)] {
+        if (calibrationRef) calibrationRef->Open();
+    };
     for (auto* clip : {&m.audioClap, &m.audioZannenn}) *clip = &controller.AddComponent<AudioSource>();
     if (AutoOptions()) {
         auto& hands = scene.CreateObject("AutoControls").AddComponent<AutoControls>();

@@ -23,10 +23,13 @@ TEST(CalibrationAnalysisTest, TheProposedOffsetIsWithinTwoMillisecondsOfTheTruth
         int discarded;
     } cases[] = {
         {"steady", Taps(30, std::vector<double>(16, 0)), 0},
-        {"+-15 ms, evenly", Taps(30, {15, -15, 10, -10, 5, -5, 12, -12, 3, -3, 8, -8, 15, -15, 0, 0}), 0},
+        {"+-15 ms, evenly",
+         Taps(30, {15, -15, 10, -10, 5, -5, 12, -12, 3, -3, 8, -8, 15, -15, 0, 0}), 0},
         {"+-15 ms at random", Taps(30, noisy), 0},
-        {"a few wild taps", Taps(30, {2, -3, 250, 1, 0, -2, -180, 3, 1, -1, 2, 400, -2, 0, 1, -1}), 3},
-        {"wild taps and noise", Taps(30, {12, -9, 14, -300, -13, 6, 220, -4, 9, -11, 3, -6, 15, -15, 500, 0}), 3},
+        {"a few wild taps", Taps(30, {2, -3, 250, 1, 0, -2, -180, 3, 1, -1, 2, 400, -2, 0, 1, -1}),
+         3},
+        {"wild taps and noise",
+         Taps(30, {12, -9, 14, -300, -13, 6, 220, -4, 9, -11, 3, -6, 15, -15, 500, 0}), 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
