@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "game/startup/LaunchSettings.h"
 #include "platform/services/SettingsFile.h"
+#include "rhythm/LaneInput.h"
 #include "rhythm/RhythmSettings.h"
 
 namespace {
@@ -24,6 +26,13 @@ void GameSettings::Load(const std::string& configDir, const LaunchSettings& laun
     State& s = S();
     s.file.emplace(configDir);
     s.saved = s.file->Load().settings;
+    // A key name this game has no key for (a newer or hand-edited file): the default keys.
+    for (const std::string& name : s.saved.laneKeys) {
+        if (rhythm::LaneInput::KeyFromName(name)) continue;
+        engine::Log::Write("settings: unknown lane key " + name + ", the default keys are used");
+        s.saved.laneKeys = platform::PlayerSettings{}.laneKeys;
+        break;
+    }
     s.current = s.saved;
     // The flags were checked and parsed into the rhythm settings before this.
     if (!launch.laneKeys.empty()) s.current.laneKeys = rhythm::RhythmSettings::laneKeys;

@@ -19,6 +19,7 @@
 #include "game/calibration/CalibrationScreen.h"
 #include "game/cast/StageSet.h"
 #include "game/pause/PauseMenu.h"
+#include "game/settings/EffectsVolume.h"
 #include "game/settings/SettingsScreen.h"
 #include "game/stage/CastAdapters.h"
 #include "game/speech/FukidashiManager.h"
@@ -216,6 +217,7 @@ void MainScene::Build(Scene& scene) {
         if (calibrationRef) calibrationRef->Open();
     };
     for (auto* clip : {&m.audioClap, &m.audioZannenn}) *clip = &controller.AddComponent<AudioSource>();
+    controller.AddComponent<EffectsVolume>().sources = {m.audioClap, m.audioZannenn, m.amaterasuCry};
     if (AutoOptions()) {
         auto& hands = scene.CreateObject("AutoControls").AddComponent<AutoControls>();
         hands.stage = &m;

@@ -71,4 +71,14 @@ TEST_F(GameSettingsTest, AnUnwritableConfigFolderCostsOnlyTheSaving) {
     EXPECT_DOUBLE_EQ(rhythm::RhythmSettings::inputOffset, 0.012);
 }
 
+TEST_F(GameSettingsTest, ALaneKeyTheGameHasNoKeyForGivesTheDefaultKeys) {
+    platform::PlayerSettings kept;
+    kept.laneKeys = {"A", "F12-ish", "K", "L"};
+    kept.musicVolume = 0.3f;
+    ASSERT_TRUE(platform::SettingsFile(dir_).Save(kept));
+    GameSettings::Load(dir_, LaunchSettings{});
+    EXPECT_EQ(GameSettings::Current().laneKeys, platform::PlayerSettings{}.laneKeys);
+    EXPECT_FLOAT_EQ(GameSettings::Current().musicVolume, 0.3f);  // the rest is kept
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Button.h"
 #include "engine/input/Input.h"
 #include "engine/text/UILabel.h"
@@ -106,6 +107,11 @@ TEST_F(SettingsScreenTest, ValuesStopAtTheirEndsAndTogglesFlip) {
     for (int i = 0; i < 12; ++i) PressKey(Key::Left);
     EXPECT_FLOAT_EQ(GameSettings::Current().masterVolume, 0.0f);
     EXPECT_EQ(screen_->ValueText(SettingsScreen::MasterVolume), "0%");
+    // The effects follow their volume at once.
+    screen_->Select(SettingsScreen::EffectsVolume);
+    PressKey(Key::Left);
+    EXPECT_FLOAT_EQ(m->audioClap->Volume(), 0.9f);
+    PressKey(Key::Right);
     screen_->Select(SettingsScreen::AudioOffset);
     PressKey(Key::Left);
     PressKey(Key::Left);
