@@ -16,15 +16,13 @@
 #include "engine/text/UILabel.h"
 #include "game/settings/GameSettings.h"
 #include "game/stage/MainSceneUi.h"
+#include "game/stage/ModalPanel.h"
 #include "game/stage/StageManager.h"
 #include "rhythm/LaneInput.h"
 
 using namespace engine;
 
 namespace {
-const Color kDim{0, 0, 0, 0.8f};
-const Color kBox{0.14f, 0.1f, 0.22f, 0.97f};
-const Color kGold{1, 0.78f, 0.3f, 1};
 const Color kWarn{1, 0.45f, 0.35f, 1};
 
 // One beat of the click: 12 ms of a 1.5 kHz tone that dies away, then silence.
@@ -55,14 +53,11 @@ std::string Fill(std::string text, const std::string& a, const std::string& b = 
 }  // namespace
 
 CalibrationScreen& CalibrationScreen::Build(Scene& scene) {
-    SceneObject* canvas = scene.FindRoot("Canvas");
-    auto& root = MainSceneUi::Panel(*canvas, "UiCalibration", {0, 0}, {1920, 1080});
-    MainSceneUi::Rect(root, "Dim", {0, 0}, {1920, 1080}, kDim).SetRaycastTarget(true);
-    MainSceneUi::Rect(root, "Box", {0, 0}, {1500, 900}, kBox);
+    auto& root = ModalPanel::Build(scene, "UiCalibration", {1500, 900});
     auto& screen = root.AddComponent<CalibrationScreen>();
     screen.root_ = &root;
     screen.title_ = &MainSceneUi::Label(root, "Title", "", 64, {0, 370}, {1400, 90});
-    screen.title_->SetColor(kGold);
+    screen.title_->SetColor(ModalPanel::kGold);
     screen.help_ = &MainSceneUi::Label(root, "Help", "", 40, {0, 260}, {1400, 120});
     screen.marker_ = &MainSceneUi::Rect(root, "Marker", {0, 40}, {220, 220}, Color::White());
     screen.status_ = &MainSceneUi::Label(root, "Status", "", 48, {0, -170}, {1400, 200});
@@ -70,7 +65,6 @@ CalibrationScreen& CalibrationScreen::Build(Scene& scene) {
     screen.click_ = &root.AddComponent<AudioSource>();
     screen.click_->SetClip(ClickBeat(kBeatSeconds));
     screen.click_->SetLoop(true);
-    root.SetActive(false);
     return screen;
 }
 
@@ -191,7 +185,8 @@ void CalibrationScreen::Update() {
         // The marker lights for the first tenth of each beat; silent.
         const double t = Time::UnscaledSeconds() - stepStartedAt_;
         const double inBeat = t - std::floor(t / kBeatSeconds) * kBeatSeconds;
-        marker_->SetColor(t >= 0 && inBeat < kMarkerSeconds ? kGold : Color{0.25f, 0.22f, 0.3f, 1});
+        marker_->SetColor(t >= 0 && inBeat < kMarkerSeconds ? ModalPanel::kGold
+                                                            : Color{0.25f, 0.22f, 0.3f, 1});
     }
     for (const InputEvent& e : Input::EventsThisFrame()) {
         if (step_ == Step::Closed) return;

@@ -18,6 +18,7 @@
 #include "engine/text/UILabel.h"
 #include "game/stage/MainScene.h"
 #include "game/stage/MainSceneUi.h"
+#include "game/stage/ModalPanel.h"
 #include "game/stage/StageManager.h"
 #include "rhythm/Statistics.h"
 
@@ -34,35 +35,26 @@ std::optional<Reentry>& PendingReentry() {
     return reentry;
 }
 
-const Color kDim{0, 0, 0, 0.6f};
-const Color kBox{0.14f, 0.1f, 0.22f, 0.96f};
-const Color kGold{1, 0.78f, 0.3f, 1};
-const Color kButton{0.86f, 0.36f, 0.3f, 1};
-const Color kButtonQuiet{0.3f, 0.26f, 0.46f, 1};
 constexpr float kButtonY[3] = {90, -50, -190};
 constexpr int kCountInBeats = 3;
 }  // namespace
 
 PauseMenu& PauseMenu::Build(Scene& scene, StageManager& flow) {
-    SceneObject* canvas = scene.FindRoot("Canvas");
-    auto& overlay = MainSceneUi::Panel(*canvas, "UiPause", {0, 0}, {1920, 1080});
-    // The dim takes every pointer, so nothing of the stage under it can be pressed.
-    MainSceneUi::Rect(overlay, "Dim", {0, 0}, {1920, 1080}, kDim).SetRaycastTarget(true);
+    auto& overlay = ModalPanel::Build(scene, "UiPause", {900, 640});
     auto& menu = MainSceneUi::Panel(overlay, "Menu", {0, 0}, {1920, 1080});
-    MainSceneUi::Rect(menu, "Box", {0, 0}, {900, 640}, kBox);
     MainSceneUi::Label(menu, "Title", StageManager::T("pause_title"), 80, {0, 220}, {860, 120})
-        .SetColor(kGold);
-    UIImage& selection = MainSceneUi::Rect(menu, "Selection", {0, kButtonY[0]}, {640, 130}, kGold);
+        .SetColor(ModalPanel::kGold);
+    UIImage& selection =
+        MainSceneUi::Rect(menu, "Selection", {0, kButtonY[0]}, {640, 130}, ModalPanel::kGold);
     const char* keys[3] = {"pause_resume", "pause_restart", "pause_to_title"};
     const char* names[3] = {"ResumeButton", "RestartButton", "TitleButton"};
     auto& pause = flow.Owner().AddComponent<PauseMenu>();
     for (int i = 0; i < 3; ++i)
-        pause.buttons[static_cast<size_t>(i)] =
-            &MainSceneUi::Button(menu, names[i], StageManager::T(keys[i]), {0, kButtonY[i]},
-                                 {600, 110}, i == 0 ? kButton : kButtonQuiet);
+        pause.buttons[static_cast<size_t>(i)] = &MainSceneUi::Button(
+            menu, names[i], StageManager::T(keys[i]), {0, kButtonY[i]}, {600, 110},
+            i == 0 ? ModalPanel::kButton : ModalPanel::kButtonQuiet);
     UILabel& count = MainSceneUi::Label(overlay, "Count", "", 300, {0, 0}, {800, 400});
-    count.SetColor(kGold);
-    overlay.SetActive(false);
+    count.SetColor(ModalPanel::kGold);
     pause.stage = &flow;
     pause.overlay = &overlay;
     pause.menu = &menu;
@@ -105,6 +97,7 @@ void PauseMenu::Pause() {
 void PauseMenu::ShowMenu() {
     state_ = State::Menu;
     overlay->SetActive(true);
+    overlay->FindChild("Box")->SetActive(true);
     menu->SetActive(true);
     count->SetText("");
     Select(Resume);
@@ -121,6 +114,8 @@ void PauseMenu::Choose(Choice choice) {
     if (choice == Resume) {
         state_ = State::CountIn;
         menu->SetActive(false);
+        overlay->FindChild("Box")->SetActive(
+            false);  // the count stands over the dimmed stage alone
         countStartedAt_ = Time::UnscaledSeconds();
         UpdateCountIn();
         return;

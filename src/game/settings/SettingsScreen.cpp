@@ -14,6 +14,7 @@
 #include "engine/text/UILabel.h"
 #include "game/settings/GameSettings.h"
 #include "game/stage/MainSceneUi.h"
+#include "game/stage/ModalPanel.h"
 #include "game/stage/StageManager.h"
 #include "game/startup/GameStartup.h"
 #include "game/startup/LangManager.h"
@@ -23,12 +24,8 @@
 using namespace engine;
 
 namespace {
-const Color kDim{0, 0, 0, 0.7f};
-const Color kBox{0.14f, 0.1f, 0.22f, 0.97f};
-const Color kGold{1, 0.78f, 0.3f, 1};
 const Color kRow{0.24f, 0.2f, 0.36f, 1};
-const Color kRowChosen{0.86f, 0.36f, 0.3f, 1};
-const Color kButtonQuiet{0.3f, 0.26f, 0.46f, 1};
+const Color kRowChosen = ModalPanel::kButton;
 constexpr float kTopRowY = 380, kRowStep = 58;
 const char* const kLanguages[] = {"system", "ja", "en", "zh-Hant"};
 
@@ -87,14 +84,11 @@ void SettingsScreen::BindLaneKey(std::array<std::string, 4>& keys, int lane,
 }
 
 SettingsScreen& SettingsScreen::Build(Scene& scene, StageManager& flow) {
-    SceneObject* canvas = scene.FindRoot("Canvas");
-    auto& root = MainSceneUi::Panel(*canvas, "UiSettings", {0, 0}, {1920, 1080});
-    MainSceneUi::Rect(root, "Dim", {0, 0}, {1920, 1080}, kDim).SetRaycastTarget(true);
-    MainSceneUi::Rect(root, "Box", {0, 0}, {1500, 1040}, kBox);
+    auto& root = ModalPanel::Build(scene, "UiSettings", {1500, 1040});
     auto& screen = root.AddComponent<SettingsScreen>();
     screen.root_ = &root;
     screen.title_ = &MainSceneUi::Label(root, "Title", "", 64, {0, 460}, {1400, 90});
-    screen.title_->SetColor(kGold);
+    screen.title_->SetColor(ModalPanel::kGold);
     screen.help_ = &MainSceneUi::Label(root, "Help", "", 30, {0, -470}, {1400, 60});
     WeakRef<SettingsScreen> self(screen);
     for (int row = 0; row < kRows; ++row) {
@@ -117,7 +111,7 @@ SettingsScreen& SettingsScreen::Build(Scene& scene, StageManager& flow) {
         for (int direction : {-1, 1}) {
             auto& step = MainSceneUi::Button(
                 line, direction < 0 ? "Less" : "More", direction < 0 ? "-" : "+",
-                {direction < 0 ? 130.0f : 590.0f, 0}, {70, 46}, kButtonQuiet);
+                {direction < 0 ? 130.0f : 590.0f, 0}, {70, 46}, ModalPanel::kButtonQuiet);
             step.onClick.AddListener([self, row, direction] {
                 if (!self) return;
                 self->Select(row);
@@ -129,11 +123,10 @@ SettingsScreen& SettingsScreen::Build(Scene& scene, StageManager& flow) {
     // The entry on the title menu, under the start button.
     engine::Button& entry =
         MainSceneUi::Button(*flow.uiStartMenu, "SettingsButton", StageManager::T("settings_button"),
-                            {0, -190}, {420, 100}, kButtonQuiet);
+                            {0, -190}, {420, 100}, ModalPanel::kButtonQuiet);
     entry.onClick.AddListener([self] {
         if (self) self->Open();
     });
-    root.SetActive(false);
     return screen;
 }
 

@@ -1,42 +1,24 @@
 #include "game/calibration/CalibrationScreen.h"
 
-#include <filesystem>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/input/Input.h"
-#include "game/settings/GameSettings.h"
+#include "game/settings/ComfortsFixture.h"
 #include "game/settings/SettingsScreen.h"
-#include "game/stage/MainSceneFixture.h"
-#include "game/startup/LaunchSettings.h"
-#include "platform/services/SettingsFile.h"
 
 using namespace engine;
 
 namespace {
-namespace fs = std::filesystem;
-
-class CalibrationScreenTest : public MainSceneFixture {
+class CalibrationScreenTest : public ComfortsFixture {
 protected:
     void SetUp() override {
-        MainSceneFixture::SetUp();
-        Input::Install();
-        dir_ = (fs::path(LUMIVALE_BINARY_DIR) / "calibration-screen-test").string();
-        fs::remove_all(dir_);
-        GameSettings::Load(dir_, LaunchSettings{});
-        LoadAtTitle();
-        SceneObject* canvas = SceneManager::ActiveScene().FindRoot("Canvas");
-        auto* settings = canvas->FindChild("UiSettings")->GetComponent<SettingsScreen>();
-        screen_ = canvas->FindChild("UiCalibration")->GetComponent<CalibrationScreen>();
+        ComfortsFixture::SetUp();
+        auto* settings = canvas_->FindChild("UiSettings")->GetComponent<SettingsScreen>();
+        screen_ = canvas_->FindChild("UiCalibration")->GetComponent<CalibrationScreen>();
         settings->Open();
         settings->Select(SettingsScreen::Calibrate);
         settings->Activate();
         host.StepFrame();  // the click's first frame is played
-    }
-    void TearDown() override {
-        GameSettings::Reset();
-        Input::Uninstall();
-        MainSceneFixture::TearDown();
     }
     void Key(engine::Key key, double at) {
         Input::Enqueue(InputEvent::KeyEvent(InputEventType::KeyDown, at, key));
@@ -51,17 +33,12 @@ protected:
         host.AdvanceSeconds(CalibrationScreen::kBeatSeconds *
                             static_cast<double>(offsetsMs.size() + 2));
     }
-    void Press(engine::Key key) {
-        Key(key, host.Now());
-        host.StepFrame();
-    }
     // Host time of the click's first sample.
     double ClickZero() {
         auto* click = screen_->Owner().GetComponent<AudioSource>();
         return host.Now() - click->ElapsedAt(host.Now());
     }
 
-    std::string dir_;
     CalibrationScreen* screen_ = nullptr;
 };
 
@@ -73,7 +50,7 @@ TEST_F(CalibrationScreenTest, TapsAgainstTheClickAndTheMarkerGiveBothOffsets) {
     EXPECT_NEAR(screen_->Result().meanMs, 30, 2);
     EXPECT_EQ(screen_->Result().discarded, 2);
     EXPECT_FALSE(screen_->Result().tooUneven);
-    Press(engine::Key::Return);
+    PressKey(engine::Key::Return);
     EXPECT_DOUBLE_EQ(GameSettings::Current().audioOffsetMs, -30);
 
     ASSERT_EQ(screen_->GetStep(), CalibrationScreen::Step::Visual);
@@ -81,9 +58,9 @@ TEST_F(CalibrationScreenTest, TapsAgainstTheClickAndTheMarkerGiveBothOffsets) {
              std::vector<double>(16, 30));
     ASSERT_EQ(screen_->GetStep(), CalibrationScreen::Step::VisualResult);
     EXPECT_NEAR(screen_->Result().meanMs, 30, 2);
-    Press(engine::Key::Return);
+    PressKey(engine::Key::Return);
     EXPECT_EQ(screen_->GetStep(), CalibrationScreen::Step::Closed);
-    const platform::PlayerSettings saved = platform::SettingsFile(dir_).Load().settings;
+    const platform::PlayerSettings saved = Saved();
     EXPECT_DOUBLE_EQ(saved.audioOffsetMs, -30);
     EXPECT_DOUBLE_EQ(saved.inputOffsetMs, 30);
 }
@@ -93,10 +70,10 @@ TEST_F(CalibrationScreenTest, UnevenTapsWarnAndKeepNothing) {
              {30, 150, -90, 10, 120, -60, 70, -120, 5, 100, -30, 180, -140, 60, 0, -100});
     ASSERT_EQ(screen_->GetStep(), CalibrationScreen::Step::AudioResult);
     EXPECT_TRUE(screen_->Result().tooUneven);
-    Press(engine::Key::Return);  // no trust, no offset: the step starts again
+    PressKey(engine::Key::Return);  // no trust, no offset: the step starts again
     EXPECT_EQ(screen_->GetStep(), CalibrationScreen::Step::Audio);
     EXPECT_DOUBLE_EQ(GameSettings::Current().audioOffsetMs, 0);
-    Press(engine::Key::Escape);
+    PressKey(engine::Key::Escape);
     EXPECT_EQ(screen_->GetStep(), CalibrationScreen::Step::Closed);
     auto* settings = screen_->returnTo->GetComponent<SettingsScreen>();
     EXPECT_TRUE(settings->IsOpen()) << "back to the settings, not past them to the title";

@@ -19,12 +19,12 @@
 #include "game/settings/SettingsScreen.h"
 #include "game/stage/MainScene.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageTestHooks.h"
 #include "game/startup/LangManager.h"
 #include "platform/ScreenCapture.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/services/ClipFileLoader.h"
 #include "rhythm/RhythmSettings.h"
-#include "rhythm/SongLibrary.h"
 #include "rhythm/SongPlayer.h"
 
 namespace {
@@ -35,24 +35,13 @@ class ComfortScreensShotTest : public ::testing::TestWithParam<Lang> {
 protected:
     void SetUp() override {
         platform::ClipFileLoader::Install();
-        std::ifstream terms(std::string(LUMIVALE_ASSET_DIR) + "/i18n/terms.tsv", std::ios::binary);
-        std::stringstream table;
-        table << terms.rdbuf();
-        engine::LocalizationTable::Main().LoadTsv(table.str());
+        LoadGameTerms();
         LangManager::ResetForTests();
         LangManager::ChangeLang(GetParam());
         rhythm::RhythmSettings::Reset();
         rhythm::RhythmSettings::autoplayAccuracy = 1.0;
         GameSettings::Reset();
-        StageManager::Hooks hooks;
-        hooks.handOver = [](StageManager&) {};
-        hooks.interstitialRequest = [] {};
-        hooks.continueGate = [] { return engine::Task<bool>::FromResult(false); };
-        hooks.loadSong = [](int stage) {
-            return engine::Task<rhythm::SongItem>::FromResult(
-                rhythm::SongLibrary::LoadChartOnly(stage));
-        };
-        StageManager::OverrideDefaultHooks(hooks);
+        StageManager::OverrideDefaultHooks(ChartOnlyHooks());
         dir_ = fs::path(LUMIVALE_BINARY_DIR) / "comfort-screens";
         fs::create_directories(dir_);
     }

@@ -14,13 +14,13 @@
 #include "game/settings/GameSettings.h"
 #include "game/stage/MainScene.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageTestHooks.h"
 #include "game/startup/LangManager.h"
 #include "game/startup/LaunchSettings.h"
 #include "platform/ScreenCapture.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/services/ClipFileLoader.h"
 #include "rhythm/RhythmSettings.h"
-#include "rhythm/SongLibrary.h"
 #include "rhythm/SongPlayer.h"
 
 namespace {
@@ -55,15 +55,7 @@ Brightness MeasureStage3(bool reduceFlashing, double threshold) {
     GameSettings::Reset();
     GameSettings::Change(
         [reduceFlashing](platform::PlayerSettings& s) { s.reduceFlashing = reduceFlashing; });
-    StageManager::Hooks hooks;
-    hooks.handOver = [](StageManager&) {};
-    hooks.interstitialRequest = [] {};
-    hooks.continueGate = [] { return engine::Task<bool>::FromResult(false); };
-    hooks.loadSong = [](int stage) {
-        return engine::Task<rhythm::SongItem>::FromResult(
-            rhythm::SongLibrary::LoadChartOnly(stage));
-    };
-    StageManager::OverrideDefaultHooks(hooks);
+    StageManager::OverrideDefaultHooks(ChartOnlyHooks());
     MainScene::Register();
     engine::SceneManager::LoadSceneNow(MainScene::kName);
     auto* m =

@@ -1,23 +1,13 @@
 #include "game/settings/SettingsScreen.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Button.h"
-#include "engine/input/Input.h"
 #include "engine/text/UILabel.h"
-#include "game/settings/GameSettings.h"
-#include "game/stage/MainSceneFixture.h"
-#include "game/startup/LaunchSettings.h"
-#include "platform/services/SettingsFile.h"
+#include "game/settings/ComfortsFixture.h"
 
 using namespace engine;
 
 namespace {
-namespace fs = std::filesystem;
-
 TEST(SettingsScreenKeysTest, ABoundKeyIsSwappedNeverDuplicated) {
     using Keys = std::array<std::string, 4>;
     const struct {
@@ -37,41 +27,14 @@ TEST(SettingsScreenKeysTest, ABoundKeyIsSwappedNeverDuplicated) {
     }
 }
 
-class SettingsScreenTest : public MainSceneFixture {
+class SettingsScreenTest : public ComfortsFixture {
 protected:
     void SetUp() override {
-        MainSceneFixture::SetUp();
-        Input::Install();
-        dir_ = (fs::path(LUMIVALE_BINARY_DIR) / "settings-screen-test").string();
-        fs::remove_all(dir_);
-        GameSettings::Load(dir_, LaunchSettings{});
-        std::ifstream terms(std::string(LUMIVALE_ASSET_DIR) + "/i18n/terms.tsv", std::ios::binary);
-        std::stringstream table;
-        table << terms.rdbuf();
-        LocalizationTable::Main().LoadTsv(table.str());
-        LoadAtTitle();
-        screen_ = SceneManager::ActiveScene()
-                      .FindRoot("Canvas")
-                      ->FindChild("UiSettings")
-                      ->GetComponent<SettingsScreen>();
+        ComfortsFixture::SetUp();
+        screen_ = canvas_->FindChild("UiSettings")->GetComponent<SettingsScreen>();
         m->uiStartMenu->FindChild("SettingsButton")->GetComponent<Button>()->Press();
         host.StepFrame();
     }
-    void TearDown() override {
-        LocalizationTable::Main() = LocalizationTable();  // the other tests read term keys
-        GameSettings::Reset();
-        Input::Uninstall();
-        MainSceneFixture::TearDown();
-    }
-    void PressKey(Key key) {
-        Input::Enqueue(InputEvent::KeyEvent(InputEventType::KeyDown, host.Now(), key));
-        Input::Enqueue(
-            InputEvent::KeyEvent(InputEventType::KeyUp, host.Now() + host.Step() / 2, key));
-        host.StepFrame();
-    }
-    platform::PlayerSettings Saved() const { return platform::SettingsFile(dir_).Load().settings; }
-
-    std::string dir_;
     SettingsScreen* screen_ = nullptr;
 };
 
