@@ -25,7 +25,13 @@
 
 namespace {
 long gAllocations = 0;  // the benchmarks run on one thread
+
+// Kept out of line: inlined into a caller, the free() would sit beside the `new` expression it
+// pairs with, and the compiler would take the replaced pair for a mismatched one.
+[[gnu::noinline]] void FreeBlock(void* p) noexcept {
+    std::free(p);
 }
+}  // namespace
 
 void* operator new(std::size_t n) {
     ++gAllocations;
@@ -43,16 +49,16 @@ void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept {
     return operator new(n, tag);
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    FreeBlock(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    FreeBlock(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    FreeBlock(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    FreeBlock(p);
 }
 
 namespace {

@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/input/Button.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/task/Task.h"
 #include "game/speech/FukidashiManager.h"
 #include "game/stage/MainScene.h"
 #include "game/stage/StageManager.h"
 #include "platform/HostOptions.h"
-#include "platform/services/ClipFileLoader.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/services/ClipFileLoader.h"
 #include "rhythm/Playfield.h"
 #include "rhythm/RhythmSettings.h"
 #include "rhythm/SongLibrary.h"
@@ -38,7 +38,8 @@ rhythm::SongItem DenseStage3() {
     const double step = 0.066;
     for (int row = 0; row * step < chart.length - 2; ++row)
         for (int lane = 0; lane < rhythm::kLaneCount; ++lane)
-            chart.notes.push_back({rhythm::NoteType::Tap, lane, 2.0 + row * step, 2.0 + row * step, {}});
+            chart.notes.push_back(
+                {rhythm::NoteType::Tap, lane, 2.0 + row * step, 2.0 + row * step, {}});
     song.chart = std::make_shared<const rhythm::Chart>(std::move(chart));
     return song;
 }
@@ -58,7 +59,9 @@ void Measure(benchmark::State& state, Step step) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         step();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
@@ -69,7 +72,7 @@ void Measure(benchmark::State& state, Step step) {
 void BM_Stage3DiscoWithBubbles1280x720(benchmark::State& state) {
     engine::Log::SetEcho(false);
     rhythm::RhythmSettings::Reset();
-    rhythm::RhythmSettings::autoplayAccuracy = 1.0;
+    rhythm::RhythmSettings::autoplayHitRate = 1.0;
     platform::ClipFileLoader::Install();
     const rhythm::SongItem dense = DenseStage3();
     StageManager::Hooks hooks;
@@ -77,13 +80,15 @@ void BM_Stage3DiscoWithBubbles1280x720(benchmark::State& state) {
     hooks.interstitialRequest = [] {};
     hooks.continueGate = [] { return engine::Task<bool>::FromResult(false); };
     hooks.loadSong = [dense](int stage) {
-        return engine::Task<rhythm::SongItem>::FromResult(stage == 3 ? dense : rhythm::SongLibrary::LoadChartOnly(stage));
+        return engine::Task<rhythm::SongItem>::FromResult(
+            stage == 3 ? dense : rhythm::SongLibrary::LoadChartOnly(stage));
     };
     StageManager::OverrideDefaultHooks(hooks);
     platform::headless::HeadlessRunner runner(Options());
     MainScene::Register();
     engine::SceneManager::LoadSceneNow(MainScene::kName);
-    auto* m = engine::SceneManager::ActiveScene().FindRoot("StageManager")->GetComponent<StageManager>();
+    auto* m =
+        engine::SceneManager::ActiveScene().FindRoot("StageManager")->GetComponent<StageManager>();
     runner.StepFrame();
     m->SkipOpeing();
     m->needScore = {0, 0, 0};

@@ -78,9 +78,12 @@ public:
         fs::remove_all(data_);
         fs::copy(fs::path(LUMIVALE_ASSET_DIR) / "adserver", data_, fs::copy_options::recursive);
         auto bytes = Payload();
-        std::ofstream(data_ / "images/big.png", std::ios::binary).write(reinterpret_cast<char*>(bytes.data()), bytes.size());
+        std::ofstream(data_ / "images/big.png", std::ios::binary)
+            .write(reinterpret_cast<char*>(bytes.data()), bytes.size());
         int fd = -1;
-        pid_ = Run({bin.string(), "--data", data_.string(), "--port", "0", "--quiet"}, &fd);
+        pid_ = Run({bin.string(), "--data", data_.string(), "--state",
+                    (TempDir() / "state").string(), "--port", "0", "--quiet"},
+                   &fd);
         std::string text;
         std::smatch m;
         std::regex line("listening on port ([0-9]+)");
@@ -99,7 +102,9 @@ public:
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     bool Ok() const { return port_ > 0; }
 
 private:
@@ -147,7 +152,8 @@ void BM_HttpGet_1MiB_Loopback(benchmark::State& state) {
     for (auto _ : state) {
         auto task = Nembra::HttpRequest::Get(server.Url("/images/big.png")).SendRequest();
         Drive(host, task);
-        if (task.IsFaulted() || task.GetResult().Data()->size() != MIB) state.SkipWithError("bad answer");
+        if (task.IsFaulted() || task.GetResult().Data()->size() != MIB)
+            state.SkipWithError("bad answer");
     }
     state.SetBytesProcessed(state.iterations() * MIB);
     Nembra::HttpService::Configure({});
@@ -169,17 +175,20 @@ void BM_LongestFrameWhile50RequestsRun(benchmark::State& state) {
     if (!server.Ok()) return state.SkipWithError("lumivale-adserver did not start");
     engine::HeadlessHost host;
     Nembra::HttpService::Configure({});
-    const std::string paths[] = {"/app/Lumivale", "/ads/Lumivale/Android/ratio",
-                                 "/ads/Lumivale?lang=English&size=480x320", "/images/Lumivale/English_480x320.gif",
-                                 "/images/Lumivale/Japanese_640x100.png"};
+    const std::string paths[] = {
+        "/app/Lumivale", "/ads/Lumivale/Android/ratio", "/ads/Lumivale?lang=English&size=480x320",
+        "/images/Lumivale/English_480x320.gif", "/images/Lumivale/Japanese_640x100.png"};
     double longest = 0, sendTime = 0;
     long frames = 0;
     std::vector<double> frameTimes;
     for (auto _ : state) {
         std::vector<engine::Task<Nembra::HttpResponse>> tasks;
         auto s0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 50; ++i) tasks.push_back(Nembra::HttpRequest::Get(server.Url(paths[i % 5])).SendRequest());
-        sendTime = std::max(sendTime, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - s0).count());
+        for (int i = 0; i < 50; ++i)
+            tasks.push_back(Nembra::HttpRequest::Get(server.Url(paths[i % 5])).SendRequest());
+        sendTime = std::max(sendTime, std::chrono::duration<double, std::micro>(
+                                          std::chrono::steady_clock::now() - s0)
+                                          .count());
         auto allDone = [&] {
             for (auto& t : tasks)
                 if (!t.IsCompleted()) return false;
@@ -188,7 +197,9 @@ void BM_LongestFrameWhile50RequestsRun(benchmark::State& state) {
         while (!allDone()) {
             auto f0 = std::chrono::steady_clock::now();
             host.StepFrame();
-            double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - f0).count();
+            double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - f0)
+                    .count();
             longest = std::max(longest, us);
             frameTimes.push_back(us);
             ++frames;
@@ -198,12 +209,17 @@ void BM_LongestFrameWhile50RequestsRun(benchmark::State& state) {
     }
     std::sort(frameTimes.begin(), frameTimes.end());
     state.counters["longest_frame_us"] = longest;
-    if (!frameTimes.empty()) state.counters["p99_frame_us"] = frameTimes[frameTimes.size() * 99 / 100];
+    if (!frameTimes.empty())
+        state.counters["p99_frame_us"] = frameTimes[frameTimes.size() * 99 / 100];
     state.counters["start_50_us"] = sendTime;
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     Nembra::HttpService::Configure({});
 }
-BENCHMARK(BM_LongestFrameWhile50RequestsRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_LongestFrameWhile50RequestsRun)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 }  // namespace
 

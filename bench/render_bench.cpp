@@ -26,7 +26,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/UILabel.h"
-#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/OffscreenHost.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextureCache.h"
 
@@ -135,8 +135,7 @@ void Report(benchmark::State& state, const std::vector<double>& ms) {
 
 // Warms the caches (as after the first second of play), then times one frame per iteration and
 // reports the p50 and p99 frame times; returns every frame's milliseconds.
-std::vector<double> TimeFrames(benchmark::State& state,
-                               platform::headless::HeadlessRunner& runner) {
+std::vector<double> TimeFrames(benchmark::State& state, platform::headless::OffscreenHost& runner) {
     for (int i = 0; i < 30; ++i) runner.StepFrame();
     std::vector<double> ms;
     for (auto _ : state) {
@@ -150,7 +149,7 @@ std::vector<double> TimeFrames(benchmark::State& state,
 
 void BM_BareFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::headless::HeadlessRunner runner(Options());
+    platform::headless::OffscreenHost runner(Options());
     BareBackend bare(runner.Renderer());
     engine::RenderSystem::Install(&bare);
     std::vector<double> ms = TimeFrames(state, runner);
@@ -161,7 +160,7 @@ BENCHMARK(BM_BareFrame)->Iterations(2000);
 
 void BM_BusyFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::headless::HeadlessRunner runner(Options());
+    platform::headless::OffscreenHost runner(Options());
     BuildBusyScene();
     std::vector<double> ms = TimeFrames(state, runner);
     if (gBareP99 > 0) state.counters["bare_ratio"] = Percentile(ms, 0.99) / gBareP99;
@@ -183,7 +182,7 @@ double gUnturnedP99 = 0;
 
 void BM_SpritesFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::headless::HeadlessRunner runner(Options());
+    platform::headless::OffscreenHost runner(Options());
     engine::SceneObject::Create("Main Camera").AddComponent<engine::Camera>();
     const bool turned = state.range(0) != 0;
     const char* files[] = {"test/white.png", "test/disc.svg", "test/halves.png"};
@@ -210,7 +209,7 @@ BENCHMARK(BM_SpritesFrame)->Arg(0)->Arg(1)->Iterations(2000);
 int RunProbeChild(int fd) {
     engine::Log::SetEcho(false);
     {
-        platform::headless::HeadlessRunner runner(Options());
+        platform::headless::OffscreenHost runner(Options());
         BuildBusyScene();
         runner.StepFrame();
         (void)!write(fd, "F", 1);

@@ -12,43 +12,13 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "platform/HostOptions.h"
-#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/OffscreenHost.h"
 #include "rhythm/Playfield.h"
 #include "rhythm/SongLibrary.h"
 #include "rhythm/SongPlayer.h"
+#include "DenseSong.h"
 
 namespace {
-
-// A chart that keeps about 64 notes between the top of the view and the judgement line: a row of
-// four every 66 ms, with swipes and holds mixed in. The music is stage 3's.
-rhythm::SongItem DenseSong() {
-    rhythm::SongItem song = rhythm::SongLibrary::Load(3);
-    rhythm::Chart chart = *song.chart;
-    chart.notes.clear();
-    const double step = 0.066;
-    double holdUntil = 0;
-    for (int row = 0; row * step < chart.length - 2; ++row) {
-        const double t = 2.0 + row * step;
-        for (int lane = 0; lane < rhythm::kLaneCount; ++lane) {
-            rhythm::ChartNote n{rhythm::NoteType::Tap, lane, t, t, {}};
-            if (lane == 0 && row % 16 == 0) {
-                n.type = rhythm::NoteType::Swipe;
-                n.direction = rhythm::SwipeDirection::Right;
-            }
-            if (lane == 3) {
-                if (t < holdUntil) continue;
-                if (row % 24 == 0) {
-                    n.type = rhythm::NoteType::Long;
-                    n.endTime = t + 0.5;
-                    holdUntil = n.endTime + step;
-                }
-            }
-            chart.notes.push_back(n);
-        }
-    }
-    song.chart = std::make_shared<const rhythm::Chart>(std::move(chart));
-    return song;
-}
 
 rhythm::SongPlayer& BuildField() {
     engine::SceneObject::Create("Main Camera").AddComponent<engine::Camera>();
@@ -79,12 +49,12 @@ void RunFrames(benchmark::State& state, rhythm::SongPlayer& player, const rhythm
 
 void BM_RhythmFrame1280x720(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    const rhythm::SongItem song = DenseSong();
+    const rhythm::SongItem song = benchsong::DenseSong();
     platform::HostOptions options;
     options.headless = true;
     options.width = 1280;
     options.height = 720;
-    platform::headless::HeadlessRunner runner(options);
+    platform::headless::OffscreenHost runner(options);
     rhythm::SongPlayer& player = BuildField();
     RunFrames(state, player, song, [&] { runner.StepFrame(); });
 }
@@ -95,7 +65,7 @@ void BM_EmptyFrame1280x720(benchmark::State& state) {
     engine::Log::SetEcho(false);
     platform::HostOptions options;
     options.headless = true;
-    platform::headless::HeadlessRunner runner(options);
+    platform::headless::OffscreenHost runner(options);
     engine::SceneObject::Create("Main Camera").AddComponent<engine::Camera>();
     for (auto _ : state) runner.StepFrame();
 }
@@ -103,7 +73,7 @@ BENCHMARK(BM_EmptyFrame1280x720)->Unit(benchmark::kMicrosecond);
 
 void BM_RhythmUpdateOnly(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    const rhythm::SongItem song = DenseSong();
+    const rhythm::SongItem song = benchsong::DenseSong();
     engine::HeadlessHost host(1.0 / 60);
     engine::Input::Install();
     rhythm::SongPlayer& player = BuildField();

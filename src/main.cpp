@@ -2,7 +2,9 @@
 #include <cstdio>
 
 #include "engine/clip/ClipTestScene.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "game/ads/test/AdsTestScene.h"
 #include "game/cast/CastTestScene.h"
 #include "game/settings/GameSettings.h"
 #include "game/startup/GameStartup.h"
@@ -39,15 +41,31 @@ int main(int argc, char** argv) {
         std::fputs(LaunchHelpText().c_str(), stdout);
         return 0;
     }
+    if (settings.verbose) engine::Log::SetDebugEnabled(true);
     std::string error;
     if (!ApplyRhythmSettings(settings, error) || !CheckGameSettings(settings, error)) {
         std::fprintf(stderr, "lumivale: %s\n", error.c_str());
         return 2;
     }
     if (!settings.scene.empty() && settings.scene != rhythm::RhythmTestScene::kName &&
-        settings.scene != engine::ClipTestScene::kName && settings.scene != CastTestScene::kName) {
-        std::fprintf(stderr, "lumivale: unknown scene %s (try rhythm-test, clip-test or cast-test)\n",
-                     settings.scene.c_str());
+        settings.scene != engine::ClipTestScene::kName && settings.scene != AdsTestScene::kName &&
+        settings.scene != CastTestScene::kName) {
+        std::fprintf(
+            stderr,
+            "lumivale: unknown scene %s (try rhythm-test, clip-test, ads-test or cast-test)\n",
+            settings.scene.c_str());
+        return 2;
+    }
+    std::vector<ScheduledAdCall> adCalls;
+    if (!settings.adCalls.empty() && !ParseAdCalls(settings.adCalls, adCalls, error)) {
+        std::fprintf(stderr, "lumivale: %s\n", error.c_str());
+        return 2;
+    }
+    if (settings.songGiven && settings.scene != rhythm::RhythmTestScene::kName &&
+        settings.scene != CastTestScene::kName) {
+        std::fputs(
+            "lumivale: --song needs a scene that plays it (--scene rhythm-test or cast-test)\n",
+            stderr);
         return 2;
     }
     // The player's kept settings, under this launch's flags.
@@ -58,8 +76,12 @@ int main(int argc, char** argv) {
     if (settings.scene == rhythm::RhythmTestScene::kName && settings.headless &&
         !options.quitAfterSeconds)
         options.quitAfterSeconds = rhythm::RhythmTestScene::SecondsNeeded(settings.song);
+    if (settings.scene == AdsTestScene::kName && settings.headless && !options.quitAfterSeconds &&
+        !adCalls.empty())
+        options.quitAfterSeconds = AdsTestScene::SecondsNeeded(adCalls);
     // A headless run with the auto controls ends by itself once the run is over.
-    if (settings.autoControls && settings.headless && !options.quitAfterSeconds) options.quitAfterSeconds = 3600;
+    if (settings.autoControls && settings.headless && !options.quitAfterSeconds)
+        options.quitAfterSeconds = 3600;
     if (settings.scene == CastTestScene::kName && settings.headless && !options.quitAfterSeconds)
         options.quitAfterSeconds = CastTestScene::SecondsNeeded(
             settings.discoAt.value_or(CastTestScene::kDefaultDiscoAt),
@@ -81,5 +103,6 @@ int main(int argc, char** argv) {
         else
             platform::SdlAudio::Stop();
     };
-    return platform::RunHost(options);
+    const int hostCode = platform::RunHost(options);
+    return hostCode != 0 ? hostCode : GameRunFailed() ? 1 : 0;
 }

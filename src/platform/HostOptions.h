@@ -27,7 +27,8 @@ struct HostOptions {
     bool fullscreen = false;           // window starts full screen (F11 toggles)
     std::string title = "Lumivale";
     std::string assetRoot;  // empty: the game's asset directory
-    double targetFps = 0;   // window: frames a second; 0: the display's rate (60 if unknown)
+    // Window: frames a second; 0: the display's rate (60 if unknown); below 0: uncapped.
+    double targetFps = 0;
     float renderScale = 1;  // share of the (capped) world resolution drawn, 0.25..1
     // Headless: input queued before the first frame, with exact timestamps.
     std::vector<engine::InputEvent> scriptedInput;

@@ -1,11 +1,11 @@
 #include "platform/HostOptions.h"
-#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/OffscreenHost.h"
 #include "platform/sdl/SdlHost.h"
 
 namespace platform {
 
 int RunHost(const HostOptions& options) {
-    if (options.headless) return headless::HeadlessRunner(options).Run();
+    if (options.headless) return headless::OffscreenHost(options).Run();
     return sdl::SdlHost(options).Run();
 }
 

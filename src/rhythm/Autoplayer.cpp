@@ -1,6 +1,7 @@
 #include "rhythm/Autoplayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rhythm {
 
@@ -22,39 +23,58 @@ private:
     uint64_t state_;
 };
 
-int KindOrder(InputEvent::Kind k) { return k == InputEvent::Kind::Release ? 0 : 1; }
+constexpr double kPi = 3.14159265358979323846;
+// The shortest time between a lane's press and release, or its release and next press.
+constexpr double kMinGap = 0.001;
+
+int KindOrder(LaneInputEvent::Kind k) {
+    return k == LaneInputEvent::Kind::Release ? 0 : 1;
+}
 
 }  // namespace
 
-std::vector<InputEvent> Autoplayer::Plan(const Chart& chart, double accuracy, uint64_t seed) {
+std::vector<LaneInputEvent> Autoplayer::Plan(const Chart& chart, double hitRate, uint64_t seed,
+                                             double spreadSeconds) {
     SeededRandom random(seed);
-    std::vector<InputEvent> inputs;
+    // Box-Muller from the seeded generator: the same offsets on every platform.
+    auto offset = [&] {
+        if (spreadSeconds <= 0) return 0.0;
+        const double u = 1.0 - random.Next(), v = random.Next();
+        return spreadSeconds * std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * kPi * v);
+    };
+    std::vector<double> laneFreeAt(static_cast<size_t>(kLaneCount), -1e9);
+    std::vector<LaneInputEvent> inputs;
     for (size_t i = 0; i < chart.notes.size(); ++i) {
         const ChartNote& n = chart.notes[i];
-        const bool hit = accuracy >= 1.0 || random.Next() < accuracy;
+        const bool hit = hitRate >= 1.0 || random.Next() < hitRate;
         if (!hit) continue;
         if (n.type == NoteType::Swipe) {
-            inputs.push_back(InputEvent::Swipe(n.direction, n.time));
+            inputs.push_back(LaneInputEvent::Swipe(n.direction, n.time + offset()));
             continue;
         }
-        inputs.push_back(InputEvent::Press(n.lane, n.time));
+        double& freeAt = laneFreeAt[static_cast<size_t>(n.lane)];
+        const double press = std::max(n.time + offset(), freeAt + kMinGap);
+        inputs.push_back(LaneInputEvent::Press(n.lane, press));
         // A tap's release must come before the next press of its lane; a hold lasts to its end.
-        double release = n.endTime;
+        double release = n.endTime + offset();
         if (n.type == NoteType::Tap) {
-            release = n.time + kTapHold;
+            release = press + kTapHold;
             for (size_t j = i + 1; j < chart.notes.size(); ++j) {
                 const ChartNote& later = chart.notes[j];
                 if (later.type == NoteType::Swipe || later.lane != n.lane) continue;
-                release = std::min(release, n.time + (later.time - n.time) / 2);
+                release = std::min(release, press + (later.time - n.time) / 2);
                 break;
             }
         }
-        inputs.push_back(InputEvent::Release(n.lane, release));
+        release = std::max(release, press + kMinGap);
+        freeAt = release;
+        inputs.push_back(LaneInputEvent::Release(n.lane, release));
     }
-    std::stable_sort(inputs.begin(), inputs.end(), [](const InputEvent& a, const InputEvent& b) {
-        if (a.time != b.time) return a.time < b.time;
-        return KindOrder(a.kind) < KindOrder(b.kind);
-    });
+    std::stable_sort(inputs.begin(), inputs.end(),
+                     [](const LaneInputEvent& a, const LaneInputEvent& b) {
+                         if (a.time != b.time) return a.time < b.time;
+                         return KindOrder(a.kind) < KindOrder(b.kind);
+                     });
     return inputs;
 }
 

@@ -22,11 +22,17 @@ void Judge::Reset() {
     now_ = -1e9;
 }
 
-void Judge::Apply(const InputEvent& input) {
+void Judge::Apply(const LaneInputEvent& input) {
     switch (input.kind) {
-        case InputEvent::Kind::Press: Press(input.lane, input.time); break;
-        case InputEvent::Kind::Release: Release(input.lane, input.time); break;
-        case InputEvent::Kind::Swipe: Swipe(input.direction, input.time); break;
+        case LaneInputEvent::Kind::Press:
+            Press(input.lane, input.time);
+            break;
+        case LaneInputEvent::Kind::Release:
+            Release(input.lane, input.time);
+            break;
+        case LaneInputEvent::Kind::Swipe:
+            Swipe(input.direction, input.time);
+            break;
     }
 }
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "rhythm/Chart.h"
-#include "rhythm/InputEvent.h"
 #include "rhythm/Judgement.h"
+#include "rhythm/LaneInputEvent.h"
 
 namespace rhythm {
 
@@ -29,7 +29,7 @@ public:
     std::function<void(int note)> onLongStarted;
 
     // Judges one input (first advancing to its time).
-    void Apply(const InputEvent& input);
+    void Apply(const LaneInputEvent& input);
     void Press(int lane, double time);
     void Release(int lane, double time);
     void Swipe(SwipeDirection direction, double time);

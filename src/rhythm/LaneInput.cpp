@@ -66,13 +66,14 @@ int LaneInput::LaneOfKey(engine::Key key) const {
 }
 
 void LaneInput::Down(int lane, double time, std::vector<TimedInput>& out) {
-    if (held_[static_cast<size_t>(lane)]++ == 0) out.push_back({time, InputEvent::Press(lane, 0)});
+    if (held_[static_cast<size_t>(lane)]++ == 0)
+        out.push_back({time, LaneInputEvent::Press(lane, 0)});
 }
 
 void LaneInput::Up(int lane, double time, std::vector<TimedInput>& out) {
     auto& count = held_[static_cast<size_t>(lane)];
     if (count == 0) return;
-    if (--count == 0) out.push_back({time, InputEvent::Release(lane, 0)});
+    if (--count == 0) out.push_back({time, LaneInputEvent::Release(lane, 0)});
 }
 
 std::vector<TimedInput> LaneInput::Translate(const std::vector<engine::InputEvent>& events) {
@@ -94,19 +95,18 @@ std::vector<TimedInput> LaneInput::Translate(const std::vector<engine::InputEven
         if (!down) continue;
         switch (e.key) {
             case engine::Key::Left:
-                out.push_back({e.time, InputEvent::Swipe(SwipeDirection::Left, 0)});
+                out.push_back({e.time, LaneInputEvent::Swipe(SwipeDirection::Left, 0)});
                 break;
             case engine::Key::Right:
-                out.push_back({e.time, InputEvent::Swipe(SwipeDirection::Right, 0)});
+                out.push_back({e.time, LaneInputEvent::Swipe(SwipeDirection::Right, 0)});
                 break;
             case engine::Key::Up:
-                out.push_back({e.time, InputEvent::Swipe(SwipeDirection::Up, 0)});
+                out.push_back({e.time, LaneInputEvent::Swipe(SwipeDirection::Up, 0)});
                 break;
             case engine::Key::Down:
-                out.push_back({e.time, InputEvent::Swipe(SwipeDirection::Down, 0)});
+                out.push_back({e.time, LaneInputEvent::Swipe(SwipeDirection::Down, 0)});
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     return out;
@@ -134,7 +134,7 @@ void LaneInput::PointerEvent(const engine::InputEvent& e, std::vector<TimedInput
             SwipeDirection dir = std::fabs(d.x) >= std::fabs(d.y)
                                      ? (d.x > 0 ? SwipeDirection::Right : SwipeDirection::Left)
                                      : (d.y > 0 ? SwipeDirection::Up : SwipeDirection::Down);
-            out.push_back({e.time, InputEvent::Swipe(dir, 0)});
+            out.push_back({e.time, LaneInputEvent::Swipe(dir, 0)});
             break;
         }
         case engine::InputEventType::PointerUp: {

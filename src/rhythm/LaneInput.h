@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/Key.h"
-#include "rhythm/InputEvent.h"
+#include "rhythm/LaneInputEvent.h"
 #include "rhythm/PlayfieldLayout.h"
 
 namespace rhythm {
@@ -18,7 +18,7 @@ namespace rhythm {
 // An action and the host time it happened at; `input.time` is filled in later in song time.
 struct TimedInput {
     double hostTime = 0;
-    InputEvent input;
+    LaneInputEvent input;
 };
 
 class LaneInput {

@@ -18,17 +18,21 @@ struct RhythmSettings {
     // Loudness of the songs and of the game's sound effects, 0..1 (the mixer scales both).
     static float musicVolume;
     static float effectsVolume;
-    // Autoplay: empty plays by hand; 1 hits every note on time; a in [0, 1) hits that share.
-    static std::optional<double> autoplayAccuracy;
-    // Seed of the autoplayer's choices when its accuracy is below 1.
+    // Autoplay: empty plays by hand; 1 plays every note; h in [0, 1) plays that share of them.
+    static std::optional<double> autoplayHitRate;
+    // Standard deviation of the autoplayer's timing, seconds (0: every input exactly on time).
+    static double autoplaySpread;
+    // Seed of the autoplayer's choices (which notes it plays, how far off it is).
     static unsigned long long autoplaySeed;
 
     // Back to the defaults (tests).
     static void Reset();
-    // Parses a --autoplay value: "" (perfect) or a number from 0 to 1; false when invalid.
-    static bool ParseAutoplay(const std::string& value, double& accuracy);
+    // Parses a --autoplay value: "" (every note) or a hit rate from 0 to 1; false when invalid.
+    static bool ParseAutoplay(const std::string& value, double& hitRate);
     // Parses "D,F,J,K" into laneKeys; false (and no change) unless there are four distinct names.
     static bool ParseLaneKeys(const std::string& value);
+    // True when ParseLaneKeys would take `value`; changes nothing.
+    static bool AreLaneKeys(const std::string& value);
 };
 
 }  // namespace rhythm

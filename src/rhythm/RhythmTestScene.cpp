@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <exception>
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/text/WorldLabel.h"
 #include "rhythm/ComboDisplay.h"
@@ -28,6 +30,10 @@ public:
 
 protected:
     void Start() override { LoadAndPlay().Forget(); }
+    // Esc leaves the test at once, in a window as headless.
+    void Update() override {
+        if (engine::Input::GetKeyDown(engine::Key::Escape)) engine::FrameLoop::RequestQuit();
+    }
 
 private:
     engine::Task<void> LoadAndPlay() {
@@ -37,15 +43,16 @@ private:
         try {
             song = co_await SongLibrary::LoadAsync(stage_);
         } catch (const std::exception& e) {
-            engine::Log::Write(std::string("rhythm-test: ") + e.what());
+            // The result line carries the error; the log keeps it as detail only.
+            engine::Log::Debug(std::string("rhythm-test: ") + e.what());
             onResult(std::string("rhythm-test: error: ") + e.what());
             co_return;
         }
         if (!self) co_return;
-        const int stage = stage_;
-        field_.player->onSongFinished.AddListener([this, stage] {
-            onResult_("rhythm-test: stage " + std::to_string(stage) + " " + field_.statistics->ResultLine());
-        });
+        const std::string head = "rhythm-test: stage " + std::to_string(stage_) + " notes " +
+                                 std::to_string(song.chart->notes.size()) + " ";
+        field_.player->onSongFinished.AddListener(
+            [this, head] { onResult_(head + field_.statistics->ResultLine()); });
         field_.statistics->Reset();
         field_.combo->Reset();
         field_.player->Play(song);
@@ -68,7 +75,7 @@ void Build(engine::Scene& scene, int stage, const RhythmTestScene::ResultCallbac
     try {
         song = SongLibrary::LoadChartOnly(stage);  // the title now; the music loads in the background
     } catch (const std::exception& e) {
-        engine::Log::Write(std::string("rhythm-test: ") + e.what());
+        engine::Log::Debug(std::string("rhythm-test: ") + e.what());
         onResult(std::string("rhythm-test: error: ") + e.what());
         return;
     }

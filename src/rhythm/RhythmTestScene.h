@@ -1,7 +1,9 @@
 #pragma once
 // The "rhythm-test" scene: one stage's song alone on the playfield. When the song ends it hands
-// one line to the result callback (by default printed on stdout):
-//   rhythm-test: stage 1 score 16958 best combo 154 perfect 154 great 0 good 0 bad 0 miss 0
+// one line to the result callback (by default printed on stdout); grades count judgements, two
+// for a long note:
+//   rhythm-test: stage 1 notes 127 score 16675 best combo 154 judgements: perfect 154 ... miss 0
+// Esc quits the run.
 #include <functional>
 #include <string>
 

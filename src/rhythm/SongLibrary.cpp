@@ -2,15 +2,23 @@
 
 #include <cstdlib>
 
+#include "engine/audio/WavReader.h"
 #include "engine/task/BackgroundTask.h"
 #include "rhythm/ChartLoader.h"
-#include "rhythm/WavFile.h"
 
 #ifndef LUMIVALE_SONG_DIR
 #define LUMIVALE_SONG_DIR "songs"
 #endif
 
 namespace rhythm {
+namespace {
+engine::AudioClipPtr LoadMusic(const std::string& path) {
+    std::string error;
+    engine::AudioClipPtr clip = engine::WavReader::Load(path, path, error);
+    if (!clip) throw WavError(path + ": " + error);
+    return clip;
+}
+}  // namespace
 
 const std::string& SongItem::Title() const {
     static const std::string none;
@@ -31,7 +39,7 @@ SongItem SongLibrary::LoadChartOnly(int stage, const std::string& directory) {
 
 SongItem SongLibrary::Load(int stage, const std::string& directory) {
     SongItem item = LoadChartOnly(stage, directory);
-    item.music = WavFile::Load(directory + "/" + item.chart->audioFile);
+    item.music = LoadMusic(directory + "/" + item.chart->audioFile);
     return item;
 }
 
@@ -44,7 +52,7 @@ engine::Task<SongItem> SongLibrary::LoadAsync(int stage, const std::string& dire
     }
     std::string path = directory + "/" + item.chart->audioFile;
     std::function<SongItem()> decode = [item, path]() mutable {
-        item.music = WavFile::Load(path);
+        item.music = LoadMusic(path);
         return item;
     };
     return engine::RunInBackground(std::move(decode));

@@ -1,5 +1,6 @@
 #pragma once
 // Finds and loads the generated songs (stageN.wav + stageN.chart.json).
+#include <stdexcept>
 #include <string>
 
 #include "engine/task/Task.h"
@@ -7,6 +8,11 @@
 #include "rhythm/SongItem.h"
 
 namespace rhythm {
+
+// The music of a song is missing or not a WAV file the engine reads.
+struct WavError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class SongLibrary {
 public:
@@ -16,7 +22,8 @@ public:
     static SongItem Load(int stage, const std::string& directory = DefaultDirectory());
     // The same with the music decoded off the main thread (songs are tens of megabytes); the
     // chart is read at once. The task fails with ChartError or WavError.
-    static engine::Task<SongItem> LoadAsync(int stage, const std::string& directory = DefaultDirectory());
+    static engine::Task<SongItem> LoadAsync(int stage,
+                                            const std::string& directory = DefaultDirectory());
     // Loads only the chart, with no music (silent tests, tools); throws ChartError.
     static SongItem LoadChartOnly(int stage, const std::string& directory = DefaultDirectory());
 };

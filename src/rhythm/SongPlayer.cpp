@@ -19,7 +19,8 @@ namespace rhythm {
 void SongPlayer::Awake() {
     // The command line's settings, unless the scene changes them before the first Play.
     audioOffset = RhythmSettings::audioOffset;
-    autoplay = RhythmSettings::autoplayAccuracy;
+    autoplay = RhythmSettings::autoplayHitRate;
+    autoplaySpread = RhythmSettings::autoplaySpread;
     autoplaySeed = RhythmSettings::autoplaySeed;
     source_ = GetComponent<engine::AudioSource>();
     if (!source_) source_ = &Owner().AddComponent<engine::AudioSource>();
@@ -47,7 +48,7 @@ void SongPlayer::Play(const SongItem& song) {
     input_->SetLaneKeys(RhythmSettings::laneKeys);
     plan_.clear();
     planNext_ = 0;
-    if (autoplay) plan_ = Autoplayer::Plan(*song_.chart, *autoplay, autoplaySeed);
+    if (autoplay) plan_ = Autoplayer::Plan(*song_.chart, *autoplay, autoplaySeed, autoplaySpread);
     spawnNext_ = 0;
     displayTime_ = 0;
     if (feedback) feedback->Clear();
@@ -109,9 +110,9 @@ void SongPlayer::Update() {
 }
 
 void SongPlayer::ApplyInputs(double pollSong) {
-    auto heldChanged = [this](const InputEvent& e) {
-        if (feedback && e.kind != InputEvent::Kind::Swipe)
-            feedback->SetLaneHeld(e.lane, e.kind == InputEvent::Kind::Press);
+    auto heldChanged = [this](const LaneInputEvent& e) {
+        if (feedback && e.kind != LaneInputEvent::Kind::Swipe)
+            feedback->SetLaneHeld(e.lane, e.kind == LaneInputEvent::Kind::Press);
     };
     if (autoplay) {
         for (; planNext_ < plan_.size() && plan_[planNext_].time <= pollSong && playing_;

@@ -54,12 +54,13 @@ public:
     PlayfieldLayout layout;
     // Seconds from a frame's start to when it is shown; negative: the last frame's length.
     double presentationLead = -1;
-    // Autoplay accuracy for the next Play (empty: the player plays); see Autoplayer.
+    // Autoplay hit rate for the next Play (empty: the player plays); see Autoplayer.
     std::optional<double> autoplay;
     uint64_t autoplaySeed = 1;
+    double autoplaySpread = 0;  // seconds
     // Audio offset for the next Play, seconds.
     double audioOffset = 0;
-    // (Awake copies autoplay, its seed and the audio offset from RhythmSettings.)
+    // (Awake copies autoplay, its seed and spread, and the audio offset from RhythmSettings.)
 
     // Plays `song` from time 0; a song already playing is stopped first (raising its event).
     void Play(const SongItem& song);
@@ -105,7 +106,7 @@ private:
     engine::AudioSource* source_ = nullptr;
     std::vector<NoteView*> views_;   // per chart note while it is shown
     std::vector<NoteView*> active_;
-    std::vector<InputEvent> plan_;   // autoplay inputs, song time
+    std::vector<LaneInputEvent> plan_;  // autoplay inputs, song time
     size_t planNext_ = 0;
     size_t spawnNext_ = 0;
     bool playing_ = false;

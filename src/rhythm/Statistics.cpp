@@ -29,7 +29,9 @@ void Statistics::RefreshDisplay() {
 }
 
 std::string Statistics::ResultLine() const {
-    std::string line = "score " + std::to_string(score) + " best combo " + std::to_string(bestCombo);
+    // A long note is judged at press and at release, so these count judgements, not notes.
+    std::string line = "score " + std::to_string(score) + " best combo " +
+                       std::to_string(bestCombo) + " judgements:";
     for (Grade g : {Grade::Perfect, Grade::Great, Grade::Good, Grade::Bad, Grade::Miss}) {
         std::string name(GradeName(g));
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

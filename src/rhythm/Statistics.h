@@ -30,7 +30,8 @@ public:
     void SetScore(int32_t value);
     // Shows the current score on the display.
     void RefreshDisplay();
-    // One line for testers: "score 12345 best combo 87 perfect 80 great 5 good 1 bad 0 miss 2".
+    // One line for testers, counting judgements (a long note has two):
+    // "score 12345 best combo 87 judgements: perfect 80 great 5 good 1 bad 0 miss 2".
     std::string ResultLine() const;
 };
 

@@ -191,11 +191,11 @@ TEST(ScoreKeeper, ScoreNeverWrapsPastTheLargest32BitValue) {
     EXPECT_EQ(k.score, 2147483647);
 }
 
-TEST(Autoplayer, AccuracyHitsThatShareOfNotesTheSameWayForTheSameSeed) {
+TEST(Autoplayer, HitRatePlaysThatShareOfNotesTheSameWayForTheSameSeed) {
     const Chart chart = testing::StageChart(2);
-    auto play = [&](double accuracy, uint64_t seed) {
+    auto play = [&](double hitRate, uint64_t seed) {
         Recorder r(chart);
-        for (const auto& input : Autoplayer::Plan(chart, accuracy, seed)) r.judge.Apply(input);
+        for (const auto& input : Autoplayer::Plan(chart, hitRate, seed)) r.judge.Apply(input);
         r.judge.Advance(chart.length + 1);
         return r.log;
     };
@@ -209,6 +209,35 @@ TEST(Autoplayer, AccuracyHitsThatShareOfNotesTheSameWayForTheSameSeed) {
     int none = 0;
     for (const auto& j : play(0.0, 1)) none += j.grade == Grade::Miss;
     EXPECT_EQ(none, chart.JudgementCount());
+}
+
+// A spread of 30 ms: about half the judgements within ±20 ms (Perfect), and the rest spread
+// over Great, Good and a few Bad, the same for the same seed; a lane is never pressed twice over.
+TEST(Autoplayer, TimingSpreadGivesLifelikeGradesAndNeverOverlapsALane) {
+    const Chart chart = testing::StageChart(3);
+    auto plan = [&](uint64_t seed) { return Autoplayer::Plan(chart, 1.0, seed, 0.030); };
+    const auto inputs = plan(7);
+    EXPECT_EQ(inputs, plan(7));
+    EXPECT_NE(inputs, plan(8));
+
+    std::array<bool, kLaneCount> held{};
+    for (const auto& e : inputs) {
+        if (e.kind == LaneInputEvent::Kind::Swipe) continue;
+        const bool press = e.kind == LaneInputEvent::Kind::Press;
+        EXPECT_NE(held[static_cast<size_t>(e.lane)], press)
+            << "lane " << e.lane << " at " << e.time;
+        held[static_cast<size_t>(e.lane)] = press;
+    }
+
+    Recorder r(chart);
+    for (const auto& input : inputs) r.judge.Apply(input);
+    r.judge.Advance(chart.length + 1);
+    ASSERT_EQ(static_cast<int>(r.log.size()), chart.JudgementCount());
+    const double all = chart.JudgementCount();
+    EXPECT_NEAR(r.keeper.Count(Grade::Perfect) / all, 0.50, 0.08);
+    EXPECT_GT(r.keeper.Count(Grade::Great), 0.2 * all);
+    EXPECT_GT(r.keeper.Count(Grade::Good), 0);
+    EXPECT_LT(r.keeper.Count(Grade::Bad) + r.keeper.Count(Grade::Miss), 0.05 * all);
 }
 
 }  // namespace

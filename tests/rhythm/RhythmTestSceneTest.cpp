@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "PlayfieldFixture.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/ScriptedInput.h"
 #include "rhythm/SongLibrary.h"
 
 namespace rhythm {
@@ -30,21 +32,34 @@ protected:
 };
 
 TEST_F(RhythmTestSceneTest, PlaysTheSongAndPrintsOneResultLineAtItsEnd) {
-    RhythmSettings::autoplayAccuracy = 1.0;
+    RhythmSettings::autoplayHitRate = 1.0;
     const auto lines = RunScene(1);
     const Chart chart = testing::StageChart(1);
     const int n = chart.JudgementCount();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "rhythm-test: stage 1 score " + std::to_string(chart.MaxScore()) + " best combo " +
-                            std::to_string(n) + " perfect " + std::to_string(n) +
+    EXPECT_EQ(lines[0], "rhythm-test: stage 1 notes " + std::to_string(chart.notes.size()) +
+                            " score " + std::to_string(chart.MaxScore()) + " best combo " +
+                            std::to_string(n) + " judgements: perfect " + std::to_string(n) +
                             " great 0 good 0 bad 0 miss 0");
 }
 
+TEST_F(RhythmTestSceneTest, EscQuitsTheRun) {
+    host = std::make_unique<engine::HeadlessHost>(1.0 / 60);
+    engine::Input::Install();
+    RhythmTestScene::Register(1, [](const std::string&) {});
+    engine::SceneManager::LoadSceneNow(RhythmTestScene::kName);
+    host->AdvanceSeconds(0.5);
+    EXPECT_FALSE(engine::FrameLoop::QuitRequested());
+    engine::ScriptedInput::KeyPress(host->Now() + 0.01, engine::Key::Escape);
+    host->AdvanceSeconds(0.1);
+    EXPECT_TRUE(engine::FrameLoop::QuitRequested());
+}
+
 TEST_F(RhythmTestSceneTest, PartialAutoplayMissesTheRest) {
-    RhythmSettings::autoplayAccuracy = 0.5;
+    RhythmSettings::autoplayHitRate = 0.5;
     const auto lines = RunScene(2);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].find("rhythm-test: stage 2 score "), 0u);
+    EXPECT_EQ(lines[0].find("rhythm-test: stage 2 notes "), 0u);
     EXPECT_EQ(lines[0].find(" miss 0"), std::string::npos);
 }
 

@@ -1,5 +1,6 @@
 // The song clock on a device double that consumes 256-frame buffers and reports each one with
-// ±2 ms of scheduling jitter, through the engine's smoothed playback clock.
+// 0 to 4 ms of scheduling delay (a callback is never early), through the engine's smoothed playback
+// clock.
 #include "rhythm/SongClock.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ public:
     static constexpr int kBuffer = 256;
     // `ppm`: how much faster than nominal the device's crystal runs.
     JitteryDevice(engine::SmoothedPlaybackClock& clock, double ppm, uint32_t seed)
-        : clock_(clock), rate_(48000.0 * (1.0 + ppm * 1e-6)), random_(seed), jitter_(-0.002, 0.002) {}
+        : clock_(clock), rate_(48000.0 * (1.0 + ppm * 1e-6)), random_(seed), jitter_(0.0, 0.004) {}
 
     // The true sample counter: frames the device has played by host time `t`.
     double TrueFrames(double t) const { return t * rate_; }
@@ -95,7 +96,8 @@ TEST(SongClock, FollowsTheSampleCounterThroughBufferJitter) {
         EXPECT_LT(run.rmsMs, 1.0);
         EXPECT_LT(run.worstMs, 2.0);
         EXPECT_FALSE(run.backwards);
-        std::printf("song clock, seed %u: rms %.3f ms, worst %.3f ms\n", seed, run.rmsMs, run.worstMs);
+        std::printf("song clock, seed %u: rms %.3f ms, worst %.3f ms\n", seed, run.rmsMs,
+                    run.worstMs);
     }
 }
 
@@ -104,8 +106,8 @@ TEST(SongClock, SixtyMinuteSongOnAFastCrystalDriftsLessThanAMillisecond) {
     EXPECT_LT(std::fabs(run.lastSecondMeanMs), 1.0);
     EXPECT_LT(run.worstMs, 2.0);
     EXPECT_FALSE(run.backwards);
-    std::printf("60 min at +80 ppm: drift %.3f ms, rms %.3f ms, worst %.3f ms\n", run.lastSecondMeanMs, run.rmsMs,
-                run.worstMs);
+    std::printf("60 min at +80 ppm: drift %.3f ms, rms %.3f ms, worst %.3f ms\n",
+                run.lastSecondMeanMs, run.rmsMs, run.worstMs);
 }
 
 TEST(SongClock, AddsTheAudioOffsetAndMapsPastInputTimes) {
@@ -120,7 +122,8 @@ TEST(SongClock, AddsTheAudioOffsetAndMapsPastInputTimes) {
         song.Display(host);
     }
     EXPECT_NEAR(song.At(host), host - 0.030, 0.002);
-    EXPECT_NEAR(song.At(host - 0.0123), host - 0.0123 - 0.030, 0.002) << "an input stamped before this frame";
+    EXPECT_NEAR(song.At(host - 0.0123), host - 0.0123 - 0.030, 0.002)
+        << "an input stamped before this frame";
 }
 
 }  // namespace

@@ -10,23 +10,26 @@
 #include <random>
 
 #include "PlayfieldFixture.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SmoothedPlaybackClock.h"
+#include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
 #include "rhythm/LaneInput.h"
 #include "rhythm/ScoreRule.h"
 #include "rhythm/SongLibrary.h"
-#include "engine/audio/Mixer.h"
-#include "engine/audio/SmoothedPlaybackClock.h"
-#include "engine/core/Time.h"
 
 namespace rhythm {
 namespace {
 
 // A sound device that renders the mixer in 256-frame buffers on the virtual clock and reports
-// each buffer to a smoothed playback clock ±2 ms late or early, as an audio thread would.
+// each buffer to a smoothed playback clock 0 to 4 ms late, as an audio thread would (never early).
 class JitteryAudioDevice : public engine::AudioDevice {
 public:
     explicit JitteryAudioDevice(engine::Mixer& mixer)
-        : mixer_(mixer), clock_([] { return engine::Time::UnscaledSeconds(); }), random_(5), jitter_(-0.002, 0.002),
+        : mixer_(mixer),
+          clock_([] { return engine::Time::UnscaledSeconds(); }),
+          random_(5),
+          jitter_(0.0, 0.004),
           scratch_(kBuffer * 2) {}
     std::string Describe() const override { return "jittery test device"; }
     int FramesPerBuffer() const override { return kBuffer; }
@@ -115,13 +118,15 @@ protected:
             stamps.push_back({static_cast<int>(i), o});
             const double at = zero + n.time + o;
             if (n.type == NoteType::Swipe) {
-                engine::ScriptedInput::KeyPress(at, n.direction == SwipeDirection::Left    ? engine::Key::Left
-                                                    : n.direction == SwipeDirection::Right ? engine::Key::Right
-                                                    : n.direction == SwipeDirection::Up    ? engine::Key::Up
-                                                                                           : engine::Key::Down);
+                engine::ScriptedInput::KeyPress(
+                    at, n.direction == SwipeDirection::Left    ? engine::Key::Left
+                        : n.direction == SwipeDirection::Right ? engine::Key::Right
+                        : n.direction == SwipeDirection::Up    ? engine::Key::Up
+                                                               : engine::Key::Down);
                 continue;
             }
-            const auto key = *LaneInput::KeyFromName(RhythmSettings::laneKeys[static_cast<size_t>(n.lane)]);
+            const auto key =
+                *LaneInput::KeyFromName(RhythmSettings::laneKeys[static_cast<size_t>(n.lane)]);
             const double hold = n.type == NoteType::Long ? n.endTime - n.time : 0.03;
             engine::ScriptedInput::KeyPress(at, key, hold);
         }
@@ -143,16 +148,21 @@ double Percentile(std::vector<double> v, double p) {
 
 void CheckRates(TimingTest& test, bool jittery);
 
-TEST_F(TimingTest, JudgedErrorEqualsTheInjectedOffsetAtEveryFrameRate) { CheckRates(*this, false); }
+TEST_F(TimingTest, JudgedErrorEqualsTheInjectedOffsetAtEveryFrameRate) {
+    CheckRates(*this, false);
+}
 
-TEST_F(TimingTest, OnAJitteryDeviceTheErrorStaysWithinAMillisecond) { CheckRates(*this, true); }
+TEST_F(TimingTest, OnAJitteryDeviceTheErrorStaysWithinAMillisecond) {
+    CheckRates(*this, true);
+}
 
 void CheckRates(TimingTest& test, bool jittery) {
     struct Rate {
         const char* name;
         double step;
     };
-    const Rate rates[] = {{"30 fps", 1.0 / 30}, {"60 fps", 1.0 / 60}, {"144 fps", 1.0 / 144}, {"uncapped", -1}};
+    const Rate rates[] = {
+        {"30 fps", 1.0 / 30}, {"60 fps", 1.0 / 60}, {"144 fps", 1.0 / 144}, {"uncapped", -1}};
     std::vector<Judgement> reference;
     for (const Rate& rate : rates) {
         SCOPED_TRACE(rate.name);
@@ -162,12 +172,15 @@ void CheckRates(TimingTest& test, bool jittery) {
         std::vector<double> deviationsMs;
         for (const Judgement& j : log) {
             ASSERT_NE(j.grade, Grade::Miss) << "note " << j.note;
-            deviationsMs.push_back(std::fabs(j.error - stamps[static_cast<size_t>(j.note)].offset) * 1000.0);
+            deviationsMs.push_back(std::fabs(j.error - stamps[static_cast<size_t>(j.note)].offset) *
+                                   1000.0);
         }
         const double median = Percentile(deviationsMs, 0.5), p99 = Percentile(deviationsMs, 0.99);
-        std::printf("timing %s %-8s: %zu inputs, |judged - injected| median %.4f ms, p99 %.4f ms, max %.4f ms\n",
-                    jittery ? "jittery device" : "null device   ", rate.name, log.size(), median, p99,
-                    Percentile(deviationsMs, 1.0));
+        std::printf(
+            "timing %s %-8s: %zu inputs, |judged - injected| median %.4f ms, p99 %.4f ms, max %.4f "
+            "ms\n",
+            jittery ? "jittery device" : "null device   ", rate.name, log.size(), median, p99,
+            Percentile(deviationsMs, 1.0));
         EXPECT_LE(median, 0.5);
         EXPECT_LE(p99, 1.0);
         if (reference.empty()) {
@@ -181,7 +194,8 @@ void CheckRates(TimingTest& test, bool jittery) {
             EXPECT_EQ(log[i].note, reference[i].note);
             const double injected = std::fabs(stamps[static_cast<size_t>(log[i].note)].offset);
             bool nearEdge = false;
-            for (double w : {ScoreRule::kPerfectWindow, ScoreRule::kGreatWindow, ScoreRule::kGoodWindow})
+            for (double w :
+                 {ScoreRule::kPerfectWindow, ScoreRule::kGreatWindow, ScoreRule::kGoodWindow})
                 nearEdge = nearEdge || std::fabs(injected - w) < 0.001;
             if (!jittery || !nearEdge) {
                 EXPECT_EQ(log[i].grade, reference[i].grade) << "note " << log[i].note;

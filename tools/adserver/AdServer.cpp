@@ -2,8 +2,7 @@
 
 #include <sys/socket.h>
 
-#include <iostream>
-
+#include "AccessLog.h"
 #include "Connection.h"
 #include "ControlApi.h"
 
@@ -12,6 +11,8 @@ namespace {
 
 const char* SERVER_NAME = "lumivale-adserver/1";
 const char* JSON_TYPE = "application/json; charset=utf-8";
+// Every request body may be this large, and no larger.
+constexpr size_t MAX_BODY_BYTES = 1 << 20;
 
 std::string ContentTypeOf(const std::string& path) {
     auto ends = [&](const char* ext) { return path.ends_with(ext); };
@@ -28,10 +29,12 @@ void Truncate(httplib::Response& res) {
     std::string type = res.get_header_value("Content-Type");
     res.body.clear();
     size_t half = full->size() / 2;
-    res.set_content_provider(full->size(), type, [full, half](size_t offset, size_t, httplib::DataSink& sink) {
-        if (offset < half) sink.write(full->data() + offset, half - offset);
-        return offset < half;
-    });
+    res.set_content_provider(full->size(), type,
+                             [full, half](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset < half)
+                                     sink.write(full->data() + offset, half - offset);
+                                 return offset < half;
+                             });
 }
 
 }  // namespace
@@ -42,41 +45,42 @@ void SendError(httplib::Response& res, int status, const std::string& message) {
 }
 
 AdServer::AdServer(ServerOptions options)
-    : options_(std::move(options)), data_(options_.data), errorLog_(options_.errorLog), houseAds_(data_) {
-    int threads = options_.threads;
-    server_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    : options_(std::move(options)),
+      data_(options_.data),
+      errorLog_(options_.errorLog, options_.errorLogMaxBytes),
+      houseAds_(data_),
+      server_(options_.threads, std::chrono::seconds(options_.idleSeconds)) {
     // Short keep-alive so idle client connections do not hold worker threads for long.
     server_.set_keep_alive_timeout(2);
     server_.set_keep_alive_max_count(100);
     // Headers and body go out in separate writes; without this, Nagle's algorithm meets the
     // client's delayed acknowledgement and every answer waits ~40 ms.
     server_.set_tcp_nodelay(true);
-    server_.set_payload_max_length(1 << 20);
-    server_.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
-        std::string what = "internal error";
-        try {
-            if (ep) std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        SendError(res, 500, what);
-    });
+    server_.set_payload_max_length(MAX_BODY_BYTES);
+    server_.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
+            std::string what = "internal error";
+            try {
+                if (ep) std::rethrow_exception(ep);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            SendError(res, 500, what);
+        });
     // Runs for every status of 400 or more; only the library's own answers (no route, a request
     // it could not parse, a body too large) come without a body, and only those are dressed here.
-    server_.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        SendError(res, res.status, "HTTP " + std::to_string(res.status));
-        res.set_header("Server", SERVER_NAME);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    if (!options_.quiet) {
-        server_.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-            std::cerr << req.method << ' ' << req.target << ' ' << res.status << std::endl;
-        });
-    }
+    server_.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            SendError(res, res.status, "HTTP " + std::to_string(res.status));
+            res.set_header("Server", SERVER_NAME);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    if (!options_.quiet) server_.set_logger(&AccessLog::Write);
     RegisterRoutes();
-    if (options_.control) ControlApi::Register(server_, faults_, [this](std::string& e) { return ReloadFaults(e); });
+    if (options_.control)
+        ControlApi::Register(server_, faults_, [this](std::string& e) { return ReloadFaults(e); });
 }
 
 bool AdServer::ReloadFaults(std::string& error) {
@@ -94,40 +98,69 @@ void AdServer::RegisterRoutes() {
     Route("/", "root", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("lumivale-adserver\n", "text/plain; charset=utf-8");
     });
-    Route(R"(/ads/([^/]+)/([^/]+)/ratio)", "ratio", [this](auto& req, auto& res) { ServeRatio(req, res); });
+    Route(R"(/ads/([^/]+)/([^/]+)/ratio)", "ratio",
+          [this](auto& req, auto& res) { ServeRatio(req, res); });
     Route(R"(/ads/([^/]+))", "ads", [this](auto& req, auto& res) { ServeHouseAd(req, res); });
     Route(R"(/app/([^/]+))", "app", [this](auto& req, auto& res) { ServeAppRecord(req, res); });
-    Route("/admobError", "admobError", [this](auto& req, auto& res) { ReceiveError(req, res); }, true);
+    Route(
+        "/admobError", "admobError", [this](auto& req, auto& res) { ReceiveError(req, res); },
+        true);
     Route("/check.txt", "check", [this](auto&, auto& res) { ServeFile(res, "check.txt"); });
     Route(R"(/images/(.+))", "images", [this](const httplib::Request& req, httplib::Response& res) {
         ServeFile(res, "images/" + req.matches[1].str());
     });
 }
 
-void AdServer::Route(const std::string& pattern, const std::string& endpoint, Producer produce, bool post) {
-    auto handler = [this, endpoint, produce](const httplib::Request& req, httplib::Response& res) {
-        Serve(endpoint, req, res, produce);
-    };
-    if (post) server_.Post(pattern, handler);
-    else server_.Get(pattern, handler);  // HEAD is answered by the GET route, without the body
+void AdServer::Route(const std::string& pattern, const std::string& endpoint, Producer produce,
+                     bool post) {
+    if (post) {
+        // Read through a content reader: the library's own reading of a body refuses a
+        // form-urlencoded one over 8 KiB, below the 1 MiB every body may have.
+        server_.Post(pattern,
+                     [this, endpoint, produce](const httplib::Request& req, httplib::Response& res,
+                                               const httplib::ContentReader& read) {
+                         httplib::Request withBody = req;
+                         bool whole = read([&](const char* data, size_t size) {
+                             if (withBody.body.size() + size > MAX_BODY_BYTES) return false;
+                             withBody.body.append(data, size);
+                             return true;
+                         });
+                         // The library stops reading a body that declares more than the limit; this
+                         // stops one that does not declare its length.
+                         if (!whole) return SendError(res, 413, "bodies over 1 MiB are refused");
+                         Serve(endpoint, withBody, res, produce);
+                     });
+        return;
+    }
+    // HEAD is answered by the GET route, without the body.
+    server_.Get(pattern,
+                [this, endpoint, produce](const httplib::Request& req, httplib::Response& res) {
+                    Serve(endpoint, req, res, produce);
+                });
 }
 
-void AdServer::Serve(const std::string& endpoint, const httplib::Request& req, httplib::Response& res,
-                     const Producer& produce) {
+void AdServer::Serve(const std::string& endpoint, const httplib::Request& req,
+                     httplib::Response& res, const Producer& produce) {
     auto fault = faults_.Take(endpoint);
     if (fault && (fault->delayMs > 0 || fault->hang || fault->drop)) {
         Connection conn(req);
-        auto wait = fault->hang ? std::chrono::hours(24) : std::chrono::milliseconds(fault->delayMs);
-        bool stillThere = conn.WaitWhileOpen(std::chrono::duration_cast<std::chrono::milliseconds>(wait), stopping_);
+        auto wait =
+            fault->hang ? std::chrono::hours(24) : std::chrono::milliseconds(fault->delayMs);
+        bool stillThere = conn.WaitWhileOpen(
+            std::chrono::duration_cast<std::chrono::milliseconds>(wait), stopping_);
         if (fault->hang || fault->drop || !stillThere) {
             conn.Drop();
+            AccessLog::MarkUnanswered(res, fault->hang   ? AccessLog::HUNG
+                                           : fault->drop ? AccessLog::DROPPED
+                                                         : AccessLog::CLIENT_LEFT);
             return;
         }
     }
     produce(req, res);
     if (fault && fault->status) {
         res.status = fault->status;
-        res.set_content("injected fault: status " + std::to_string(fault->status) + "\n", "text/plain; charset=utf-8");
+        res.set_content("injected fault: status " + std::to_string(fault->status) + "\n",
+                        "text/plain; charset=utf-8");
         // These statuses carry no body by definition.
         if (fault->status == 204 || fault->status == 304 || fault->status < 200) {
             res.body.clear();
@@ -158,7 +191,8 @@ void AdServer::ServeRatio(const httplib::Request& req, httplib::Response& res) {
 void AdServer::ServeHouseAd(const httplib::Request& req, httplib::Response& res) {
     std::string app = req.matches[1];
     if (!DataFolder::IsSafeSegment(app)) return SendError(res, 400, "bad app name");
-    if (!req.has_param("lang") || !req.has_param("size")) return SendError(res, 400, "lang and size are required");
+    if (!req.has_param("lang") || !req.has_param("size"))
+        return SendError(res, 400, "lang and size are required");
     std::string lang = req.get_param_value("lang"), size = req.get_param_value("size");
     auto ad = houseAds_.Describe(app, lang, size, ImageHost(req));
     if (!ad) return SendError(res, 404, "no house ad for " + app + ", " + lang + ", " + size);
@@ -184,20 +218,22 @@ std::string AdServer::ImageHost(const httplib::Request& req) const {
     // Behind a wildcard bind the client knows best which address reached us.
     if ((options_.host == "0.0.0.0" || options_.host == "::") && req.has_header("Host"))
         return "http://" + req.get_header_value("Host");
-    std::string host = options_.host.find(':') != std::string::npos ? "[" + options_.host + "]" : options_.host;
+    std::string host =
+        options_.host.find(':') != std::string::npos ? "[" + options_.host + "]" : options_.host;
     return "http://" + host + ":" + std::to_string(port_);
 }
 
-void BackloggedServer::WidenBacklog(int backlog) { ::listen(svr_sock_, backlog); }
-
 int AdServer::Bind() {
-    port_ = options_.port == 0 ? server_.bind_to_any_port(options_.host)
-                               : (server_.bind_to_port(options_.host, options_.port) ? options_.port : -1);
+    port_ = options_.port == 0
+                ? server_.bind_to_any_port(options_.host)
+                : (server_.bind_to_port(options_.host, options_.port) ? options_.port : -1);
     if (port_ >= 0) server_.WidenBacklog(SOMAXCONN);
     return port_;
 }
 
-bool AdServer::Run() { return server_.listen_after_bind(); }
+bool AdServer::Run() {
+    return server_.listen_after_bind();
+}
 
 void AdServer::Stop() {
     stopping_ = true;

@@ -13,16 +13,10 @@
 #include "ErrorLog.h"
 #include "FaultTable.h"
 #include "HouseAds.h"
+#include "HttpServer.h"
 #include "ServerOptions.h"
 
 namespace adserver {
-
-// The library listens with a backlog of 5: a burst of connections (a game starting several
-// requests at once) would see SYNs dropped and a one-second retransmit. This widens it.
-class BackloggedServer : public httplib::Server {
-public:
-    void WidenBacklog(int backlog);
-};
 
 class AdServer {
 public:
@@ -43,7 +37,8 @@ private:
     using Producer = std::function<void(const httplib::Request&, httplib::Response&)>;
 
     void RegisterRoutes();
-    void Route(const std::string& pattern, const std::string& endpoint, Producer produce, bool post = false);
+    void Route(const std::string& pattern, const std::string& endpoint, Producer produce,
+               bool post = false);
     void Serve(const std::string& endpoint, const httplib::Request& req, httplib::Response& res,
                const Producer& produce);
     void ServeFile(httplib::Response& res, const std::string& relative);
@@ -58,7 +53,7 @@ private:
     ErrorLog errorLog_;
     HouseAds houseAds_;
     FaultTable faults_;
-    BackloggedServer server_;
+    HttpServer server_;
     std::atomic<bool> stopping_{false};
     int port_ = -1;
 };

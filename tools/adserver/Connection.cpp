@@ -1,5 +1,7 @@
 #include "Connection.h"
 
+#include "SocketAddress.h"
+
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
@@ -15,23 +17,6 @@
 namespace adserver {
 namespace {
 
-bool Address(const sockaddr_storage& ss, std::string& host, int& port) {
-    char buf[INET6_ADDRSTRLEN] = {};
-    if (ss.ss_family == AF_INET) {
-        auto* a = reinterpret_cast<const sockaddr_in*>(&ss);
-        inet_ntop(AF_INET, &a->sin_addr, buf, sizeof buf);
-        port = ntohs(a->sin_port);
-    } else if (ss.ss_family == AF_INET6) {
-        auto* a = reinterpret_cast<const sockaddr_in6*>(&ss);
-        inet_ntop(AF_INET6, &a->sin6_addr, buf, sizeof buf);
-        port = ntohs(a->sin6_port);
-    } else {
-        return false;
-    }
-    host = buf;
-    return true;
-}
-
 bool Matches(int fd, const httplib::Request& req) {
     sockaddr_storage peer{}, local{};
     socklen_t pl = sizeof peer, ll = sizeof local;
@@ -39,8 +24,11 @@ bool Matches(int fd, const httplib::Request& req) {
     if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) != 0) return false;
     std::string peerHost, localHost;
     int peerPort = 0, localPort = 0;
-    if (!Address(peer, peerHost, peerPort) || !Address(local, localHost, localPort)) return false;
-    return peerPort == req.remote_port && peerHost == req.remote_addr && localPort == req.local_port;
+    if (!SocketAddress::Describe(peer, peerHost, peerPort) ||
+        !SocketAddress::Describe(local, localHost, localPort))
+        return false;
+    return peerPort == req.remote_port && peerHost == req.remote_addr &&
+           localPort == req.local_port;
 }
 
 }  // namespace
@@ -71,7 +59,8 @@ bool Connection::Drop() {
 bool Connection::WaitWhileOpen(std::chrono::milliseconds limit, const std::atomic<bool>& stop) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (!stop.load()) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
         if (left.count() <= 0) return true;
         if (fd_ < 0) {
             std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(50)));

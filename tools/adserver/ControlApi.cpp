@@ -12,7 +12,9 @@ void SendTable(httplib::Response& res, const FaultTable& faults) {
 }  // namespace
 
 void ControlApi::Register(httplib::Server& server, FaultTable& faults, Reload reload) {
-    server.Get("/_control/faults", [&faults](const httplib::Request&, httplib::Response& res) { SendTable(res, faults); });
+    server.Get("/_control/faults", [&faults](const httplib::Request&, httplib::Response& res) {
+        SendTable(res, faults);
+    });
 
     auto replaceAll = [&faults](const httplib::Request& req, httplib::Response& res) {
         try {
@@ -27,7 +29,8 @@ void ControlApi::Register(httplib::Server& server, FaultTable& faults, Reload re
 
     auto setOne = [&faults](const httplib::Request& req, httplib::Response& res) {
         std::string endpoint = req.matches[1];
-        if (!FaultTable::IsEndpoint(endpoint)) return SendError(res, 400, "unknown endpoint: " + endpoint);
+        if (!FaultTable::IsEndpoint(endpoint))
+            return SendError(res, 400, "unknown endpoint: " + endpoint);
         try {
             faults.Set(endpoint, Fault::FromJson(nlohmann::json::parse(req.body)));
             SendTable(res, faults);
@@ -42,17 +45,20 @@ void ControlApi::Register(httplib::Server& server, FaultTable& faults, Reload re
         faults.ReplaceAll(nlohmann::json::object());
         SendTable(res, faults);
     });
-    server.Delete(R"(/_control/faults/([^/]+))", [&faults](const httplib::Request& req, httplib::Response& res) {
-        std::string endpoint = req.matches[1];
-        if (!FaultTable::IsEndpoint(endpoint)) return SendError(res, 400, "unknown endpoint: " + endpoint);
-        faults.Set(endpoint, std::nullopt);
-        SendTable(res, faults);
-    });
-    server.Post("/_control/reload", [&faults, reload](const httplib::Request&, httplib::Response& res) {
-        std::string error;
-        if (!reload(error)) return SendError(res, 400, error);
-        SendTable(res, faults);
-    });
+    server.Delete(R"(/_control/faults/([^/]+))",
+                  [&faults](const httplib::Request& req, httplib::Response& res) {
+                      std::string endpoint = req.matches[1];
+                      if (!FaultTable::IsEndpoint(endpoint))
+                          return SendError(res, 400, "unknown endpoint: " + endpoint);
+                      faults.Set(endpoint, std::nullopt);
+                      SendTable(res, faults);
+                  });
+    server.Post("/_control/reload",
+                [&faults, reload](const httplib::Request&, httplib::Response& res) {
+                    std::string error;
+                    if (!reload(error)) return SendError(res, 400, error);
+                    SendTable(res, faults);
+                });
 }
 
 }  // namespace adserver

@@ -26,13 +26,26 @@ std::string UtcNow() {
 
 }  // namespace
 
-ErrorLog::ErrorLog(std::filesystem::path file) : file_(std::move(file)) {}
+ErrorLog::ErrorLog(std::filesystem::path file, std::size_t maxBytes)
+    : file_(std::move(file)), maxBytes_(maxBytes) {}
 
-bool ErrorLog::Append(const std::optional<std::string>& device, const std::string& body, std::string& error) {
-    nlohmann::ordered_json line = {{"time", UtcNow()}, {"device", device ? nlohmann::ordered_json(*device) : nullptr}, {"body", body}};
+void ErrorLog::RotateIfFull(std::size_t adding) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file_, ec);
+    if (ec || size == 0 || size + adding <= maxBytes_) return;
+    std::filesystem::rename(file_, file_.string() + ".1", ec);
+}
+
+bool ErrorLog::Append(const std::optional<std::string>& device, const std::string& body,
+                      std::string& error) {
+    nlohmann::ordered_json line = {{"time", UtcNow()},
+                                   {"device", device ? nlohmann::ordered_json(*device) : nullptr},
+                                   {"body", body}};
     // Bodies are not ours to trust: bytes that are not UTF-8 are replaced, not rejected.
-    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    std::string text =
+        line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     std::lock_guard lock(mutex_);
+    RotateIfFull(text.size());
     std::ofstream out(file_, std::ios::binary | std::ios::app);
     if (!out || !(out << text) || !out.flush()) {
         error = "cannot write " + file_.string() + ": " + std::strerror(errno);

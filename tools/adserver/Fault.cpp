@@ -8,17 +8,19 @@ namespace {
 int IntField(const nlohmann::json& j, const char* key, int fallback, int min, int max) {
     if (!j.contains(key)) return fallback;
     const auto& v = j.at(key);
-    if (!v.is_number_integer()) throw std::invalid_argument(std::string(key) + " must be an integer");
+    if (!v.is_number_integer())
+        throw std::invalid_argument(std::string(key) + " must be an integer");
     auto n = v.get<long long>();
     if (n < min || n > max)
-        throw std::invalid_argument(std::string(key) + " must be between " + std::to_string(min) + " and " +
-                                    std::to_string(max));
+        throw std::invalid_argument(std::string(key) + " must be between " + std::to_string(min) +
+                                    " and " + std::to_string(max));
     return static_cast<int>(n);
 }
 
 bool BoolField(const nlohmann::json& j, const char* key) {
     if (!j.contains(key)) return false;
-    if (!j.at(key).is_boolean()) throw std::invalid_argument(std::string(key) + " must be true or false");
+    if (!j.at(key).is_boolean())
+        throw std::invalid_argument(std::string(key) + " must be true or false");
     return j.at(key).get<bool>();
 }
 
@@ -26,7 +28,8 @@ bool BoolField(const nlohmann::json& j, const char* key) {
 
 Fault Fault::FromJson(const nlohmann::json& j) {
     if (!j.is_object()) throw std::invalid_argument("a fault must be a JSON object");
-    static const char* known[] = {"delayMs", "hang", "status", "body", "drop", "noServerHeader", "times"};
+    static const char* known[] = {"delayMs", "hang",           "status", "body",
+                                  "drop",    "noServerHeader", "times"};
     for (const auto& [key, value] : j.items()) {
         bool ok = false;
         for (const char* k : known) ok = ok || key == k;
@@ -42,10 +45,14 @@ Fault Fault::FromJson(const nlohmann::json& j) {
     f.noServerHeader = BoolField(j, "noServerHeader");
     if (j.contains("body")) {
         const auto& b = j.at("body");
-        if (b == "malformed") f.body = BodyFault::Malformed;
-        else if (b == "truncated") f.body = BodyFault::Truncated;
-        else if (b == "none" || b.is_null()) f.body = BodyFault::None;
-        else throw std::invalid_argument("body must be \"malformed\", \"truncated\" or \"none\"");
+        if (b == "malformed")
+            f.body = BodyFault::Malformed;
+        else if (b == "truncated")
+            f.body = BodyFault::Truncated;
+        else if (b == "none" || b.is_null())
+            f.body = BodyFault::None;
+        else
+            throw std::invalid_argument("body must be \"malformed\", \"truncated\" or \"none\"");
     }
     return f;
 }

@@ -4,7 +4,8 @@
 
 namespace adserver {
 
-const char* const FaultTable::ENDPOINTS[] = {"ratio", "ads", "app", "admobError", "root", "check", "images", "*"};
+const char* const FaultTable::ENDPOINTS[] = {"ratio", "ads",   "app",    "admobError",
+                                             "root",  "check", "images", "*"};
 
 bool FaultTable::IsEndpoint(const std::string& name) {
     for (const char* e : ENDPOINTS)
@@ -39,8 +40,10 @@ void FaultTable::ReplaceAll(const nlohmann::json& j) {
 
 void FaultTable::Set(const std::string& endpoint, std::optional<Fault> fault) {
     std::lock_guard lock(mutex_);
-    if (fault) faults_[endpoint] = *fault;
-    else faults_.erase(endpoint);
+    if (fault)
+        faults_[endpoint] = *fault;
+    else
+        faults_.erase(endpoint);
 }
 
 nlohmann::json FaultTable::ToJson() const {

@@ -18,7 +18,8 @@ public:
 
     // Takes the fault for one request to `endpoint`, counting down its `times`.
     std::optional<Fault> Take(const std::string& endpoint);
-    // Replaces every fault by the table in `j` ({"ratio": {...}, ...}); throws std::invalid_argument.
+    // Replaces every fault by the table in `j` ({"ratio": {...}, ...}); throws
+    // std::invalid_argument.
     void ReplaceAll(const nlohmann::json& j);
     // Sets or (with none) clears the fault of one endpoint.
     void Set(const std::string& endpoint, std::optional<Fault> fault);

@@ -8,7 +8,8 @@ namespace adserver {
 HouseAds::HouseAds(const DataFolder& data) : data_(data) {}
 
 std::optional<nlohmann::json> HouseAds::Describe(const std::string& app, const std::string& lang,
-                                                 const std::string& size, const std::string& imageHost) {
+                                                 const std::string& size,
+                                                 const std::string& imageHost) {
     auto text = data_.Read("ads/" + app + "/house.json");
     if (!text) return std::nullopt;
     auto doc = nlohmann::json::parse(*text, nullptr, false);
@@ -17,7 +18,8 @@ std::optional<nlohmann::json> HouseAds::Describe(const std::string& app, const s
 
     std::vector<const nlohmann::json*> matches;
     for (const auto& ad : doc["ads"])
-        if (ad.is_object() && ad.value("lang", "") == lang && ad.value("size", "") == size) matches.push_back(&ad);
+        if (ad.is_object() && ad.value("lang", "") == lang && ad.value("size", "") == size)
+            matches.push_back(&ad);
     if (matches.empty()) return std::nullopt;
 
     size_t pick;

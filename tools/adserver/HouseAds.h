@@ -18,8 +18,8 @@ public:
 
     // The description to send, or none when no ad matches. Throws std::runtime_error when the
     // app's house.json exists but cannot be read as a list of ads.
-    std::optional<nlohmann::json> Describe(const std::string& app, const std::string& lang, const std::string& size,
-                                           const std::string& imageHost);
+    std::optional<nlohmann::json> Describe(const std::string& app, const std::string& lang,
+                                           const std::string& size, const std::string& imageHost);
 
 private:
     const DataFolder& data_;

@@ -13,17 +13,24 @@ bool ToInt(const std::string& s, int& out, int min, int max) {
 }  // namespace
 
 const char* ServerOptions::USAGE =
-    "usage: lumivale-adserver [--data DIR] [--port N] [--host ADDR] [--error-log FILE]\n"
-    "                         [--threads N] [--no-control] [--quiet]\n"
-    "  --data DIR        folder served (default assets/adserver); layout in tools/adserver/README.md\n"
-    "  --port N          port to listen on (default 8765); 0 picks a free one and prints it\n"
-    "  --host ADDR       address to bind (default 127.0.0.1)\n"
-    "  --error-log FILE  where POST /admobError reports go (default DIR/admobError.jsonl)\n"
-    "  --threads N       connections served at once (default 64)\n"
-    "  --no-control      turn off the /_control endpoints\n"
-    "  --quiet           no access log on stderr\n";
+    "usage: lumivale-adserver [--data DIR] [--state DIR] [--port N] [--host ADDR]\n"
+    "                         [--error-log FILE] [--error-log-max BYTES] [--threads N]\n"
+    "                         [--idle-timeout S] [--no-control] [--quiet]\n"
+    "  --data DIR             folder served, read only (default assets/adserver)\n"
+    "  --state DIR            folder for what the server writes (default: a new temporary\n"
+    "                         folder, printed at start-up)\n"
+    "  --port N               port to listen on (default 8765); 0 picks a free one and prints it\n"
+    "  --host ADDR            address to bind (default 127.0.0.1)\n"
+    "  --error-log FILE       where POST /admobError reports go (default STATE/admobError.jsonl)\n"
+    "  --error-log-max BYTES  size at which the error log moves to FILE.1 (default 1048576)\n"
+    "  --threads N            requests served at once (default 64)\n"
+    "  --idle-timeout S       seconds a connection may wait before sending its request (default "
+    "5)\n"
+    "  --no-control           turn off the /_control endpoints\n"
+    "  --quiet                no access log on stderr\n";
 
-std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& message) {
+std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args,
+                                                  std::string& message) {
     ServerOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -33,6 +40,7 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             return true;
         };
         std::string v;
+        int maxBytes = 0;
         if (a == "--help" || a == "-h") {
             message = USAGE;
             return std::nullopt;
@@ -41,8 +49,13 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
         } else if (a == "--port" && value(v) && ToInt(v, o.port, 0, 65535)) {
         } else if (a == "--host" && value(v)) {
             o.host = v;
+        } else if (a == "--state" && value(v)) {
+            o.state = v;
         } else if (a == "--error-log" && value(v)) {
             o.errorLog = v;
+        } else if (a == "--error-log-max" && value(v) && ToInt(v, maxBytes, 1024, 1 << 30)) {
+            o.errorLogMaxBytes = static_cast<std::size_t>(maxBytes);
+        } else if (a == "--idle-timeout" && value(v) && ToInt(v, o.idleSeconds, 1, 3600)) {
         } else if (a == "--threads" && value(v) && ToInt(v, o.threads, 1, 1024)) {
         } else if (a == "--no-control") {
             o.control = false;
@@ -53,7 +66,6 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             return std::nullopt;
         }
     }
-    if (o.errorLog.empty()) o.errorLog = o.data / "admobError.jsonl";
     return o;
 }
 

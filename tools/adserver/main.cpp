@@ -9,6 +9,30 @@
 #include <thread>
 
 #include "AdServer.h"
+#include "StateFolder.h"
+
+namespace {
+
+// Fills in the state folder and the error log's place, refusing both inside the data folder.
+bool PrepareState(adserver::ServerOptions& options) {
+    std::string error;
+    auto state = adserver::StateFolder::Prepare(options.state, options.data, error);
+    if (!state) {
+        std::cerr << "lumivale-adserver: " << error << "\n";
+        return false;
+    }
+    options.state = *state;
+    if (options.errorLog.empty()) options.errorLog = options.state / "admobError.jsonl";
+    if (adserver::DataFolder::Contains(options.data, options.errorLog)) {
+        std::cerr << "lumivale-adserver: the error log " << options.errorLog
+                  << " lies inside the data folder\n";
+        return false;
+    }
+    std::cout << "run state in " << options.state.string() << std::endl;
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string message;
@@ -23,6 +47,8 @@ int main(int argc, char** argv) {
         std::cerr << "lumivale-adserver: data folder not found: " << options->data << "\n";
         return 2;
     }
+
+    if (!PrepareState(*options)) return 2;
 
     // Signals are taken by one thread with sigwait, so stopping runs as ordinary code;
     // every other thread (the server's workers included) inherits the blocked mask.
@@ -41,7 +67,8 @@ int main(int argc, char** argv) {
     }
     int port = server.Bind();
     if (port < 0) {
-        std::cerr << "lumivale-adserver: cannot listen on " << options->host << ":" << options->port << "\n";
+        std::cerr << "lumivale-adserver: cannot listen on " << options->host << ":" << options->port
+                  << "\n";
         return 1;
     }
     std::atomic<bool> finished{false};
@@ -56,8 +83,8 @@ int main(int argc, char** argv) {
         }
     });
     std::cout << "listening on port " << port << std::endl;
-    std::cerr << "lumivale-adserver: serving " << options->data.string() << " on http://" << options->host << ":"
-              << port << "\n";
+    std::cerr << "lumivale-adserver: serving " << options->data.string() << " on http://"
+              << options->host << ":" << port << "\n";
 
     bool ok = server.Run();
     finished = true;

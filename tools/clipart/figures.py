@@ -33,10 +33,13 @@ def goddess(root):
     c = Clip('amaterasu', rig.parts, rig.rest)
     c.add('stop', 40, breathe(rig))
 
-    # Walking to the left in profile: the far arm hidden behind her, legs and sleeve swinging.
-    side = dict(face='side', hip_x=3, shoulder_x=4, extra={'arm_r_up': {'alpha': 0}})
-    stepA = P(side, l_out=-28, l_knee=-5, r_out=-22, r_knee=30, l_raise=-30, l_bend=-20, head=-4, tr=-4)
-    stepB = P(side, l_out=22, l_knee=30, r_out=28, r_knee=-5, l_raise=30, l_bend=10, head=-4, tr=-4, lift=2)
+    # Walking to the left in profile: the near arm swings in front of her, the far one (drawn behind
+    # the body) the other way; legs striding.
+    side = dict(face='side', hip_x=3, shoulder_x=4)
+    stepA = P(side, l_out=-36, l_knee=-5, r_out=24, r_knee=40, l_raise=-34, l_bend=-20, r_raise=-30, r_bend=-15,
+              head=-4, tr=-4)
+    stepB = P(side, l_out=24, l_knee=40, r_out=-36, r_knee=-5, l_raise=34, l_bend=10, r_raise=30, r_bend=10,
+              head=-4, tr=-4, lift=2)
     c.add('walk_left', 24, loop(rig, 24, [stepA, P(side, lift=4, tr=-4), stepB, P(side, lift=4, tr=-4)], 'inOutSine'))
 
     # Walking away into the cave: seen from behind, stepping and swaying.
@@ -104,21 +107,25 @@ def dancer_poses(rig, c):
         P(face='happy', r_raise=175, r_bend=0, l_raise=45, l_bend=-115, l_out=4, r_out=35, r_knee=-80, tr=-6, head=-6),
         P(face='happy', r_raise=160, r_bend=15, l_raise=45, l_bend=-115, l_out=4, r_out=30, r_knee=-70, tr=-3, head=-2,
           lift=3)]))
-    # pose3: a deep crouch, knees out, arms stretched to the sides.
+    # pose3: a deep crouch, knees wide, arms flung out and up from low down.
     c.add('pose3', 20, loop(rig, 20, [
-        P(face='normal', l_out=80, l_knee=140, r_out=80, r_knee=140, l_raise=95, r_raise=95, l_bend=-10, r_bend=-10,
-          hip_x=14),
-        P(face='happy', l_out=76, l_knee=132, r_out=76, r_knee=132, l_raise=80, r_raise=80, l_bend=20, r_bend=20,
-          head=6, hip_x=14)]))
+        P(face='happy', l_out=84, l_knee=150, r_out=84, r_knee=150, l_raise=112, r_raise=112, l_bend=-25,
+          r_bend=-25, hip_x=16, head=-6),
+        P(face='happy', l_out=78, l_knee=136, r_out=78, r_knee=136, l_raise=122, r_raise=122, l_bend=-15,
+          r_bend=-15, head=6, hip_x=16, lift=2)]))
     # pose4: a spin, arms spread, turning through the back.
     spin = dict(l_raise=110, r_raise=110, l_bend=20, r_bend=20, face='happy', lift=4)
+    # Most of the time full width (front, then back), the turns between quick.
     c.add('pose4', 24, timed(rig, [
-        (0, P(spin, sx=1), 'inSine'),
-        (5, P(spin, sx=0.3), 'hold'),
-        (6, P(spin, sx=-0.3, face='back'), 'outSine'),
-        (11, P(spin, sx=-1, face='back', lift=8), 'inSine'),
+        (0, P(spin, sx=1), 'linear'),
+        (4, P(spin, sx=1, lift=6), 'inSine'),
+        (6, P(spin, sx=0.3), 'hold'),
+        (7, P(spin, sx=-0.3, face='back'), 'outSine'),
+        (9, P(spin, sx=-1, face='back', lift=8), 'linear'),
+        (15, P(spin, sx=-1, face='back', lift=6), 'inSine'),
         (17, P(spin, sx=-0.3, face='back'), 'hold'),
         (18, P(spin, sx=0.3), 'outSine'),
+        (20, P(spin, sx=1), 'linear'),
         (23, P(spin, sx=1), None)]))
     # pose5: leaning to one side, the arms in one line like wings, one leg stretched out.
     c.add('pose5', 20, loop(rig, 20, [

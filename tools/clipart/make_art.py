@@ -14,12 +14,9 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), '..', '..', 'ass
 def main():
     clips_dir = os.path.join(ROOT, 'clips')
     clips = [figures.goddess(clips_dir)] + figures.dancers(clips_dir)
-    try:
-        import others
-        clips += others.clips(clips_dir)
-        others.stage(os.path.join(ROOT, 'stage'))
-    except ImportError:
-        pass
+    import others  # noqa: E402
+    clips += others.clips(clips_dir)
+    others.stage(os.path.join(ROOT, 'stage'))
     for c in clips:
         c.write(clips_dir)
     for c in clips:

@@ -13,8 +13,8 @@ STAGE_PPU = 108  # stage pictures: 1920 pixels are the 17.8 units of the view
 
 # ------------------------------------------------------------------------------------- helpers
 
-def picture(root, rel, w, h, body, defs=''):
-    svg.write(root, rel, w, h, body, defs)
+def picture(root, rel, w, h, body, defs='', size=None):
+    svg.write(root, rel, w, h, body, defs, size)
     return rel
 
 
@@ -90,6 +90,15 @@ def mark_picture(root, folder, kind):
     raise ValueError(kind)
 
 
+def shide(x, y, k):
+    """A folded paper streamer hanging from a sacred rope: three broad steps."""
+    w, h = 16 * k, 14 * k
+    pts = [(x, y), (x + w, y), (x + w, y + h), (x + w * 1.6, y + h), (x + w * 1.6, y + 2 * h), (x + w * 0.9, y + 2 * h),
+           (x + w * 0.9, y + 3 * h), (x - w * 0.1, y + 3 * h), (x - w * 0.1, y + 2 * h), (x + w * 0.6, y + 2 * h),
+           (x + w * 0.6, y + h), (x, y + h)]
+    return poly(pts, '#fffdf6', True, 2)
+
+
 def pivot_of(w, h, x, y):
     return [round(x / w, 4), round(y / h, 4)]
 
@@ -122,7 +131,15 @@ def actor_scooter(root):
     c.add('stand_wait', 30, loop(rig, 30, [P(ride, lift=0), P(ride, lift=3, head=-4)]))
     c.add('hand_front', 20, loop(rig, 20, [P(face='happy', r_raise=150, r_bend=30, l_raise=20),
                                            P(face='happy', r_raise=150, r_bend=-30, l_raise=20)]))
+    add_dance(rig, c)
     return c
+
+
+def add_dance(rig, c, **base):
+    """A happy bouncing dance every human actor has: arms pumping in turn, hips swaying."""
+    c.add('dance', 20, loop(rig, 20, [
+        P(face='happy', l_raise=150, l_bend=30, r_raise=40, r_bend=60, tr=-6, lift=4, **base),
+        P(face='happy', l_raise=40, l_bend=60, r_raise=150, r_bend=30, tr=6, lift=0, **base)]))
 
 
 def actor_skater(root):
@@ -151,6 +168,7 @@ def actor_skater(root):
                                            at(0, l_raise=26, l_out=20, r_out=-20, lift=2, head=-3)]))
     c.add('age', 20, loop(rig, 20, [P(face='happy', l_raise=160, r_raise=160, l_out=8, r_out=8, lift=6),
                                     P(face='happy', l_raise=140, r_raise=140, l_bend=30, r_bend=30, l_out=8, r_out=8)]))
+    add_dance(rig, c)
     return c
 
 
@@ -184,6 +202,7 @@ def actor_elder(root):
                 prop_rot=200)
     c.add('walk_left', 30, loop(rig, 30, [P(side, l_out=-18, r_out=18, r_knee=20), P(side, lift=2),
                                           P(side, l_out=18, r_out=-18, l_knee=20), P(side, lift=2)]))
+    add_dance(rig, c, prop_rot=150)
     return c
 
 
@@ -211,6 +230,7 @@ def actor_strongman(root):
          'outSine'),
         (49, P(wide, face='happy', l_raise=165, r_raise=165, l_bend=5, r_bend=5, lift=2,
                extra={'rock': {'alpha': 1, 'y': 152}}), None)]))
+    add_dance(rig, c, l_out=12, r_out=12)
     return c
 
 
@@ -232,6 +252,7 @@ def actor_drummer(root):
         P(face='happy', l_out=14, r_out=14, l_raise=50, l_bend=60, r_raise=150, r_bend=30, prop_l_rot=210)], 'inOutQuad'))
     c.add('hand_front', 20, loop(rig, 20, [P(face='happy', r_raise=150, r_bend=30, l_raise=40, l_bend=40),
                                            P(face='happy', r_raise=150, r_bend=-30, l_raise=40, l_bend=40)]))
+    add_dance(rig, c, prop_rot=150, prop_l_rot=210)
     return c
 
 
@@ -281,6 +302,13 @@ def actor_rooster(root):
               'head': {'rotation': -6}}, 'inOutSine'),
         (19, {'leg_front': {'rotation': 25}, 'leg_back': {'rotation': -25}, 'body': {'y': 60, 'scaleX': -1},
               'head': {'rotation': 6}}, None)]))
+    c.add('dance', 20, keys(c, [
+        (0, {'body': {'rotation': -8, 'y': 60}, 'head': {'rotation': -20}, 'wing': {'rotation': 40},
+             'leg_front': {'rotation': 15}, 'leg_back': {'rotation': -10}}, 'inOutSine'),
+        (10, {'body': {'rotation': 8, 'y': 68}, 'head': {'rotation': 10}, 'wing': {'rotation': 0},
+              'leg_front': {'rotation': -10}, 'leg_back': {'rotation': 15}}, 'inOutSine'),
+        (19, {'body': {'rotation': -8, 'y': 60}, 'head': {'rotation': -20}, 'wing': {'rotation': 40},
+              'leg_front': {'rotation': 15}, 'leg_back': {'rotation': -10}}, None)]))
     return c
 
 
@@ -330,17 +358,21 @@ def mirror_ball(root):
 
 
 def light_shaft(root, name, width, colour):
+    """A light shaft from the opened cave, 4.5 units long, narrow at its origin and fading out."""
+    defs = ('<linearGradient id="fade" x1="0" y1="1" x2="0" y2="0"><stop offset="0" stop-color="%s" '
+            'stop-opacity="0.9"/><stop offset="1" stop-color="%s" stop-opacity="0"/></linearGradient>'
+            % (colour, colour))
     rel = picture(root, 'cave_light/%s.svg' % name, width, 900, [
-        path('M%d,900 L0,0 L%d,0 Z' % (width / 2, width), colour, False, extra='fill-opacity="0.55"'),
+        path('M%d,900 L0,0 L%d,0 Z' % (width / 2, width), 'url(#fade)', False),
         path('M%d,900 L%d,0 L%d,0 Z' % (width / 2, width * 0.3, width * 0.7), '#ffffff', False,
-             extra='fill-opacity="0.35"')])
+             extra='fill-opacity="0.3"')], defs)
     p = dict(part('shaft', rel, 'prop', None, 0, 0), pivot=[0.5, 1.0])
     c = simple_clip(name, [p])
     c.add('shine', 90, keys(c, [
         (0, {'shaft': {'rotation': -6, 'scaleX': 1}}, 'inOutSine'),
         (45, {'shaft': {'rotation': 6, 'scaleX': 1.25, 'alpha': 0.8}}, 'inOutSine'),
         (89, {'shaft': {'rotation': -6, 'scaleX': 1}}, None)]))
-    return c, rel
+    return c
 
 
 def bonfire(root):
@@ -368,8 +400,8 @@ def bonfire(root):
 def clips(root):
     out = [actor_scooter(root), actor_skater(root), actor_elder(root), actor_strongman(root), actor_drummer(root),
            actor_rooster(root), mirror_ball(root), bonfire(root)]
-    out.append(light_shaft(root, 'light_shaft1', 240, '#fff1b0')[0])
-    out.append(light_shaft(root, 'light_shaft2', 170, '#ffd98a')[0])
+    out.append(light_shaft(root, 'light_shaft1', 240, '#fff1b0'))
+    out.append(light_shaft(root, 'light_shaft2', 170, '#ffd98a'))
     return out
 
 
@@ -411,6 +443,19 @@ def stage(root):
         cx - 120, cy + 130, cx - 130, cy - 150, cx, cy - 150, cx + 130, cy - 150, cx + 120, cy + 130),
         'url(#mouth)'))
     b.append(ellipse(cx, cy + 126, 126, 16, '#3a2c2c', False))
+    # Strata in the rock.
+    for (d, w) in (('M640,520 Q760,480 840,500', 5), ('M600,700 Q700,660 800,690', 5), ('M1120,300 Q1220,320 1300,380', 5),
+                   ('M1160,560 Q1260,540 1370,600', 5), ('M700,300 Q780,250 860,260', 4)):
+        b.append(stroke_path(d, '#5a4a48', w, 'opacity="0.7"'))
+    # A sacred rope across the top of the mouth, with its paper streamers.
+    b.append(stroke_path('M%.0f,%.0f Q%.0f,%.0f %.0f,%.0f' % (cx - 170, cy - 120, cx, cy - 60, cx + 170, cy - 120),
+                         '#e8c878', 16))
+    b.append(stroke_path('M%.0f,%.0f Q%.0f,%.0f %.0f,%.0f' % (cx - 170, cy - 120, cx, cy - 60, cx + 170, cy - 120),
+                         '#b89a58', 4))
+    for k in (-0.6, -0.2, 0.2, 0.6):
+        x = cx + k * 170
+        y = cy - 120 + 60 * (1 - k * k) - 2
+        b.append(shide(x - 6, y, 1.2))
     # Moss and stones around the mouth.
     for (dx, dy, r) in ((-150, 90, 40), (150, 100, 46), (-180, -40, 30), (190, -20, 34), (-90, -170, 30), (110, -170, 26)):
         b.append(ellipse(cx + dx, cy + dy, r, r * 0.7, '#7e6e6a'))
@@ -438,13 +483,14 @@ def stage(root):
     s.append(stroke_path('M0,250 Q162,290 325,250 Q487,290 650,250 Q812,290 975,250 Q1137,290 1300,250', '#e8c878', 12))
     for i in range(8):
         x = 80 + i * 162
-        s.append(poly([(x, 262), (x + 14, 262), (x + 6, 284), (x + 18, 284), (x + 8, 310), (x - 4, 310), (x + 4, 288),
-                       (x - 8, 288)], '#ffffff', True, 2))
+        s.append(shide(x, 262, 0.8))
     picture(root, 'stage.svg', sw, sh, s)
 
     # The rock door: a boulder with a rope across it.
     dw, dh = 290, 300
-    d = [path('M20,260 Q0,150 40,80 Q90,10 160,14 Q240,20 270,100 Q300,190 270,270 Q150,300 20,260 Z', '#8c7c74'),
+    d = [path('M10,286 L6,210 Q4,170 22,138 L34,96 Q52,56 88,40 L120,20 Q160,8 196,22 L236,44 Q268,70 276,112 '
+              'L286,168 Q292,228 282,288 Q150,298 10,286 Z', '#8c7c74'),
+         stroke_path('M120,20 L132,70 L112,110 M236,44 L214,96 M22,138 L64,150 L80,196', '#6e605a', 3),
          path('M60,90 Q110,40 170,50 Q120,70 90,120 Z', '#a8988e', False),
          path('M200,200 Q240,180 250,240 Q220,230 200,200 Z', '#6e605a', False),
          ellipse(90, 210, 40, 20, '#7a6c66', False),
@@ -452,8 +498,7 @@ def stage(root):
          stroke_path('M18,140 Q150,190 282,130', '#b89a58', 3)]
     for x in (70, 150, 230):
         y = 160 + (10 if x == 150 else 0)
-        d.append(poly([(x, y), (x + 12, y), (x + 4, y + 20), (x + 16, y + 20), (x + 6, y + 44), (x - 6, y + 44),
-                       (x + 2, y + 24), (x - 10, y + 24)], '#ffffff', True, 2))
+        d.append(shide(x, y, 1.0))
     for (x, y) in ((40, 90), (250, 110), (150, 30), (30, 230), (260, 250)):
         d.append(ellipse(x, y, 26, 10, '#5e7a4a', False, extra='opacity="0.9"'))
     picture(root, 'door.svg', dw, dh, d)
@@ -465,10 +510,11 @@ def stage(root):
     picture(root, 'glow.svg', 420, 420, [circle(210, 210, 210, 'url(#g)', False)], g_defs)
 
     # A washtub turned upside down, for the dancers to stand on.
-    t = [path('M14,30 L146,30 L132,96 L28,96 Z', '#c98a4a'),
-         rect(6, 18, 148, 16, '#b0763a', 6),
-         stroke_path('M20,56 L140,56 M24,80 L136,80', '#5a5a66', 6),
-         stroke_path('M50,34 L46,94 M80,34 L80,94 M110,34 L114,94', '#a86e3a', 2.5)]
+    t = [path('M28,8 L132,8 L146,80 L14,80 Z', '#c98a4a'),
+         rect(6, 78, 148, 18, '#b0763a', 6),
+         stroke_path('M24,28 L136,28 M20,58 L140,58', '#5a5a66', 6),
+         stroke_path('M56,10 L50,78 M80,10 L80,78 M104,10 L110,78', '#a86e3a', 2.5),
+         ellipse(80, 8, 52, 5, '#d89a5a', False)]
     picture(root, 'tarai.svg', 160, 104, t)
 
     # A sacred tree in a pot, with the mirror and jewels hung on it.

@@ -51,6 +51,22 @@ def draw_torso(look):
     return b
 
 
+def draw_torso_back(look):
+    """The torso seen from behind: no collar, and the sash tied in a big bow."""
+    top, obi = look['top'], look['obi']
+    knot = look.get('obi_knot', shade(obi, 0.85))
+    b = []
+    if look.get('skirt'):
+        b.append(path('M12,52 L4,78 Q36,84 68,78 L60,52 Z', look['skirt']))
+    b.append(path('M16,22 Q16,12 26,11 L46,11 Q56,12 56,22 L61,70 Q61,74 57,74 L15,74 Q11,74 11,70 Z', top))
+    b.append(path('M26,11 Q36,16 46,11 L46,14 Q36,20 26,14 Z', shade(top, 0.9), False))
+    b.append(rect(11, 46, 50, 13, obi, 3))
+    b.append(path('M36,52 L18,40 Q12,52 18,64 Z', knot, True, 2))
+    b.append(path('M36,52 L54,40 Q60,52 54,64 Z', knot, True, 2))
+    b.append(rect(31, 46, 10, 13, knot, 2, True, 2))
+    return b
+
+
 def draw_upper(look):
     return [capsule(13, 10, 13, 32, 8, 7.5, look['top'])]
 
@@ -191,15 +207,20 @@ def draw_hair_back(look):
     hair = look['hair']
     style = look.get('hair_style')
     if style == 'long':
-        return [path('M14,40 Q10,10 50,8 Q90,10 86,40 L92,128 Q70,142 50,136 Q30,142 8,128 Z', hair)]
+        hl = shade(hair, 1.35)
+        return [path('M14,40 Q10,10 50,8 Q90,10 86,40 L92,128 Q70,142 50,136 Q30,142 8,128 Z', hair),
+                stroke_path('M24,50 Q20,90 22,126 M76,50 Q80,90 78,126', hl, 2.5, 'opacity="0.7"'),
+                stroke_path('M34,60 Q32,96 36,130 M66,60 Q68,96 64,130', hl, 2, 'opacity="0.5"')]
     if style == 'ponytail':
         return [path('M70,30 Q100,30 92,70 Q86,100 70,110 Q78,80 72,60 Q66,44 60,40 Z', hair),
+                stroke_path('M80,40 Q90,66 78,96', shade(hair, 1.35), 2.5, 'opacity="0.7"'),
                 circle(68, 32, 6, look.get('tie', look['trim']))]
     if style == 'braid':
         b = []
+        # Over the right shoulder, so it shows beside the body.
         for i in range(5):
-            b.append(ellipse(50, 80 + i * 12, 9 - i * 0.8, 8, hair))
-        b.append(circle(50, 142, 5, look.get('tie', look['trim'])))
+            b.append(ellipse(78 - i * 1.5, 70 + i * 13, 9 - i * 0.8, 8, hair))
+        b.append(circle(72, 136, 5, look.get('tie', look['trim'])))
         return b
     return []
 
@@ -265,6 +286,8 @@ def write_parts(root, folder, look):
     faces = look.get('faces', ['normal', 'happy', 'fail', 'back'])
     for f in faces:
         put('face_' + f, 'head', draw_face(look, f))
+    if 'back' in faces:
+        put('torso_back', 'torso', draw_torso_back(look))
     if draw_hair_back(look):
         put('hair_back', 'hair_back', draw_hair_back(look))
     if look.get('halo'):
@@ -312,6 +335,11 @@ class Rig:
         P.append(part('leg_r_up', f['thigh'], 'thigh', 'torso', HIP_X, 2))
         P.append(part('leg_r_low', f['shin'], 'shin', 'leg_r_up', 0, -THIGH))
         P.append(part('torso', f['torso'], 'torso', None, 0, THIGH + SHIN + 2))
+        if 'back' in self.faces:
+            P.append(part('torso_back', f['torso_back'], 'torso', 'torso', 0, 0, 0, 0))
+            if 'hair_back' in f:
+                # Seen from behind the hair hangs over the back.
+                P.append(part('hair_over', f['hair_back'], 'hair_back', 'head', 0, 34, 0, 0))
         for e in look.get('middle', []):
             P.append(e)
         P.append(part('arm_l_up', f['upper_arm'], 'upper', 'torso', -SHOULDER_X, 52))
@@ -390,6 +418,9 @@ class Rig:
         face = pose.get('face', 'normal')
         for f in self.faces:
             t['face_' + f]['alpha'] = 1 if f == face else 0
+        for over in ('torso_back', 'hair_over'):
+            if over in t:
+                t[over]['alpha'] = 1 if face == 'back' else 0
         for name, fields in pose.get('extra', {}).items():
             if name in t:
                 t[name].update(fields)

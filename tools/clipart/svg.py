@@ -94,12 +94,14 @@ def star(cx, cy, r_out, r_in, n, c, rot=-90, outline=True, w=None):
     return poly(pts, c, outline, w)
 
 
-def write(root, rel, w, h, body, defs=''):
+def write(root, rel, w, h, body, defs='', size=None):
+    """Writes an SVG drawn in a w x h space; `size` (pixels) sets its natural size if not w x h."""
     full = os.path.join(root, rel)
     os.makedirs(os.path.dirname(full), exist_ok=True)
+    sw, sh = size if size else (w, h)
     with open(full, 'w') as f:
         f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-                % (w, h, w, h))
+                % (sw, sh, w, h))
         if defs:
             f.write('<defs>%s</defs>\n' % defs)
         if isinstance(body, (list, tuple)):

@@ -35,7 +35,10 @@ void GenerateVoices(const std::string& outDir) {
     for (int n = 1; n <= 2; ++n)
         songgen::OutputFiles::WriteWav(outDir + "/speak" + std::to_string(n) + ".wav",
                                        songgen::VoiceSynth::Syllable(n));
-    std::printf("songgen: voices speak1.wav, speak2.wav\n");
+    songgen::OutputFiles::WriteWav(outDir + "/cry.wav", songgen::VoiceSynth::Cry());
+    songgen::OutputFiles::WriteWav(outDir + "/aww.wav", songgen::VoiceSynth::Aww());
+    songgen::OutputFiles::WriteWav(outDir + "/applause.wav", songgen::VoiceSynth::Applause());
+    std::printf("songgen: voices speak1.wav, speak2.wav, cry.wav, aww.wav, applause.wav\n");
 }
 
 }  // namespace

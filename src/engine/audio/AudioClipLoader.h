@@ -1,6 +1,6 @@
 #pragma once
-// Turns a sound file into a clip. The engine knows no file format; the platform layer installs a
-// loader (WAV and OGG) through AudioClips::SetLoader.
+// Turns a sound file into a clip. The engine reads WAV itself (WavReader); the platform layer
+// installs the loader that also knows compressed formats (OGG) through AudioClips::SetLoader.
 #include <memory>
 #include <string>
 

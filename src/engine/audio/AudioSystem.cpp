@@ -34,17 +34,24 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     State& s = S();
     s.device.reset();
     s.device = std::move(device);
-    if (s.device) Log::Write("audio: " + s.device->Describe());
+    // The device says what it opened itself where a player needs to know; the rest is detail.
+    if (s.device) Log::Debug("audio: " + s.device->Describe());
     EnsureDevice();
     if (s.hook) FrameLoop::RemoveHook(s.hook);
     s.hook = FrameLoop::AddHook(FramePhase::EarlyUpdate, [] { AudioSystem::Pump(); });
 }
 
-AudioDevice& AudioSystem::Device() { return EnsureDevice(); }
+AudioDevice& AudioSystem::Device() {
+    return EnsureDevice();
+}
 
-AudioClock& AudioSystem::Clock() { return EnsureDevice().Clock(); }
+AudioClock& AudioSystem::Clock() {
+    return EnsureDevice().Clock();
+}
 
-double AudioSystem::Now() { return Clock().Now(); }
+double AudioSystem::Now() {
+    return Clock().Now();
+}
 
 void AudioSystem::Pump() {
     EnsureDevice().Pump();

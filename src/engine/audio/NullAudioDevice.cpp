@@ -9,16 +9,17 @@
 
 namespace engine {
 
-NullAudioDevice::NullAudioDevice(Mixer& mixer, NowFunction now)
+NullAudioDevice::NullAudioDevice(Mixer& mixer, NowFunction now, std::string clockName)
     : mixer_(mixer),
       now_(now ? std::move(now) : NowFunction([] { return Time::UnscaledSeconds(); })),
+      clockName_(std::move(clockName)),
       scratch_(static_cast<size_t>(BUFFER_FRAMES) * AudioFormat::CHANNELS),
       anchorFrames_(mixer.RenderedFrames()),
       anchorTime_(now_()),
       lastTime_(anchorTime_) {}
 
 std::string NullAudioDevice::Describe() const {
-    return "null audio device (no sound, clock on host time), 48000 Hz, 2 channels";
+    return "null audio device (no sound, clock on " + clockName_ + "), 48000 Hz, 2 channels";
 }
 
 int64_t NullAudioDevice::FrameDue(double hostTime) const {
@@ -35,12 +36,15 @@ void NullAudioDevice::Pump() {
     lastTime_ = now;
     int64_t due = FrameDue(now);
     while (mixer_.RenderedFrames() < due) {
-        auto frames = static_cast<int>(std::min<int64_t>(BUFFER_FRAMES, due - mixer_.RenderedFrames()));
+        auto frames =
+            static_cast<int>(std::min<int64_t>(BUFFER_FRAMES, due - mixer_.RenderedFrames()));
         mixer_.Render(scratch_.data(), frames);
     }
 }
 
-double NullAudioDevice::Now() { return now_(); }
+double NullAudioDevice::Now() {
+    return now_();
+}
 
 double NullAudioDevice::FramesAt(double hostTime) {
     Pump();

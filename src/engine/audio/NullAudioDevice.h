@@ -5,6 +5,7 @@
 // passes its wall clock when no sound card opens. Main thread only.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -16,8 +17,10 @@ class Mixer;
 class NullAudioDevice : public AudioDevice, private AudioClock {
 public:
     using NowFunction = std::function<double()>;
-    // `now`: host time in seconds; empty means Time::UnscaledSeconds.
-    explicit NullAudioDevice(Mixer& mixer, NowFunction now = {});
+    // `now`: host time in seconds; empty means Time::UnscaledSeconds. `clockName` says in the
+    // device's description what that time is ("virtual time", "the wall clock").
+    explicit NullAudioDevice(Mixer& mixer, NowFunction now = {},
+                             std::string clockName = "the frame clock");
 
     std::string Describe() const override;
     int FramesPerBuffer() const override { return BUFFER_FRAMES; }
@@ -34,6 +37,7 @@ private:
 
     Mixer& mixer_;
     NowFunction now_;
+    std::string clockName_;
     std::vector<float> scratch_;
     // Frames and time where the current timeline began; a new host (time back to 0) starts one.
     int64_t anchorFrames_;

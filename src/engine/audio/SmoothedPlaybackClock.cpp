@@ -5,15 +5,23 @@
 
 namespace engine {
 namespace {
-constexpr size_t WINDOW_MAX = 512;          // reports in a fit (about 2.7 s of 256-frame buffers)
-constexpr double WINDOW_SPAN = 3.0;         // seconds of reports in a fit at most
-constexpr size_t RATE_FIT_MIN = 16;         // fewer reports: trust the nominal rate
-constexpr double RATE_FIT_SPAN = 0.2;       // shorter windows: trust the nominal rate
-constexpr double RATE_TOLERANCE = 0.01;     // a fitted rate further off than 1 % is noise
-constexpr double SLEW_SECONDS = 0.1;        // the output reaches a new fit over this long
-constexpr double RESYNC_SECONDS = 0.02;     // a report this far off the fit means a discontinuity
-constexpr double MAX_EXTRAPOLATION = 0.1;   // past the newest report the clock stops after this
-constexpr double CAP_SLACK = 0.01;          // so the stop limit never bites on jitter
+constexpr size_t WINDOW_MAX = 1000;  // reports in a fit
+constexpr double WINDOW_SPAN =
+    1.0;  // seconds of reports in a fit at most         // seconds of reports in a fit at most //
+          // seconds of reports in a fit at most         // seconds of reports in a fit at most
+constexpr size_t RATE_FIT_MIN = 8;      // fewer reports: keep the rate we have
+constexpr double RATE_FIT_SPAN = 0.25;  // shorter windows: keep the rate we have
+constexpr double RATE_LIMIT = 0.25;     // a fitted rate further off nominal than this is nonsense
+constexpr double BURST_FRACTION =
+    0.2;  // a callback this soon after the last (in its frames) is a burst
+constexpr double EARLY_RESYNC = 0.005;  // a report this far ahead of the line: the device jumped
+constexpr double LATE_RESYNC = 0.005;   // reports all this late for LATE_RUN: the device lost time
+constexpr double LATE_RUN = 0.3;
+constexpr double SLEW_SECONDS = 0.1;   // the output reaches a new fit over this long
+constexpr double STEP_SECONDS = 0.05;  // output this far behind the fit steps forward at once
+constexpr double MAX_EXTRAPOLATION =
+    0.1;  // past the newest report the clock stops after this (or 3 periods)
+constexpr double CAP_SLACK = 0.01;  // so the stop limit never bites on jitter
 constexpr size_t SEGMENT_HISTORY = 64;
 }  // namespace
 
@@ -35,6 +43,53 @@ void SmoothedPlaybackClock::OnDeviceProgress(double hostTime, int64_t frames) {
     written_.store(index + 1, std::memory_order_release);
 }
 
+double SmoothedPlaybackClock::Lateness(const Sample& s) const {
+    return s.time - (fitTime_ + (static_cast<double>(s.frames) - fitFrames_) / fitRate_);
+}
+
+void SmoothedPlaybackClock::Accept(const Sample& s) {
+    if (hasPrevious_) {
+        if (s.frames < previous_.frames) {
+            // The device restarted its count: the old reports describe another line.
+            window_.clear();
+            lateSince_ = -1;
+        } else {
+            const double step = static_cast<double>(s.frames - previous_.frames) / fitRate_;
+            const bool burst = s.time - previous_.time < BURST_FRACTION * step;
+            previous_ = s;
+            if (burst) return;  // a continuation: the first of the burst said where the device is
+        }
+    }
+    previous_ = s;
+    hasPrevious_ = true;
+    if (hasFit_ && !window_.empty()) {
+        const double late = Lateness(s);
+        if (rateFitted_ && late < -EARLY_RESYNC) {
+            // No callback runs early: the device jumped ahead (or resumed after losing frames).
+            window_.clear();
+            lateSince_ = -1;
+        } else if (late > LATE_RESYNC) {
+            if (lateSince_ < 0) lateSince_ = s.time;
+            if (s.time - lateSince_ >= LATE_RUN) {
+                // Every report of a long run is late: not scheduling, the device lost time.
+                auto keep = std::find_if(window_.begin(), window_.end(),
+                                         [&](const Sample& w) { return w.time >= lateSince_; });
+                window_.erase(window_.begin(), keep);
+                lateSince_ = -1;
+            }
+        } else {
+            lateSince_ = -1;
+        }
+    }
+    window_.push_back(s);
+}
+
+void SmoothedPlaybackClock::TrimWindow() {
+    size_t drop = window_.size() > WINDOW_MAX ? window_.size() - WINDOW_MAX : 0;
+    while (drop < window_.size() && window_.back().time - window_[drop].time > WINDOW_SPAN) ++drop;
+    window_.erase(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(drop));
+}
+
 bool SmoothedPlaybackClock::DrainReports() {
     uint64_t written = written_.load(std::memory_order_acquire);
     if (written == read_) return false;
@@ -46,59 +101,64 @@ bool SmoothedPlaybackClock::DrainReports() {
         Sample s{r.time.load(std::memory_order_relaxed), r.frames.load(std::memory_order_relaxed)};
         std::atomic_thread_fence(std::memory_order_acquire);
         if (before != read_ + 1 || r.seq.load(std::memory_order_relaxed) != before) continue;
-        if (hasFit_) {
-            double predicted = fitFrames_ + fitRate_ * (s.time - fitTime_);
-            // The device restarted, or underran and lost time: the old reports describe another line.
-            if (std::fabs(static_cast<double>(s.frames) - predicted) > RESYNC_SECONDS * fitRate_)
-                window_.clear();
-        }
-        window_.push_back(s);
+        Accept(s);
     }
-    size_t drop = window_.size() > WINDOW_MAX ? window_.size() - WINDOW_MAX : 0;
-    while (drop < window_.size() && window_.back().time - window_[drop].time > WINDOW_SPAN) ++drop;
-    window_.erase(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(drop));
+    TrimWindow();
     return !window_.empty();
 }
 
-void SmoothedPlaybackClock::Fit() {
-    // Offsets from the newest report keep the sums small and exact in doubles.
-    const Sample& ref = window_.back();
-    const double n = static_cast<double>(window_.size());
-    double meanT = 0, meanF = 0;
-    for (const Sample& s : window_) {
-        meanT += s.time - ref.time;
-        meanF += static_cast<double>(s.frames - ref.frames);
-    }
-    meanT /= n;
-    meanF /= n;
-    double rate = nominalRate_;
-    if (window_.size() >= RATE_FIT_MIN && ref.time - window_.front().time >= RATE_FIT_SPAN) {
-        double sxx = 0, sxy = 0;
+// The rate of the line through the earliest report of the window's first third and the earliest
+// of its last third, "earliest" judged against a line of slope `rate`.
+double SmoothedPlaybackClock::FitRate(double rate) const {
+    const Sample& first = window_.front();
+    const Sample& last = window_.back();
+    const double third = (last.time - first.time) / 3;
+    auto earliest = [&](double from, double to) {
+        const Sample* best = nullptr;
+        double bestLate = 0;
         for (const Sample& s : window_) {
-            double dt = s.time - ref.time - meanT;
-            sxx += dt * dt;
-            sxy += dt * (static_cast<double>(s.frames - ref.frames) - meanF);
+            if (s.time < from || s.time > to) continue;
+            double late = s.time - static_cast<double>(s.frames - first.frames) / rate;
+            if (!best || late < bestLate) best = &s, bestLate = late;
         }
-        if (sxx > 0)
-            rate = std::clamp(sxy / sxx, nominalRate_ * (1 - RATE_TOLERANCE),
-                              nominalRate_ * (1 + RATE_TOLERANCE));
+        return best;
+    };
+    const Sample* a = earliest(first.time, first.time + third);
+    const Sample* b = earliest(last.time - third, last.time);
+    if (!a || !b || b->time - a->time < third) return rate;
+    double fitted = static_cast<double>(b->frames - a->frames) / (b->time - a->time);
+    return std::clamp(fitted, nominalRate_ * (1 - RATE_LIMIT), nominalRate_ * (1 + RATE_LIMIT));
+}
+
+void SmoothedPlaybackClock::Fit() {
+    double rate = fitRate_;
+    if (window_.size() >= RATE_FIT_MIN &&
+        window_.back().time - window_.front().time >= RATE_FIT_SPAN) {
+        // Twice: a first rate far off (a fast timer) tilts which reports look earliest.
+        rate = FitRate(FitRate(rate));
+        rateFitted_ = true;
     }
-    fitTime_ = ref.time + meanT;
-    fitFrames_ = static_cast<double>(ref.frames) + meanF;
+    // Offsets from the newest report keep the numbers small and exact in doubles.
+    const Sample& ref = window_.back();
+    double earliest = 0;
+    for (const Sample& s : window_)
+        earliest = std::min(
+            earliest, (s.time - ref.time) - static_cast<double>(s.frames - ref.frames) / rate);
+    fitTime_ = ref.time + earliest;
+    fitFrames_ = static_cast<double>(ref.frames);
     fitRate_ = rate;
     hasFit_ = true;
 }
 
 void SmoothedPlaybackClock::StartSegment(double at, double value) {
-    auto target = [&](double t) { return fitFrames_ + fitRate_ * (t - fitTime_); };
     Segment seg;
-    double error = target(at) - value;
-    if (segments_.empty() || error > RESYNC_SECONDS * fitRate_) {
+    double error = Line(at) - value;
+    if (segments_.empty() || error > STEP_SECONDS * fitRate_) {
         // First fit, or the device is far ahead of us (a stall ended): a forward step is allowed.
-        value = std::max(value, target(at));
+        value = std::max(value, Line(at));
         seg = {at, value, fitRate_, at, value, fitRate_};
     } else {
-        double catchUp = (target(at + SLEW_SECONDS) - value) / SLEW_SECONDS;
+        double catchUp = (Line(at + SLEW_SECONDS) - value) / SLEW_SECONDS;
         catchUp = std::clamp(catchUp, 0.0, 2 * fitRate_);
         seg = {at, value, catchUp, at + SLEW_SECONDS, value + catchUp * SLEW_SECONDS, fitRate_};
     }
@@ -117,9 +177,8 @@ double SmoothedPlaybackClock::FramesAtNoFloor(double t) const {
     const Segment& first = segments_.front();
     double value = seg ? seg->At(t) : first.value + first.rate * (t - first.start);
     // When the device stops reporting (paused, lost) the clock stops too instead of running on.
-    const Sample& last = window_.back();
-    double cap = static_cast<double>(last.frames) +
-                 fitRate_ * (std::min(t - last.time, MAX_EXTRAPOLATION) + CAP_SLACK);
+    const double extrapolation = std::max(MAX_EXTRAPOLATION, 3 * periodFrames_ / fitRate_);
+    double cap = Line(std::min(t, previous_.time + extrapolation)) + CAP_SLACK * fitRate_;
     value = std::min(value, cap);
     // A device that resumed behind us moves the limit under the output: hold, never step back.
     if (seg) value = std::max(value, seg->value);

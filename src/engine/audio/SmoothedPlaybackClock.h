@@ -1,10 +1,13 @@
 #pragma once
 // The playback clock of a real device. The audio thread reports (host time, frames consumed) once
-// per buffer; those reports jitter by the thread's scheduling (milliseconds), so the main thread
-// fits a line through the last few seconds of them (least squares: offset and rate, so a device
-// crystal that runs a little fast or slow does not drift) and slews its output towards the newest
-// fit instead of jumping. The output is continuous and never runs backwards: a fit that falls
-// behind is caught up by running slower, never by stepping back.
+// per callback. A callback can only run late, never early (the scheduler, a busy machine, a stalled
+// thread), so the truth is the lower envelope of the callback times: the main thread fits the line
+// that runs along the earliest reports of the last few seconds (its rate too, so a device whose
+// crystal or timer runs off, even by several per cent, does not drift), and slews its output
+// towards the newest fit instead of jumping. Callbacks that come back to back (a driver that
+// re-blocks one device period into several callbacks, or catches up after a stall) count as one
+// period: only the first of them says where the device is. The output is continuous and never
+// runs backwards: a fit that falls behind is caught up by running slower, never by stepping back.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -18,6 +21,10 @@ class SmoothedPlaybackClock : public AudioClock {
 public:
     using NowFunction = std::function<double()>;
     explicit SmoothedPlaybackClock(NowFunction now, double nominalRate = 48000.0);
+
+    // The device's real period in frames (what one callback normally covers), once known; call it
+    // before the first report.
+    void SetPeriod(int frames) { periodFrames_ = frames; }
 
     // Audio thread (or any one producer thread): at host time `hostTime` the device had consumed
     // `frames` frames. Lock-free, allocation-free.
@@ -43,28 +50,40 @@ private:
     struct Segment {
         double start, value, catchUpRate, settle, settleValue, rate;
         double At(double t) const {
-            return t < settle ? value + catchUpRate * (t - start) : settleValue + rate * (t - settle);
+            return t < settle ? value + catchUpRate * (t - start)
+                              : settleValue + rate * (t - settle);
         }
     };
 
     bool DrainReports();
+    void Accept(const Sample& s);
+    void TrimWindow();
     void Fit();
+    double FitRate(double rate) const;
+    double Lateness(const Sample& s) const;
+    double Line(double t) const { return fitFrames_ + fitRate_ * (t - fitTime_); }
     void StartSegment(double at, double value);
     const Segment* SegmentAt(double t) const;
     double FramesAtNoFloor(double t) const;
 
     NowFunction now_;
     const double nominalRate_;
+    int periodFrames_ = 256;
     static constexpr size_t REPORTS = 1024;
     Report reports_[REPORTS];
     std::atomic<uint64_t> written_{0};
 
     // Main thread only from here.
     uint64_t read_ = 0;
-    std::vector<Sample> window_;  // oldest first
-    bool hasFit_ = false;
-    double fitTime_ = 0, fitFrames_ = 0, fitRate_;  // the line: fitFrames_ + fitRate_ (t - fitTime_)
-    std::vector<Segment> segments_;                 // newest last, a short history for past times
+    std::vector<Sample>
+        window_;  // the reports the fit runs along, oldest first (bursts: their first)
+    bool hasPrevious_ = false;
+    Sample previous_{};      // the newest report, kept or not
+    double lateSince_ = -1;  // time of the first of a run of reports all far late, or -1
+    bool hasFit_ = false, rateFitted_ = false;
+    double fitTime_ = 0, fitFrames_ = 0,
+           fitRate_;                 // the line: fitFrames_ + fitRate_ (t - fitTime_)
+    std::vector<Segment> segments_;  // newest last, a short history for past times
     double lastQueryTime_ = 0, lastQueryValue_ = 0;
     bool queried_ = false;
 };

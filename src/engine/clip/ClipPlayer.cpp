@@ -40,18 +40,22 @@ void ClipPlayer::BuildParts() {
     for (const ClipPart& part : clip_->parts) {
         auto& object = SceneObject::Create(part.name, &Owner());
         auto& renderer = object.AddComponent<SpriteRenderer>(part.sprite);
-        parts_.push_back(&renderer);
+        renderer.SetSortingOrder(sortingOrder);
+        renderer.SetSortingLayerName(sortingLayer);
+        parts_.emplace_back(renderer);
     }
     appliedOrder_ = sortingOrder;
     appliedLayer_ = sortingLayer;
-    for (SpriteRenderer* r : parts_) {
-        r->SetSortingOrder(sortingOrder);
-        r->SetSortingLayerName(sortingLayer);
-    }
 }
 
 void ClipPlayer::DestroyParts() {
-    for (SpriteRenderer* r : parts_) SceneObject::Destroy(&r->Owner());
+    // Hidden at once: destruction waits for the end of the frame, the old figure must not be drawn
+    // beside the new one meanwhile.
+    for (auto& part : parts_)
+        if (SpriteRenderer* r = part.Get()) {
+            r->Owner().SetActive(false);
+            SceneObject::Destroy(&r->Owner());
+        }
     parts_.clear();
     clip_.reset();
     sequence_ = -1;
@@ -146,7 +150,8 @@ void ClipPlayer::ApplyTint() {
     appliedTint_ = tint;
     if (!clip_ || pose_.size() != parts_.size()) return;
     for (size_t i = 0; i < parts_.size(); ++i)
-        parts_[i]->SetColor(tint.WithAlpha(tint.a * std::clamp(pose_[i].alpha, 0.0f, 1.0f)));
+        if (SpriteRenderer* r = parts_[i].Get())
+            r->SetColor(tint.WithAlpha(tint.a * std::clamp(pose_[i].alpha, 0.0f, 1.0f)));
 }
 
 void ClipPlayer::SetSortingOrder(int order) {
@@ -158,16 +163,17 @@ void ClipPlayer::ApplySorting() {
     if (appliedOrder_ == sortingOrder && appliedLayer_ == sortingLayer) return;
     appliedOrder_ = sortingOrder;
     appliedLayer_ = sortingLayer;
-    for (SpriteRenderer* r : parts_) {
-        r->SetSortingOrder(sortingOrder);
-        r->SetSortingLayerName(sortingLayer);
-    }
+    for (auto& part : parts_)
+        if (SpriteRenderer* r = part.Get()) {
+            r->SetSortingOrder(sortingOrder);
+            r->SetSortingLayerName(sortingLayer);
+        }
 }
 
 SpriteRenderer* ClipPlayer::PartRenderer(std::string_view partName) const {
     if (!clip_) return nullptr;
     int index = clip_->FindPart(partName);
-    return index < 0 ? nullptr : parts_[index];
+    return index < 0 ? nullptr : parts_[index].Get();
 }
 
 void ClipPlayer::ShowFrame(int frame, bool raise) {
@@ -181,8 +187,10 @@ void ClipPlayer::ApplyPose() {
     if (!clip_) return;
     ClipPose::Pose(*clip_, sequence_, frame_, order_, pose_);
     for (size_t i = 0; i < parts_.size(); ++i) {
+        SpriteRenderer* r = parts_[i].Get();
+        if (!r) continue;
         const ClipTransform& t = pose_[i];
-        Transform& tr = parts_[i]->GetTransform();
+        Transform& tr = r->GetTransform();
         tr.SetLocalPosition({t.position.x, t.position.y, 0});
         tr.SetLocalRotationZ(t.rotation);
         tr.SetLocalScale({t.scale.x, t.scale.y, 1});

@@ -25,7 +25,8 @@ public:
 
     // Loads the clip `clipName` through ClipLibrary (assets/clips/<clipName>.clip.json in the
     // game) and builds its parts, showing the first sequence's first frame, stopped. False, with
-    // a log line, when the clip cannot be loaded; the object then shows nothing.
+    // a log line, when the clip cannot be loaded; the player keeps what it showed (nothing, on a
+    // fresh one), so the game goes on without that figure.
     bool Load(const std::string& clipName);
     // The same with clip data at hand (refused, with a log line, when it does not validate).
     bool Load(std::shared_ptr<const ClipData> clip);
@@ -74,7 +75,7 @@ public:
     // wraps to frame 0 and when Play starts a sequence.
     Event<int> onFrameChanged;
 
-    // The part's sprite, or nullptr (tests, effects that colour one part).
+    // The part's sprite, or nullptr (unknown part, or its object was destroyed from outside).
     SpriteRenderer* PartRenderer(std::string_view partName) const;
     const ClipData* Clip() const { return clip_.get(); }
 
@@ -92,9 +93,9 @@ private:
     int SequenceIndexOrLog(std::string_view sequence) const;
 
     std::shared_ptr<const ClipData> clip_;
-    std::vector<SpriteRenderer*> parts_;  // one per clip part, same order
-    std::vector<int> order_;              // parts, parents before children
-    std::vector<ClipTransform> pose_;     // each part's transform in clip space
+    std::vector<WeakRef<SpriteRenderer>> parts_;  // one per clip part, same order
+    std::vector<int> order_;                      // parts, parents before children
+    std::vector<ClipTransform> pose_;             // each part's transform in clip space
     int sequence_ = -1;
     std::string currentSequence_;
     int frame_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageSizes.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/WorldLabel.h"
 
@@ -46,6 +47,15 @@ private:
     float left_ = 0;
 };
 
+// The largest picture of the clip, in units at scale 1 (0 while sizes are unknown).
+float ExtentOf(const ClipData& clip) {
+    float extent = 0;
+    for (const ClipPart& part : clip.parts)
+        if (auto px = ImageSizes::Get(part.sprite.path); px && part.sprite.pixelsPerUnit > 0)
+            extent = std::max(extent, std::max(px->x, px->y) / part.sprite.pixelsPerUnit);
+    return extent;
+}
+
 struct Cell {
     std::string clip, sequence;  // empty sequence: cycle through all
 };
@@ -56,6 +66,7 @@ void Build(Scene& scene, const std::vector<Cell>& cells, const std::string& back
     cam.SetBackgroundColor({0.23f, 0.16f, 0.2f, 1});
     if (!backdrop.empty()) {
         auto& bg = scene.CreateObject("backdrop");
+        // The backdrop's 1080 pixels are the view's 10 units.
         auto& sprite = bg.AddComponent<SpriteRenderer>(Sprite::FromFile(backdrop, 108));
         sprite.SetSortingOrder(-100);
     }
@@ -82,6 +93,10 @@ void Build(Scene& scene, const std::vector<Cell>& cells, const std::string& back
             label.SetText(cell.clip + "\n(cannot load)");
             continue;
         }
+        // Figures are about a unit tall; props and strips larger than that are shrunk to fit.
+        float extent = ExtentOf(*player.Clip());
+        if (extent > 1.2f)
+            figure.transform.SetLocalScale(Vector3{1, 1, 1} * (scale * 1.2f / extent));
         if (cell.sequence.empty()) {
             figure.AddComponent<SequenceCycler>(player, label, cell.clip);
         } else {

@@ -13,8 +13,8 @@ public:
     static constexpr float kSecondsPerSequence = 2.5f;
 
     // Registers the scene over `clipNames` (loaded through ClipLibrary). With `only` set, shows
-    // that clip alone, one figure per sequence. `backdrop` (a picture path, may be empty) is
-    // drawn behind, filling the view.
+    // that clip alone, one figure per sequence. `backdrop` (a picture path, may be empty; 108
+    // pixels a unit) is drawn behind, filling the view.
     static void Register(std::vector<std::string> clipNames, std::string only = {},
                          std::string backdrop = {});
 };

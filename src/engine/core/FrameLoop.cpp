@@ -76,6 +76,11 @@ void FrameLoop::PostToMainThread(std::function<void()> work) {
     S().posts.push_back(std::move(work));
 }
 
+size_t FrameLoop::PendingPosts() {
+    std::lock_guard lock(S().postMutex);
+    return S().posts.size();
+}
+
 void FrameLoop::RunFrame(double unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     RunPosts();

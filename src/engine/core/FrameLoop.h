@@ -7,6 +7,7 @@
 //   LateUpdate of components, LateUpdate hooks
 //   Render hooks
 //   End of frame: deferred destruction, scene loads, EndOfFrame hooks
+#include <cstddef>
 #include <functional>
 
 namespace engine {
@@ -23,6 +24,8 @@ public:
 
     // Queues `work` to run on the main thread at the next EarlyUpdate. Safe from any thread.
     static void PostToMainThread(std::function<void()> work);
+    // How many posts wait for the next EarlyUpdate. Safe from any thread.
+    static size_t PendingPosts();
 
     // Runs one frame that lasted `unscaledDelta` seconds.
     static void RunFrame(double unscaledDelta);

@@ -1,7 +1,8 @@
 #pragma once
-// The frame loop on a virtual clock: no window, no sound device, fixed steps as fast as the CPU
-// allows. Tests advance it by frames or seconds and read exact times. Creating one resets the
-// engine; destroying it tears every scene, task and sequence down.
+// The frame loop on a virtual clock: no window, no sound device, no renderer, fixed steps as fast
+// as the CPU allows. Tests advance it by frames or seconds and read exact times. Creating one
+// resets the engine; destroying it tears every scene, task and sequence down. (The program's
+// --headless mode, which also draws, is platform::headless::OffscreenHost, built on this.)
 #include <functional>
 
 namespace engine {

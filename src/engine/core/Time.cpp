@@ -6,7 +6,8 @@ struct State {
     double delta = 0, unscaledDelta = 0, realDelta = 0, seconds = 0, unscaledSeconds = 0,
            worldUnscaledSeconds = 0;
     float scale = 1;
-    bool paused = false;
+    bool paused = false;      // this frame runs paused
+    bool pauseAsked = false;  // from the next frame on
     int64_t frames = 0;
 };
 State gTime;
@@ -39,8 +40,12 @@ double Time::WorldUnscaledSeconds() {
 bool Time::WorldPaused() {
     return gTime.paused;
 }
+
+bool Time::WorldPauseAsked() {
+    return gTime.pauseAsked;
+}
 void Time::SetWorldPaused(bool paused) {
-    gTime.paused = paused;
+    gTime.pauseAsked = paused;
 }
 int64_t Time::FrameCount() {
     return gTime.frames;
@@ -51,6 +56,7 @@ void Time::BeginFrame(double unscaledDelta) {
     gTime.unscaledSeconds += unscaledDelta;
     // The world's clocks add the same deltas in the same order whether or not a pause came
     // between them, so a paused run's world times equal an unpaused run's exactly.
+    gTime.paused = gTime.pauseAsked;
     gTime.unscaledDelta = gTime.paused ? 0 : unscaledDelta;
     gTime.delta = gTime.unscaledDelta * gTime.scale;
     gTime.worldUnscaledSeconds += gTime.unscaledDelta;

@@ -25,8 +25,12 @@ public:
     // Unscaled seconds the game world has run: UnscaledSeconds less every paused frame. Unscaled
     // waits count this time.
     static double WorldUnscaledSeconds();
-    // While the world is paused its scaled and unscaled time stand still (see WorldPause).
+    // Whether this frame runs with the world paused: its scaled and unscaled time stand still
+    // (see WorldPause). A pause asked for takes effect with the next frame, so every part of a
+    // frame sees the same world whatever order it runs in.
     static bool WorldPaused();
+    // The pause asked for, from the next frame on.
+    static bool WorldPauseAsked();
     static void SetWorldPaused(bool paused);
     // Frames begun since the host started; the first frame is 1.
     static int64_t FrameCount();

@@ -1,6 +1,7 @@
 #pragma once
-// The real-time clock the game measures durations with (not frame time). Tests replace it so that
-// "1.45 s later" or "301 seconds later" is checked without waiting.
+// The one real-time clock the game measures durations with (not frame time): the splash screen's
+// wait and the ad interval cap both read it. Tests replace it so that "1.45 s later" or "301
+// seconds later" is checked without waiting.
 #include <functional>
 
 namespace engine {

@@ -6,13 +6,13 @@
 namespace engine {
 
 void WorldPause::Set(bool paused) {
-    if (paused == Time::WorldPaused()) return;
+    if (paused == Time::WorldPauseAsked()) return;
     Time::SetWorldPaused(paused);
     AudioSystem::GetMixer().SetPaused(paused);
 }
 
 bool WorldPause::IsPaused() {
-    return Time::WorldPaused();
+    return Time::WorldPauseAsked();
 }
 
 }  // namespace engine

@@ -8,7 +8,9 @@ namespace engine {
 
 class WorldPause {
 public:
+    // From the next frame on (the mixer holds its voices from its next buffer).
     static void Set(bool paused);
+    // The pause asked for (Time::WorldPaused says whether the current frame runs paused).
     static bool IsPaused();
 };
 

@@ -13,6 +13,11 @@ bool LocalizationTable::HasLanguage(const std::string& language) const {
     return texts_.count(language) > 0;
 }
 
+bool LocalizationTable::Has(const std::string& language, const std::string& key) const {
+    auto lang = texts_.find(language);
+    return lang != texts_.end() && lang->second.count(key) > 0;
+}
+
 bool LocalizationTable::SetCurrentLanguage(const std::string& language) {
     if (!HasLanguage(language)) return false;
     current_ = language;
@@ -32,6 +37,23 @@ std::string LocalizationTable::Translate(const std::string& key) const {
     return it == lang->second.end() ? key : it->second;
 }
 
+namespace {
+// A cell writes a line break as the two characters \n.
+std::string UnescapeNewlines(const std::string& cell) {
+    std::string text;
+    text.reserve(cell.size());
+    for (size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == '\\' && i + 1 < cell.size() && cell[i + 1] == 'n') {
+            text += '\n';
+            ++i;
+        } else {
+            text += cell[i];
+        }
+    }
+    return text;
+}
+}  // namespace
+
 int LocalizationTable::LoadTsv(const std::string& content) {
     std::istringstream in(content);
     std::string line;
@@ -41,9 +63,7 @@ int LocalizationTable::LoadTsv(const std::string& content) {
         if (line.empty() || line[0] == '#') continue;
         size_t a = line.find('\t'), b = a == std::string::npos ? a : line.find('\t', a + 1);
         if (b == std::string::npos) continue;
-        std::string text = line.substr(b + 1);
-        for (size_t p = 0; (p = text.find("\\n", p)) != std::string::npos;) text.replace(p, 2, "\n");
-        Set(line.substr(0, a), line.substr(a + 1, b - a - 1), std::move(text));
+        Set(line.substr(0, a), line.substr(a + 1, b - a - 1), UnescapeNewlines(line.substr(b + 1)));
         ++count;
     }
     return count;

@@ -16,6 +16,8 @@ public:
     bool SetCurrentLanguage(const std::string& language);
     const std::string& CurrentLanguage() const { return current_; }
     std::vector<std::string> Languages() const;
+    // Whether `key` has a text in `language`.
+    bool Has(const std::string& language, const std::string& key) const;
     // The text of `key` in the current language; the key itself when it has no text there, so a
     // missing translation shows up on screen instead of an empty label.
     std::string Translate(const std::string& key) const;

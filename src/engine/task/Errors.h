@@ -1,8 +1,14 @@
 #pragma once
 // Errors that tasks raise through co_await.
+#include <exception>
 #include <stdexcept>
+#include <string>
 
 namespace engine {
+
+// The text of an error for a log line: its what(), or "unknown error" for one that is not a
+// std::exception. Any thread.
+std::string DescribeError(const std::exception_ptr& error);
 
 // A task or wait was cancelled through its token.
 class OperationCanceledError : public std::runtime_error {

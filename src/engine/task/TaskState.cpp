@@ -7,16 +7,6 @@
 
 namespace engine::detail {
 
-std::string DescribeError(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 TaskStateBase::~TaskStateBase() {
     if (status_ == TaskStatus::Faulted && !observed_)
         Log::Write("error: unobserved task error: " + DescribeError(error_));

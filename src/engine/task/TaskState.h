@@ -17,8 +17,8 @@ enum class TaskStatus { Pending, Succeeded, Faulted, Canceled };
 
 namespace detail {
 
-// The text of an error, for the debug log.
-std::string DescribeError(const std::exception_ptr& error);
+// The old place of engine::DescribeError, kept only until the branches that still name it merge.
+using engine::DescribeError;
 
 class TaskStateBase : public std::enable_shared_from_this<TaskStateBase> {
 public:

@@ -66,10 +66,10 @@ void ArmTimeout(const std::shared_ptr<TaskStateBase>& target, double seconds, Ti
 template <class T>
 Task<T> Timeout(Task<T> task, double seconds, TimeKind kind = TimeKind::Scaled) {
     auto out = std::make_shared<detail::TaskState<T>>();
-    auto inner = task.StateRef();
-    inner->MarkObserved();  // its outcome is carried over, or deliberately abandoned
-    // `inner` is held weakly: its own continuation must not keep it alive.
-    std::weak_ptr<detail::TaskState<T>> weakInner = inner;
+    auto innerState = task.StateRef();
+    innerState->MarkObserved();  // its outcome is carried over, or deliberately abandoned
+    // The inner state is held weakly: its own continuation must not keep it alive.
+    std::weak_ptr<detail::TaskState<T>> weakInner = innerState;
     task.OnDone([out, weakInner] {
         auto inner = weakInner.lock();
         if (!inner || out->IsDone()) return;

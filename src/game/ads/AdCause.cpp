@@ -15,6 +15,6 @@ std::exception_ptr AdCause::Error() const {
 std::string AdCause::ToString() const {
     if (auto* t = std::get_if<std::string>(&value_)) return *t;
     if (auto* e = std::get_if<std::exception_ptr>(&value_))
-        return *e ? engine::detail::DescribeError(*e) : std::string();
+        return *e ? engine::DescribeError(*e) : std::string();
     return {};
 }

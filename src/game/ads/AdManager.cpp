@@ -13,6 +13,7 @@
 #include "game/ads/TimeIntervalChecker.h"
 #include "game/ads/house/ISelfAdsController.h"
 #include "game/ads/providers/AdMobProvider.h"
+#include "game/net/AdServerLog.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/NFileCache.h"
 
@@ -45,7 +46,7 @@ AdManager& AdManager::Instance() {
     AdManager& manager = overlay->AddComponent<AdManager>();
     InstanceRef() = engine::WeakRef<AdManager>(manager);
     if (auto* controller = overlay->GetComponentInChildren<ISelfAdsController>(true)) {
-        manager._selfAdsController = controller;
+        manager.selfAdsController_ = controller;
         manager.selfAdsComponent_ = dynamic_cast<engine::Component*>(controller);
     }
     return manager;
@@ -65,7 +66,7 @@ void AdManager::OnDisable() {
 }
 
 ISelfAdsController* AdManager::SelfAdsController() const {
-    return selfAdsComponent_ ? _selfAdsController : nullptr;
+    return selfAdsComponent_ ? selfAdsController_ : nullptr;
 }
 
 void AdManager::InitTaskRunner() {
@@ -73,13 +74,13 @@ void AdManager::InitTaskRunner() {
 }
 
 engine::Task<void> AdManager::Init(std::shared_ptr<const ::AdConfig> adConfig) {
-    if (_adConfig) {
+    if (adConfig_) {
         // Providers are initialised exactly once; a second configuration would break that.
         engine::Log::Write("error: AdManager.Init called again; ignored");
         co_return;
     }
     if (!adConfig) throw std::invalid_argument("AdManager.Init needs a configuration");
-    _adConfig = adConfig;
+    adConfig_ = adConfig;
     InitTaskRunner();
     bannerPicker_ = CreateAdPicker(adConfig->BannerRatio());
     interstitialPicker_ = CreateAdPicker(adConfig->InterstitialRatio());
@@ -87,22 +88,28 @@ engine::Task<void> AdManager::Init(std::shared_ptr<const ::AdConfig> adConfig) {
 
     // A damaged cache entry must not cost the process its ads: log it, keep the configuration's
     // pickers, and let the update below replace the entry.
+    // A damaged cache entry must not cost the process its ads: log it, keep the configuration's
+    // pickers, and let the update below replace the entry. The entry is read and parsed here, in
+    // the frame, so it is held to the ratio document's size limit before it is even read.
     try {
-        if (auto cached = Nembra::NFileCache::GetStringNow(RATIO_CACHE_KEY, 0)) {
+        if (auto cached =
+                Nembra::NFileCache::GetStringNow(RATIO_CACHE_KEY, 0, AdRatio::Kind().maxBytes)) {
             AdRatio ratio = AdRatio::fromJson(*cached);
             GetAdProviderInstance(AdMobProvider::Class());
             ApplyRatio(ratio);
+            engine::Log::Write("ads: ratios from the cache applied: " + DescribePickers());
         }
     } catch (...) {
-        engine::Log::Write("error: ignoring the cached ad ratios: " +
-                           engine::detail::DescribeError(std::current_exception()));
+        engine::Log::Write("ads: ignoring the cached ad ratios: " +
+                           engine::DescribeError(std::current_exception()));
     }
 
     for (size_t i = 0; i < adProviders_.Size(); ++i) adProviders_.At(i).second->Init(adConfig);
 
-    UpdateRatio().Forget();
-    Nembra::AppInfoLoader::Load(Nembra::AppInfo(adConfig->AppId(), std::string(), std::nullopt))
-        .Forget();
+    // Both log their own failures.
+    Nembra::AdServerLog::ForgetLogged(UpdateRatio());
+    Nembra::AdServerLog::ForgetLogged(Nembra::AppInfoLoader::Load(
+        Nembra::AppInfo(adConfig->AppId(), std::string(), std::nullopt)));
     co_return;
 }
 
@@ -139,9 +146,21 @@ void AdManager::ApplyRatio(const AdRatio& ratio) {
     rewardVideoPicker_ = CreateAdPicker(ratio.rewardVideo);
 }
 
+std::string AdManager::DescribePickers() const {
+    auto describe = [](const char* kind, const AdPicker& p) {
+        std::string out = kind;
+        for (const auto& [provider, weight] : p.picker.Ratio)
+            out += " " + provider->Id() + "=" + std::to_string(weight);
+        return out;
+    };
+    return describe("banner", *bannerPicker_) + "; " +
+           describe("interstitial", *interstitialPicker_) + "; " +
+           describe("rewardVideo", *rewardVideoPicker_);
+}
+
 void AdManager::SetDisableAd(bool value) {
     if (value) HideBanner();
-    _disabaleAd = value;
+    disableAd_ = value;
 }
 
 engine::Color AdManager::InterstitialBackgroundColor() const {

@@ -53,10 +53,10 @@ public:
     // every provider and starts the ratio update and the app-info load. Ends before it returns.
     engine::Task<void> Init(std::shared_ptr<const ::AdConfig> adConfig);
     // The configuration given to Init; null before.
-    const std::shared_ptr<const ::AdConfig>& AdConfig() const { return _adConfig; }
+    const std::shared_ptr<const ::AdConfig>& AdConfig() const { return adConfig_; }
 
     // Ads disabled (in memory only; false at start).
-    bool DisableAd() const { return _disabaleAd; }
+    bool DisableAd() const { return disableAd_; }
     // True hides the banner first; false only stores the flag.
     void SetDisableAd(bool value);
 
@@ -117,6 +117,10 @@ public:
     // A picker over the existing providers a name table names; the no-op provider when none.
     std::shared_ptr<AdPicker> CreateAdPicker(const NameTable& table) const;
 
+    // The providers and weights of the three pickers in force, for the log:
+    // "banner nop=100; interstitial unity=100 adMob=1000; rewardVideo unity=10000".
+    std::string DescribePickers() const;
+
     // Replaces how the network check asks for a header (tests); empty means a real HEAD request.
     void SetHeaderCheck(HeaderCheck check) { headerCheck_ = std::move(check); }
 
@@ -126,6 +130,8 @@ protected:
 private:
     static void InitTaskRunner();
     void ApplyRatio(const AdRatio& ratio);
+    // ApplyRatio, moving a visible banner when another provider comes in front.
+    void ReplaceRatio(const AdRatio& ratio);
     void ShowBannerOf(const ProviderPtr& provider);
     void MoveBannerFrom(const ProviderPtr& failed);
     engine::Task<bool> CheckNetworkStable();
@@ -136,14 +142,14 @@ private:
     ISelfAdsController* SelfAdsController() const;
 
     // The house-ad controller found on the overlay; the weak reference says whether it still lives.
-    ISelfAdsController* _selfAdsController = nullptr;
+    ISelfAdsController* selfAdsController_ = nullptr;
     engine::WeakRef<engine::Component> selfAdsComponent_;
-    bool _disabaleAd = false;
+    bool disableAd_ = false;
     OrderedMap<const AdProviderClass*, ProviderPtr> adProviders_;
     std::shared_ptr<AdPicker> bannerPicker_;
     std::shared_ptr<AdPicker> interstitialPicker_;
     std::shared_ptr<AdPicker> rewardVideoPicker_;
-    std::shared_ptr<const ::AdConfig> _adConfig;
+    std::shared_ptr<const ::AdConfig> adConfig_;
     std::unique_ptr<IIntervalChecker> intervalChecker_;
     HeaderCheck headerCheck_;
     int bannerCallDepth_ = 0;

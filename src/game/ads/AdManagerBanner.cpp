@@ -18,7 +18,7 @@ AdManager::ProviderPtr CurrentBanner(AdPicker& picker) {
 }  // namespace
 
 void AdManager::ShowBanner() {
-    if (_disabaleAd) return;
+    if (disableAd_) return;
     ProviderPtr provider = CurrentBanner(*bannerPicker_);
     if (!provider) {
         engine::Log::Write("banner: no banner provider to show");
@@ -67,7 +67,7 @@ void AdManager::MoveBannerFrom(const ProviderPtr& failed) {
             }
     } catch (...) {
         engine::Log::Write("error: banner fallback: " +
-                           engine::detail::DescribeError(std::current_exception()));
+                           engine::DescribeError(std::current_exception()));
         return;
     }
     if (!next) {

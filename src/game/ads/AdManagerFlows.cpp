@@ -16,8 +16,7 @@ RewardResult ManagerGone() {
 }
 
 void LogError(const std::string& what) {
-    engine::Log::Write("error: " + what + ": " +
-                       engine::detail::DescribeError(std::current_exception()));
+    engine::Log::Write("error: " + what + ": " + engine::DescribeError(std::current_exception()));
 }
 }  // namespace
 
@@ -32,7 +31,7 @@ engine::Task<RewardResult> AdManager::PreloadRewardVideo() {
 }
 
 bool AdManager::IsAvailableShowInterstitial() const {
-    if (_disabaleAd) return false;
+    if (disableAd_) return false;
     return intervalChecker_->IsAvailableShow(false);
 }
 
@@ -54,7 +53,7 @@ engine::Task<RewardResult> AdManager::ShowInterstitial(bool ignoreIntervalChecke
                                                        bool ignoreDisable, int timeoutSeconds,
                                                        bool isRewardVideoFallback) {
     engine::WeakRef<AdManager> self(this);
-    if (!ignoreDisable && _disabaleAd) co_return RewardResult(AdsStatus::SUCCESS);
+    if (!ignoreDisable && disableAd_) co_return RewardResult(AdsStatus::SUCCESS);
     if (!ignoreIntervalChecker && !intervalChecker_->IsAvailableShow(true))
         co_return RewardResult(AdsStatus::SUCCESS);
 
@@ -91,7 +90,7 @@ engine::Task<RewardResult> AdManager::ShowInterstitial(bool ignoreIntervalChecke
 engine::Task<RewardResult> AdManager::ShowRewardVideo(int timeoutSeconds, bool ignoreDisable,
                                                       bool interstitialFallback, bool allowNoFill) {
     engine::WeakRef<AdManager> self(this);
-    if (!ignoreDisable && _disabaleAd) co_return RewardResult(AdsStatus::SUCCESS);
+    if (!ignoreDisable && disableAd_) co_return RewardResult(AdsStatus::SUCCESS);
 
     std::vector<ProviderPtr> order = rewardVideoPicker_->GetShuffleList();
     ProviderPtr loaded;

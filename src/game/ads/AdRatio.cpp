@@ -4,10 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
 namespace {
-using Json = nlohmann::ordered_json;
+using Nembra::JsonValue;
 
 constexpr double kMin = std::numeric_limits<int32_t>::min();
 constexpr double kMax = std::numeric_limits<int32_t>::max();
@@ -19,7 +17,9 @@ int32_t FromText(const std::string& text, const std::string& name) {
     if (begin == std::string::npos) throw AdRatioError("empty weight for " + name);
     const char* first = text.data() + begin;
     const char* last = text.data() + end + 1;
-    if (*first == '+') ++first;
+    // One sign at most: "+8" and "-8" are weights, "+-8" is not.
+    if (*first == '+' && ++first != last && *first == '-')
+        throw AdRatioError("weight of " + name + " has two signs: " + text);
     int32_t value = 0;
     auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || ptr != last || first == last)
@@ -27,54 +27,63 @@ int32_t FromText(const std::string& text, const std::string& name) {
     return value;
 }
 
-int32_t ToWeight(const Json& v, const std::string& name) {
-    switch (v.type()) {
-        case Json::value_t::null:
+int32_t ToWeight(const JsonValue& v, const std::string& name) {
+    switch (v.GetKind()) {
+        case JsonValue::Kind::Null:
             return 0;
-        case Json::value_t::boolean:
-            return v.get<bool>() ? 1 : 0;
-        case Json::value_t::number_integer: {
-            auto i = v.get<int64_t>();
+        case JsonValue::Kind::Boolean:
+            return v.AsBoolean() ? 1 : 0;
+        case JsonValue::Kind::Integer: {
+            int64_t i = v.AsInteger();
             if (i < kMin || i > kMax) break;
             return static_cast<int32_t>(i);
         }
-        case Json::value_t::number_unsigned: {
-            auto u = v.get<uint64_t>();
+        case JsonValue::Kind::Unsigned: {
+            uint64_t u = v.AsUnsigned();
             if (u > static_cast<uint64_t>(kMax)) break;
             return static_cast<int32_t>(u);
         }
-        case Json::value_t::number_float: {
+        case JsonValue::Kind::Float: {
             // nearbyint rounds halves to the even neighbour in the default rounding mode.
-            double rounded = std::nearbyint(v.get<double>());
+            double rounded = std::nearbyint(v.AsDouble());
             if (!(rounded >= kMin && rounded <= kMax)) break;
             return static_cast<int32_t>(rounded);
         }
-        case Json::value_t::string:
-            return FromText(v.get<std::string>(), name);
+        case JsonValue::Kind::String:
+            return FromText(v.AsString(), name);
         default:
             throw AdRatioError("weight of " + name + " has an unusable kind");
     }
     throw AdRatioError("weight of " + name + " is outside the 32-bit range");
 }
 
-AdManager::NameTable ReadTable(const Json& root, const char* member) {
-    auto it = root.find(member);
-    if (it == root.end()) throw AdRatioError(std::string("missing member ") + member);
-    if (!it->is_object()) throw AdRatioError(std::string("member ") + member + " is not an object");
-    AdManager::NameTable table;
-    for (const auto& [name, value] : it->items()) table.Set(name, ToWeight(value, name));
-    return table;
+AdManager::NameTable ReadTable(const JsonValue& root, const char* member) {
+    const JsonValue* table = root.Find(member);
+    if (!table) throw AdRatioError(std::string("missing member ") + member);
+    if (!table->IsObject())
+        throw AdRatioError(std::string("member ") + member + " is not an object");
+    AdManager::NameTable out;
+    for (const auto& [name, value] : table->Members()) out.Set(name, ToWeight(value, name));
+    return out;
 }
 }  // namespace
 
+const Nembra::OutsideJson::Kind& AdManager::AdRatio::Kind() {
+    // A ratio table names a handful of providers; a few hundred bytes make a document.
+    static const Nembra::OutsideJson::Kind kind{"ratio document", 64 * 1024, 64, 256};
+    return kind;
+}
+
 AdManager::AdRatio AdManager::AdRatio::fromJson(const std::string& json) {
-    Json root;
     try {
-        root = Json::parse(json);
-    } catch (const Json::exception& e) {
-        throw AdRatioError(std::string("not JSON: ") + e.what());
+        return FromValue(Nembra::OutsideJson::Parse(json, Kind()));
+    } catch (const Nembra::OutsideJsonError& e) {
+        throw AdRatioError(e.what());
     }
-    if (!root.is_object()) throw AdRatioError("the document is not an object");
+}
+
+AdManager::AdRatio AdManager::AdRatio::FromValue(const JsonValue& root) {
+    if (!root.IsObject()) throw AdRatioError("the document is not an object");
     AdRatio ratio;
     ratio.banner = ReadTable(root, "banner");
     ratio.interstitial = ReadTable(root, "interstitial");

@@ -5,16 +5,22 @@
 #include <string>
 
 #include "game/ads/AdManager.h"
+#include "game/net/OutsideJson.h"
 
 struct AdManager::AdRatio {
     NameTable banner;
     NameTable interstitial;
     NameTable rewardVideo;
 
+    // What a ratio document may be: 64 KiB, 64 levels, 256 members per table.
+    static const Nembra::OutsideJson::Kind& Kind();
     // Parses a ratio document. Weights may be integers, fractions (rounded half to even), null (0),
-    // true and false (1 and 0) or decimal texts; anything else, a value outside 32 bits, a missing
-    // table or one that is not an object raises AdRatioError.
+    // true and false (1 and 0) or decimal texts with one optional sign; anything else, a value
+    // outside 32 bits, a missing table, one that is not an object, or a document outside Kind()'s
+    // limits raises AdRatioError.
     static AdRatio fromJson(const std::string& json);
+    // The same from a document already parsed (on a background worker, say).
+    static AdRatio FromValue(const Nembra::JsonValue& root);
 };
 
 // A ratio document that cannot be used.

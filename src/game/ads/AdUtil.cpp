@@ -5,6 +5,7 @@
 #include "engine/task/TaskState.h"
 #include "engine/task/Waits.h"
 #include "game/ads/AdManager.h"
+#include "game/startup/TermKeys.h"
 
 namespace {
 struct State {
@@ -23,8 +24,7 @@ State& S() {
 }
 
 void LogError(const std::string& what) {
-    engine::Log::Write("error: " + what + ": " +
-                       engine::detail::DescribeError(std::current_exception()));
+    engine::Log::Write("error: " + what + ": " + engine::DescribeError(std::current_exception()));
 }
 }  // namespace
 
@@ -98,8 +98,8 @@ engine::Task<bool> AdUtil::PlayRewardVideo() {
     SetLoadingActive(false);
     if (status == AdsStatus::SUCCESS) co_return true;
 
-    std::string title = T("Error");
-    std::string message = T("AdsStatus/" + AdsStatusName(status));
+    std::string title = T(TermKeys::kError);
+    std::string message = T(TermKeys::ForAdsStatus(status));
     IMessageDisplay* display = MessageDisplay();
     if (!display) {
         engine::Log::Write("error: no message box for: " + message);

@@ -1,7 +1,11 @@
 #pragma once
-// A small map that keeps its entries in insertion order. The ad tables hold a handful of entries,
-// so a vector with a linear search beats any tree and keeps the order the tables depend on.
+// A map that keeps its entries in insertion order, with a hash index beside them so that setting
+// and finding a key cost the same however many entries there are: a table built from outside
+// data stays linear in its size.
 #include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,24 +22,28 @@ public:
 
     // Sets the value under `key`; a new key goes to the end, an existing one keeps its place.
     void Set(const K& key, V value) {
-        if (V* v = Find(key))
-            *v = std::move(value);
-        else
+        auto [it, inserted] = index_.try_emplace(key, entries_.size());
+        if (inserted)
             entries_.emplace_back(key, std::move(value));
+        else
+            entries_[it->second].second = std::move(value);
     }
     // The value under `key`, or null.
     V* Find(const K& key) {
-        auto it = std::find_if(entries_.begin(), entries_.end(),
-                               [&](const Entry& e) { return e.first == key; });
-        return it == entries_.end() ? nullptr : &it->second;
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &entries_[it->second].second;
     }
     const V* Find(const K& key) const { return const_cast<OrderedMap*>(this)->Find(key); }
-    bool Contains(const K& key) const { return Find(key) != nullptr; }
+    bool Contains(const K& key) const { return index_.contains(key); }
     // Removes `key` if present, keeping the order of the others.
     void Remove(const K& key) {
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                      [&](const Entry& e) { return e.first == key; }),
-                       entries_.end());
+        auto it = index_.find(key);
+        if (it == index_.end()) return;
+        size_t at = it->second;
+        index_.erase(it);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+        for (auto& [k, i] : index_)
+            if (i > at) --i;
     }
 
     size_t Size() const { return entries_.size(); }
@@ -46,4 +54,5 @@ public:
 
 private:
     std::vector<Entry> entries_;
+    std::unordered_map<K, size_t> index_;
 };

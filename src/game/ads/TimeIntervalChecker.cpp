@@ -1,11 +1,11 @@
 #include "game/ads/TimeIntervalChecker.h"
 
-AdManager::TimeIntervalChecker::TimeIntervalChecker(int32_t interval, int32_t initialSecond)
-    : interval(interval), lastTime(WallClock::Now() - std::chrono::seconds(initialSecond)) {}
+AdManager::TimeIntervalChecker::TimeIntervalChecker(int32_t intervalSeconds, int32_t initialSecond)
+    : interval(intervalSeconds), lastTime(engine::WallClock::Now() - initialSecond) {}
 
 bool AdManager::TimeIntervalChecker::IsAvailableShow(bool update) {
-    WallClock::TimePoint now = WallClock::Now();
-    bool available = (now - lastTime) > std::chrono::seconds(interval);
+    const double now = engine::WallClock::Now();
+    const bool available = now - lastTime > interval;
     if (available && update) lastTime = now;
     return available;
 }

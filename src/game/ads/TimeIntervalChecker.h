@@ -3,18 +3,18 @@
 // the last allowed (and counted) request.
 #include <cstdint>
 
+#include "engine/core/WallClock.h"
 #include "game/ads/AdManager.h"
-#include "game/ads/WallClock.h"
 
 class AdManager::TimeIntervalChecker : public AdManager::IIntervalChecker {
 public:
     // `initialSecond` seconds count as already passed at construction.
-    explicit TimeIntervalChecker(int32_t interval, int32_t initialSecond = 0);
+    explicit TimeIntervalChecker(int32_t intervalSeconds, int32_t initialSecond = 0);
 
     // True when more than `interval` seconds have passed; with `update`, a true answer moves the
     // mark to now.
     bool IsAvailableShow(bool update = true) override;
 
     int32_t interval;
-    WallClock::TimePoint lastTime;
+    double lastTime;  // engine::WallClock::Now() of the last allowed request
 };

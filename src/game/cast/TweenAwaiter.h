@@ -11,8 +11,8 @@
 
 class TweenAwaiter {
 public:
-    TweenAwaiter(engine::Tween tween, engine::CancellationToken token)
-        : tween(tween), cancellationToken(std::move(token)) {}
+    TweenAwaiter(engine::Tween awaited, engine::CancellationToken token)
+        : tween(awaited), cancellationToken(std::move(token)) {}
 
     engine::Tween tween;
     engine::CancellationToken cancellationToken;

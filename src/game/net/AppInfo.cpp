@@ -3,25 +3,38 @@
 namespace Nembra {
 namespace {
 
-std::optional<std::string> StringOrNone(const nlohmann::json& v) {
-    if (!v.is_string()) return std::nullopt;
-    return v.get<std::string>();
+std::optional<std::string> StringOrNone(const JsonValue& v) {
+    if (!v.IsString()) return std::nullopt;
+    return v.AsString();
 }
 
 }  // namespace
 
-AppInfo::AppInfo(std::optional<std::string> id, std::optional<std::string> name, std::optional<nlohmann::json> optional)
-    : id(std::move(id)), name(std::move(name)), optional(std::move(optional)) {}
+AppInfo::AppInfo(std::optional<std::string> appId, std::optional<std::string> displayName,
+                 std::optional<JsonValue> settings)
+    : id(std::move(appId)), name(std::move(displayName)), optional(std::move(settings)) {}
+
+const OutsideJson::Kind& AppInfo::Kind() {
+    static const OutsideJson::Kind kind{"app record", 64 * 1024, 64, 256};
+    return kind;
+}
 
 AppInfo AppInfo::FromJsonString(std::string_view text) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw AppInfoParseError("app info: not JSON");
-    if (!doc.is_object()) throw AppInfoParseError("app info: not a JSON object");
+    try {
+        return FromValue(OutsideJson::Parse(text, Kind()));
+    } catch (const OutsideJsonError& e) {
+        throw AppInfoParseError(e.what());
+    }
+}
+
+AppInfo AppInfo::FromValue(const JsonValue& doc) {
+    if (!doc.IsObject()) throw AppInfoParseError("app record: not a JSON object");
     for (const char* key : {"id", "name", "optional"})
-        if (!doc.contains(key)) throw AppInfoParseError(std::string("app info: missing \"") + key + "\"");
-    const auto& opt = doc["optional"];
-    return AppInfo(StringOrNone(doc["id"]), StringOrNone(doc["name"]),
-                   opt.is_object() ? std::optional<nlohmann::json>(opt) : std::nullopt);
+        if (!doc.Find(key))
+            throw AppInfoParseError(std::string("app record: missing \"") + key + "\"");
+    const JsonValue& opt = *doc.Find("optional");
+    return AppInfo(StringOrNone(*doc.Find("id")), StringOrNone(*doc.Find("name")),
+                   opt.IsObject() ? std::optional<JsonValue>(opt) : std::nullopt);
 }
 
 }  // namespace Nembra

@@ -32,15 +32,22 @@ void HttpRequest::SetDeviceModelProvider(std::function<std::string()> provider) 
     Device().value.reset();
 }
 
-HttpRequest::HttpRequest(std::string method, std::string url) : req(std::make_shared<WebRequest>()) {
+HttpRequest::HttpRequest(std::string method, std::string url)
+    : req(std::make_shared<WebRequest>()) {
     req->data.method = std::move(method);
     req->data.url = std::move(url);
     req->data.headers["X-DEVICE"] = DeviceModel();
 }
 
-HttpRequest HttpRequest::Get(std::string url) { return HttpRequest("GET", std::move(url)); }
-HttpRequest HttpRequest::Post(std::string url) { return HttpRequest("POST", std::move(url)); }
-HttpRequest HttpRequest::Head(std::string url) { return HttpRequest("HEAD", std::move(url)); }
+HttpRequest HttpRequest::Get(std::string url) {
+    return HttpRequest("GET", std::move(url));
+}
+HttpRequest HttpRequest::Post(std::string url) {
+    return HttpRequest("POST", std::move(url));
+}
+HttpRequest HttpRequest::Head(std::string url) {
+    return HttpRequest("HEAD", std::move(url));
+}
 
 HttpRequest& HttpRequest::AddHeader(std::string name, std::string value) {
     req->data.headers.insert_or_assign(std::move(name), std::move(value));
@@ -55,6 +62,11 @@ HttpRequest& HttpRequest::SetRawData(Bytes rawData) {
 HttpRequest& HttpRequest::SetRawUTF8(std::string_view text, std::string contentType) {
     AddHeader("Content-Type", std::move(contentType));
     req->data.body = std::string(text);
+    return *this;
+}
+
+HttpRequest& HttpRequest::SetMaxResponseBytes(std::size_t bytes) {
+    req->data.maxResponseBytes = bytes;
     return *this;
 }
 

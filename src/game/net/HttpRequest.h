@@ -4,6 +4,7 @@
 //     auto res = co_await HttpRequest::Post(url).SetRawUTF8(message, "text/plain");
 // Awaiting sends the request once and yields an HttpResponse, or raises HttpRequestError for a
 // network failure or a status of 400 or more. Main thread only.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,9 @@ public:
     HttpRequest& SetRawData(Bytes rawData);
     // Sets "Content-Type" and uses the UTF-8 bytes of `text` (no byte-order mark) as the body.
     HttpRequest& SetRawUTF8(std::string_view text, std::string contentType = "text/plain");
+    // Refuses a response body over `bytes` while it arrives (a request error that IsTooLarge),
+    // for answers known to be small: a hostile server cannot make the game hold megabytes.
+    HttpRequest& SetMaxResponseBytes(std::size_t bytes);
 
     // Sends the request; the task ends with the response or HttpRequestError. A request is sent
     // only once: a second send fails with std::logic_error.

@@ -3,7 +3,8 @@
 namespace Nembra {
 
 HttpRequestError::HttpRequestError(std::string url, const platform::HttpResult& r)
-    : std::runtime_error(r.error + " (" + url + ")"),
+    : std::runtime_error(r.error + " (" + (r.finalUrl.empty() ? url : url + " -> " + r.finalUrl) +
+                         ")"),
       url_(std::move(url)),
       error_(r.error),
       status_(r.Received() ? r.status : 0),

@@ -27,6 +27,8 @@ public:
     // True when no HTTP response arrived at all.
     bool IsNetworkError() const { return failure_ != platform::HttpFailure::None; }
     bool IsTimeout() const { return failure_ == platform::HttpFailure::Timeout; }
+    // True when the answer was refused for its size.
+    bool IsTooLarge() const { return failure_ == platform::HttpFailure::TooLarge; }
 
 private:
     std::string url_;

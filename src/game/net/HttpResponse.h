@@ -14,7 +14,7 @@ namespace Nembra {
 class HttpResponse {
 public:
     HttpResponse() = default;
-    explicit HttpResponse(std::shared_ptr<const WebRequest> uwr) : uwr(std::move(uwr)) {}
+    explicit HttpResponse(std::shared_ptr<const WebRequest> request) : uwr(std::move(request)) {}
 
     // True once the request has finished.
     bool IsDone() const { return uwr && uwr->done; }

@@ -1,16 +1,18 @@
 #include "game/net/HttpService.h"
 
+#include <map>
 #include <memory>
-#include <unordered_set>
+#include <string>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
 
 namespace Nembra {
 namespace {
 
-// The transfers the service started on one client and not yet seen end.
+// The transfers the service started on one client and not yet seen end, with what they asked.
 struct Ledger {
-    std::unordered_set<platform::HttpClient::TransferId> live;
+    std::map<platform::HttpClient::TransferId, std::string> live;  // id -> "GET url"
 };
 
 struct State {
@@ -34,8 +36,13 @@ struct ResetWatch {
         s.pumped = false;
         auto live = std::move(s.ledger->live);
         s.ledger->live.clear();
-        if (s.client)
-            for (auto id : live) s.client->Cancel(id);
+        if (live.empty()) return;
+        std::string names;
+        for (const auto& [id, what] : live) {
+            if (s.client) s.client->Cancel(id);
+            names += (names.empty() ? "" : ", ") + what;
+        }
+        engine::Log::Write("http: cancelled at exit, still open: " + names);
     }
 };
 
@@ -62,11 +69,13 @@ platform::HttpClient::TransferId HttpService::Send(platform::HttpRequestData req
     auto ledger = s.ledger;
     // The id is known only once Send returns, which is always before the callback runs.
     auto id = std::make_shared<platform::HttpClient::TransferId>(0);
-    *id = Client().Send(std::move(request), [ledger, id, done = std::move(done)](platform::HttpResult&& r) {
-        ledger->live.erase(*id);
-        if (done) done(std::move(r));
-    });
-    ledger->live.insert(*id);
+    std::string what = request.method + " " + request.url;
+    *id = Client().Send(std::move(request),
+                        [ledger, id, done = std::move(done)](platform::HttpResult&& r) {
+                            ledger->live.erase(*id);
+                            if (done) done(std::move(r));
+                        });
+    ledger->live.emplace(*id, std::move(what));
     return *id;
 }
 

@@ -3,23 +3,29 @@
 #include <deque>
 #include <unordered_map>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
-#include "engine/task/Waits.h"
-#include "game/net/AtomicFileWriter.h"
-#include "game/net/BlockFileReader.h"
-#include "game/net/FileCreationTime.h"
 #include "engine/task/BackgroundTask.h"
-#include "platform/services/Paths.h"
+#include "engine/task/Waits.h"
 #include "game/net/InFlightSet.h"
+#include "platform/services/AtomicFileWriter.h"
+#include "platform/services/BlockFileReader.h"
+#include "platform/services/FileCreationTime.h"
+#include "platform/services/Paths.h"
 
 namespace Nembra {
 namespace fs = std::filesystem;
 using engine::Log;
+using platform::AtomicFileWriter;
+using platform::BlockFileReader;
+using platform::FileCreationTime;
 
 namespace {
 
 // The platform's temporary-cache folder decides where the game caches; the cache keeps "ads" in it.
-fs::path DefaultRoot() { return fs::path(platform::Paths::TemporaryCacheDir()) / "ads"; }
+fs::path DefaultRoot() {
+    return fs::path(platform::Paths::TemporaryCacheDir()) / "ads";
+}
 
 struct CacheState {
     std::optional<fs::path> root;
@@ -45,13 +51,18 @@ std::string Printable(std::string_view key) {
     return out;
 }
 
-// A key names a file below the root only if no segment climbs out and it does not end at a folder.
+// A key names a file below the root only if no segment climbs out, it does not end at a folder,
+// and its file name is not one the writer uses for its temporaries (which sweeps remove).
 bool IsSafeKey(std::string_view key) {
     if (key.empty() || key.find('\0') != std::string_view::npos || key.back() == '/') return false;
+    auto lastSlash = key.rfind('/');
+    std::string_view name = lastSlash == std::string_view::npos ? key : key.substr(lastSlash + 1);
+    if (AtomicFileWriter::IsTemporaryName(std::string(name))) return false;
     size_t start = 0;
     while (start <= key.size()) {
         size_t slash = key.find('/', start);
-        std::string_view seg = key.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view seg = key.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (seg == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -61,7 +72,9 @@ bool IsSafeKey(std::string_view key) {
 
 std::optional<fs::path> MapOrLog(std::string_view key) {
     auto file = NFileCache::FileFor(key);
-    if (!file) Log::Write("NFileCache: refused key \"" + Printable(key) + "\": it names no file inside the cache");
+    if (!file)
+        Log::Write("NFileCache: refused key \"" + Printable(key) +
+                   "\": it names no file inside the cache");
     return file;
 }
 
@@ -132,14 +145,19 @@ const fs::path& NFileCache::Root() {
     return *S().root;
 }
 
-void NFileCache::SetRoot(fs::path root) { S().root = std::move(root); }
+void NFileCache::SetRoot(fs::path root) {
+    S().root = std::move(root);
+}
 
-void NFileCache::SetClock(Clock clock) { S().clock = std::move(clock); }
+void NFileCache::SetClock(Clock clock) {
+    S().clock = std::move(clock);
+}
 
 std::optional<fs::path> NFileCache::FileFor(std::string_view key) {
     if (!IsSafeKey(key)) return std::nullopt;
     std::string root = Root().string();
-    fs::path file = key.front() == '/' ? fs::path(root + std::string(key)) : fs::path(root + "/" + std::string(key));
+    fs::path file = key.front() == '/' ? fs::path(root + std::string(key))
+                                       : fs::path(root + "/" + std::string(key));
     // Belt and braces: whatever the key, the file must lie strictly below the root.
     auto rel = file.lexically_normal().lexically_relative(Root().lexically_normal());
     if (rel.empty() || *rel.begin() == ".." || rel == ".") return std::nullopt;
@@ -151,19 +169,22 @@ bool NFileCache::IsWriting(std::string_view path) {
     return file && S().bag.Contains(file->string());
 }
 
-std::optional<Bytes> NFileCache::GetNow(std::string_view path, int cacheDays) {
+std::optional<Bytes> NFileCache::GetNow(std::string_view path, int cacheDays,
+                                        std::size_t maxBytes) {
     auto file = MapOrLog(path);
     if (!file || !IsLiveEntry(*file, cacheDays)) return std::nullopt;
-    return BlockFileReader::ReadAll(*file);
+    return BlockFileReader::ReadAll(*file, maxBytes);
 }
 
-std::optional<std::string> NFileCache::GetStringNow(std::string_view path, int cacheDays) {
-    auto bytes = GetNow(path, cacheDays);
+std::optional<std::string> NFileCache::GetStringNow(std::string_view path, int cacheDays,
+                                                    std::size_t maxBytes) {
+    auto bytes = GetNow(path, cacheDays, maxBytes);
     if (!bytes) return std::nullopt;
     return ToText(*bytes);
 }
 
-engine::Task<std::optional<Bytes>> NFileCache::Get(std::string path, int cacheDays, Producer CreateIfNotExists) {
+engine::Task<std::optional<Bytes>> NFileCache::Get(std::string path, int cacheDays,
+                                                   Producer CreateIfNotExists) {
     auto file = MapOrLog(path);
     if (file && IsLiveEntry(*file, cacheDays)) {
         // Named locals, not temporaries, around co_await: g++ 12 mishandles temporaries there.
@@ -210,6 +231,18 @@ engine::Task<void> NFileCache::PutString(std::string path, std::string_view str)
     return Put(std::move(path), ToBytes(str));
 }
 
-void NFileCache::ClearAllCache() { ClearDirectory(Root()); }
+void NFileCache::ClearAllCache() {
+    ClearDirectory(Root());
+}
+
+void NFileCache::SweepStaleTemporaries() {
+    engine::BackgroundWork::Run(
+        [root = Root()] {
+            for (const auto& f : AtomicFileWriter::SweepStale(root))
+                Log::Write("NFileCache: removed " + f.string() +
+                           ", left by a writer that no longer runs");
+        },
+        [] {});
+}
 
 }  // namespace Nembra

@@ -6,6 +6,7 @@
 // part. Keys that would leave Root() (".." segments, NUL bytes) name no entry.
 // Start every operation on the main thread; asynchronous ones resume there.
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,12 +22,16 @@ class NFileCache {
 public:
     using Producer = std::function<engine::Task<std::optional<Bytes>>()>;
     using Clock = std::function<std::chrono::system_clock::time_point()>;
+    static constexpr std::size_t NO_SIZE_LIMIT = static_cast<std::size_t>(-1);
 
     // The entry's bytes, or none (missing, expired, refused key). Blocks on the file read;
-    // a file that exists but cannot be read throws std::system_error. `cacheDays` <= 0 never expires.
-    static std::optional<Bytes> GetNow(std::string_view path, int cacheDays = 0);
+    // a file that exists but cannot be read throws std::system_error, one larger than
+    // `maxBytes` std::length_error before any of it is read. `cacheDays` <= 0 never expires.
+    static std::optional<Bytes> GetNow(std::string_view path, int cacheDays = 0,
+                                       std::size_t maxBytes = NO_SIZE_LIMIT);
     // GetNow's bytes as UTF-8 text.
-    static std::optional<std::string> GetStringNow(std::string_view path, int cacheDays = 0);
+    static std::optional<std::string> GetStringNow(std::string_view path, int cacheDays = 0,
+                                                   std::size_t maxBytes = NO_SIZE_LIMIT);
     // The entry's bytes read off the main thread; on a miss, the producer's bytes, stored and
     // returned (none without a producer or when it yields none). Read and producer errors
     // end the task with that error.
@@ -36,8 +41,12 @@ public:
     static engine::Task<void> Put(std::string path, Bytes data);
     // Put of the UTF-8 bytes of `str`.
     static engine::Task<void> PutString(std::string path, std::string_view str);
-    // Deletes every cached file (folders stay), logging "Delete Cache:<path>" for each. Blocks.
+    // Deletes every cached file (folders stay), logging "Delete Cache:<path>" for each, stray
+    // temporaries included. Blocks.
     static void ClearAllCache();
+    // Deletes, on background work, the temporary files that writers which no longer run (a kill
+    // during a write, a crash) left in the cache folder, logging each.
+    static void SweepStaleTemporaries();
 
     // The cache folder: $XDG_CACHE_HOME/lumivale/ads (default ~/.cache/lumivale/ads) unless set.
     static const std::filesystem::path& Root();

@@ -40,7 +40,9 @@ void Fukidashi::Update() {
     }
 }
 
-void Fukidashi::OnDestroy() { lifeOverEvent.RemoveAllListeners(); }
+void Fukidashi::OnDestroy() {
+    lifeOverEvent.RemoveAllListeners();
+}
 
 CharacterTweener* Fukidashi::Tweener() const {
     return text ? text->GetComponent<CharacterTweener>() : nullptr;
@@ -78,7 +80,8 @@ void Fukidashi::Refresh(const std::optional<std::string>& msg) {
 
 Routine Fukidashi::WaitForCompletion(float duration_after_dead, bool correct_by_language) {
     WeakRef<Fukidashi> self(this);
-    if (correct_by_language && enableLife && LangManager::currentLanguage() == Lang::English) life *= 1.5f;
+    if (correct_by_language && enableLife && LangManager::currentLanguage() == Lang::English)
+        life *= 1.5f;
     while (self && !self->isDead) co_await NextFrame();
     if (duration_after_dead > 0) co_await WaitForSeconds(duration_after_dead);
 }

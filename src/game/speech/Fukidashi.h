@@ -51,7 +51,8 @@ public:
     // A sequence that ends `duration_after_dead` seconds after the bubble's death. With
     // `correct_by_language`, an English bubble's remaining life is first stretched by 1.5 (English
     // lines are longer to read). A bubble destroyed before it dies ends the wait too.
-    engine::Routine WaitForCompletion(float duration_after_dead = 0, bool correct_by_language = true);
+    engine::Routine WaitForCompletion(float duration_after_dead = 0,
+                                      bool correct_by_language = true);
 
 protected:
     void Start() override;

@@ -26,7 +26,8 @@ Fukidashi& FukidashiManager::add(float x, float y, const std::string& message, f
     fukidashis.push_back(&f);
     if (sortingLayerName) {
         if (f.tail)
-            if (auto* sprite = f.tail->GetComponent<SpriteRenderer>()) sprite->SetSortingLayerName(*sortingLayerName);
+            if (auto* sprite = f.tail->GetComponent<SpriteRenderer>())
+                sprite->SetSortingLayerName(*sortingLayerName);
         if (f.bg) f.bg->SetSortingLayerName(*sortingLayerName);
     }
     if (duration > 0) {

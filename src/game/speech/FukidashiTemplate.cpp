@@ -1,4 +1,5 @@
 #include "game/speech/FukidashiTemplate.h"
+#include "game/speech/GeneratedSounds.h"
 
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
@@ -8,15 +9,12 @@
 #include "engine/text/Typewriter.h"
 #include "engine/text/WorldLabel.h"
 #include "game/speech/Fukidashi.h"
-#include "platform/services/Paths.h"
-#include "rhythm/SongLibrary.h"
 #include "rhythm/RhythmSettings.h"
 
 using namespace engine;
 
 std::string FukidashiTemplate::VoicePath(int number) {
-    return platform::Paths::Join(rhythm::SongLibrary::DefaultDirectory(),
-                                 "voices/speak" + std::to_string(number) + ".wav");
+    return GeneratedSounds::Path("speak" + std::to_string(number) + ".wav");
 }
 
 Fukidashi& FukidashiTemplate::Build(SceneObject& parent) {
@@ -39,6 +37,8 @@ Fukidashi& FukidashiTemplate::Build(SceneObject& parent) {
     bubble.tail = &tail;
 
     auto& textObject = SceneObject::Create("text", &root);
+    // Half the Traditional Chinese lift below the middle, so every language sits inside the bubble.
+    textObject.transform.SetLocalPosition({0, -Fukidashi::kTraditionalChineseLift / 2, 0});
     auto& label = textObject.AddComponent<WorldLabel>();
     label.SetFontSize(kFontSize);
     label.SetSize(2, kHeight);

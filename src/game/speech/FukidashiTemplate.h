@@ -11,9 +11,9 @@ class Fukidashi;
 
 class FukidashiTemplate {
 public:
-    static constexpr float kHeight = 0.72f;     // background height, world units
-    static constexpr float kFontSize = 0.36f;   // world units
-    static constexpr int kSortingOrder = 40;    // above the cast, below the notes
+    static constexpr float kHeight = 0.84f;    // background height, world units
+    static constexpr float kFontSize = 0.36f;  // world units
+    static constexpr int kSortingOrder = 40;   // above the cast, below the notes
 
     // Builds one bubble under `parent`.
     static Fukidashi& Build(engine::SceneObject& parent);

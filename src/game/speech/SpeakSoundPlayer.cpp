@@ -15,17 +15,19 @@ Slot& S() {
 }
 }  // namespace
 
-const std::array<int, 17> SpeakSoundPlayer::testData = {1, 2, 1, 2, 1, 1, 2, 1, 1, 1, 2, 1, 2, 1, 1, 1, 2};
+const std::array<int, 17> SpeakSoundPlayer::testData = {1, 2, 1, 2, 1, 1, 2, 1, 1,
+                                                        1, 2, 1, 2, 1, 1, 1, 2};
 
 const std::map<std::string, std::pair<float, float>>& SpeakSoundPlayer::WAIT_TIMES() {
     static const std::map<std::string, std::pair<float, float>> table = {
-        {"pomelu", {0.25f, 0.32f}}, {"hige", {0.425f, 0.4f}}, {"kurage", {0.3f, 0.32f}},
+        {"pomelu", {0.25f, 0.32f}}, {"hige", {0.425f, 0.4f}},  {"kurage", {0.3f, 0.32f}},
         {"mora", {0.23f, 0.29f}},   {"obake", {0.34f, 0.32f}}, {"oni", {0.3f, 0.32f}},
     };
     return table;
 }
 
-void SpeakSoundPlayer::Play(engine::SceneObject& caller, engine::AudioSource* a1, engine::AudioSource* a2) {
+void SpeakSoundPlayer::Play(engine::SceneObject& caller, engine::AudioSource* a1,
+                            engine::AudioSource* a2) {
     S().currentVoice = engine::StartRoutine(caller, Voice(a1, a2));
     S().lastCaller = engine::WeakRef<engine::SceneObject>(caller);
 }
@@ -40,9 +42,13 @@ std::string SpeakSoundPlayer::getSoundName(const std::string& chara_name, int nu
     return "speak_" + chara_name + std::to_string(num);
 }
 
-bool SpeakSoundPlayer::HasCurrentVoice() { return S().currentVoice.has_value(); }
+bool SpeakSoundPlayer::HasCurrentVoice() {
+    return S().currentVoice.has_value();
+}
 
-void SpeakSoundPlayer::ResetForTests() { S() = Slot{}; }
+void SpeakSoundPlayer::ResetForTests() {
+    S() = Slot{};
+}
 
 engine::Routine SpeakSoundPlayer::Voice(engine::AudioSource* a1, engine::AudioSource* a2) {
     // Every character babbles with the first row's rhythm; the sounds are the bubble's own.

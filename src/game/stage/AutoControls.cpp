@@ -12,7 +12,8 @@
 
 using namespace engine;
 
-bool AutoControlOptions::Parse(const std::string& text, AutoControlOptions& out, std::string& error) {
+bool AutoControlOptions::Parse(const std::string& text, AutoControlOptions& out,
+                               std::string& error) {
     AutoControlOptions o;
     std::stringstream in(text);
     for (std::string item; std::getline(in, item, ',');) {
@@ -45,7 +46,8 @@ bool AutoControlOptions::Parse(const std::string& text, AutoControlOptions& out,
 }
 
 AutoControls::Screen AutoControls::Current() const {
-    if (stage->MessageDisplay && stage->MessageDisplay->Owner().ActiveSelf()) return Screen::Message;
+    if (stage->MessageDisplay && stage->MessageDisplay->Owner().ActiveSelf())
+        return Screen::Message;
     if (stage->IsOpeningRunning()) return Screen::Opening;
     if (stage->uiGameOver->Owner().ActiveSelf() && !stage->IsStageRunning())
         return stage->allClear ? Screen::AllClear : Screen::GameOver;
@@ -75,8 +77,10 @@ void AutoControls::Press(Screen screen) {
             stage->MessageDisplay->OkButton->Press();
             break;
         case Screen::Opening:
-            if (options.skipOpening) stage->SkipOpeing();
-            else since_ = Time::UnscaledSeconds();  // watching: look again later
+            if (options.skipOpening)
+                stage->SkipOpeing();
+            else
+                since_ = Time::UnscaledSeconds();  // watching: look again later
             return;
         case Screen::Title:
             if (runOver_) {

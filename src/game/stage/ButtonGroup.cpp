@@ -29,8 +29,14 @@ void ButtonGroup::Start() {
     }
     auto& trigger = Owner().AddComponent<engine::EventTrigger>();
     eventTrigger = &trigger;
-    trigger.Add(engine::PointerEventType::PointerDown, [this](const engine::PointerEventData&) { onDown(); });
-    trigger.Add(engine::PointerEventType::PointerUp, [this](const engine::PointerEventData&) { onUpOrExit(); });
+    // The trigger outlives a group destroyed on its own, so its handlers hold the group weakly.
+    engine::WeakRef<ButtonGroup> self(this);
+    trigger.Add(engine::PointerEventType::PointerDown, [self](const engine::PointerEventData&) {
+        if (ButtonGroup* group = self.Get()) group->onDown();
+    });
+    trigger.Add(engine::PointerEventType::PointerUp, [self](const engine::PointerEventData&) {
+        if (ButtonGroup* group = self.Get()) group->onUpOrExit();
+    });
 }
 
 void ButtonGroup::onDown() {

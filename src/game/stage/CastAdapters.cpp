@@ -36,7 +36,9 @@ struct Follower : IBeatFollower {
 struct Clip : IClipActor {
     explicit Clip(engine::ClipPlayer* c) : clip(c) {}
     engine::SceneObject& Object() override { return clip->Owner(); }
-    void Play(const std::string& sequence) override { ExtClipController::PlayWithAutoLoop(*clip, sequence); }
+    void Play(const std::string& sequence) override {
+        ExtClipController::PlayWithAutoLoop(*clip, sequence);
+    }
     void StopOn(const std::string& sequence) override { clip->GotoAndStop(sequence, 0); }
     void SetDrawingOrder(int order) override { clip->SetSortingOrder(order); }
     std::string CurrentSequence() const override { return clip->CurrentSequence(); }
@@ -46,7 +48,9 @@ struct Clip : IClipActor {
 struct Troupe : IDancer {
     Troupe(Dancer* d, engine::ClipPlayer* c) : dancer(d), clip(c) {}
     engine::SceneObject& Object() override { return dancer->Owner(); }
-    void Play(const std::string& sequence) override { ExtClipController::PlayWithAutoLoop(*clip, sequence); }
+    void Play(const std::string& sequence) override {
+        ExtClipController::PlayWithAutoLoop(*clip, sequence);
+    }
     void ActionSuccess() override { dancer->ActionSuccess(); }
     void ActionFail() override { dancer->ActionFail(); }
     void ActionLongStart() override { dancer->ActionLongStart(); }
@@ -107,7 +111,8 @@ void CastAdapters::Connect(const StageSet& set, StageManager& m) {
     m.grotlen = set.grotlen;
     m.shiningGrotlen = set.shiningGrotlen;
     m.grotlenLights = set.grotlenLights;
-    for (engine::ClipPlayer* anime : set.grotlenLightAnimes) m.grotlenLightAnimes.push_back(Keep<Shine>(anime));
+    for (engine::ClipPlayer* anime : set.grotlenLightAnimes)
+        m.grotlenLightAnimes.push_back(Keep<Shine>(anime));
     m.globalLight = set.globalLight;
     m.normalLights = set.normalLights;
     m.caveDarkLight = set.caveDarkLight;

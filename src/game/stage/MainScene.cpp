@@ -1,5 +1,6 @@
 #include "game/stage/MainScene.h"
 
+#include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -21,9 +22,11 @@
 #include "game/pause/PauseMenu.h"
 #include "game/settings/EffectsVolume.h"
 #include "game/settings/SettingsScreen.h"
-#include "game/stage/CastAdapters.h"
 #include "game/speech/FukidashiManager.h"
 #include "game/speech/FukidashiTemplate.h"
+#include "game/speech/GeneratedSounds.h"
+#include "game/stage/CastAdapters.h"
+#include "game/stage/HouseAdSlot.h"
 #include "game/stage/MainSceneUi.h"
 #include "game/stage/MessageDisplay.h"
 #include "game/stage/PlayfieldFollower.h"
@@ -53,6 +56,7 @@ void BuildPlayfield(Scene& scene, const StageSet& set, StageManager& m) {
     auto& holder = scene.CreateObject("Playfield");
     rhythm::Playfield field = rhythm::Playfield::Build(&holder);
     holder.AddComponent<PlayfieldFollower>();
+    m.playfield = &holder;
     m.songManager = field.player;
     m.statsSystem = field.statistics;
     m.comboSystem = field.combo;
@@ -65,8 +69,11 @@ void BuildPlayfield(Scene& scene, const StageSet& set, StageManager& m) {
 
 UiGameOver& BuildGameOver(SceneObject& canvas) {
     auto& panel = MainSceneUi::Panel(canvas, "UiGameOver", {0, 0}, {1920, 1080});
+    // Built asleep: the panel wakes at its first showing and then remembers its finished layout.
+    panel.SetActive(false);
     auto& bg = MainSceneUi::Rect(panel, "bg", {0, 30}, {1920, 620}, kPanel);
-    auto& headline = MainSceneUi::Label(panel, "tmpStage", StageManager::T("game_over"), 110, {0, 250}, {1800, 150});
+    auto& headline = MainSceneUi::Label(panel, "tmpStage", StageManager::T("game_over"), 110,
+                                        {0, 250}, {1800, 150});
     headline.SetColor(kGold);
     auto& need = MainSceneUi::Label(panel, "tmpNeedScore", "", 54, {0, 100}, {1800, 110});
     auto& result = panel.AddComponent<UiGameOver>();
@@ -75,14 +82,16 @@ UiGameOver& BuildGameOver(SceneObject& canvas) {
     result.tmpNeedScore = &need;
     // Continue and title side by side, share under them; without continue the title control takes
     // the share control's column and the two stand centred one above the other.
-    result.ContinueButton = &MainSceneUi::Button(panel, "ContinueButton", StageManager::T("continue_button"),
-                                                 {-240, -60}, {420, 120}, kButton);
-    result.TitleButton =
-        &MainSceneUi::Button(panel, "TitleButton", StageManager::T("title_button"), {240, -60}, {420, 120}, kButtonQuiet);
-    result.ShareButton =
-        &MainSceneUi::Button(panel, "ShareButton", StageManager::T("share_button"), {0, -210}, {420, 110}, kButtonQuiet);
-    // Where the house-ad button goes once the house ads plug one in.
-    MainSceneUi::Panel(panel, "SelfAd", {660, -330}, {480, 320});
+    result.ContinueButton =
+        &MainSceneUi::Button(panel, "ContinueButton", StageManager::T("continue_button"),
+                             {-240, -60}, {420, 120}, kButton);
+    result.TitleButton = &MainSceneUi::Button(panel, "TitleButton", StageManager::T("title_button"),
+                                              {240, -60}, {420, 120}, kButtonQuiet);
+    result.ShareButton = &MainSceneUi::Button(panel, "ShareButton", StageManager::T("share_button"),
+                                              {0, -210}, {420, 110}, kButtonQuiet);
+    // The house ad under the buttons, renewed after the panel hides.
+    result.SelfAd = &HouseAdSlot::Build(
+        MainSceneUi::Panel(panel, "SelfAd", {660, -330}, {480, 320}), "480x320");
     return result;
 }
 
@@ -96,21 +105,24 @@ void BuildUi(Scene& scene, StageManager& m) {
     auto& title = MainSceneUi::Label(menu, "Title", "Lumivale", 150, {0, 230}, {1600, 200});
     title.SetColor(kGold);
     MainSceneUi::Label(menu, "Tagline", StageManager::T("title_tagline"), 48, {0, 90}, {1700, 90});
-    engine::Button& start = MainSceneUi::Button(menu, "StartButton", StageManager::T("start_button"), {0, -40},
-                                                {520, 130}, kButton);
-    engine::Button& privacy = MainSceneUi::Button(menu, "PrivacyButton", StageManager::T("privacy_button"),
-                                                  {-660, -470}, {540, 80}, kButtonQuiet);
-    MainSceneUi::Panel(menu, "SelfAdAtTitle", {640, -330}, {480, 320});
+    engine::Button& start = MainSceneUi::Button(
+        menu, "StartButton", StageManager::T("start_button"), {0, -40}, {520, 130}, kButton);
+    engine::Button& privacy =
+        MainSceneUi::Button(menu, "PrivacyButton", StageManager::T("privacy_button"), {-660, -470},
+                            {540, 80}, kButtonQuiet);
+    m.SelfAdAtTitle = &HouseAdSlot::Build(
+        MainSceneUi::Panel(menu, "SelfAdAtTitle", {640, -330}, {480, 320}), "480x320");
     m.uiStartMenu = &menu;
 
     auto& opening = MainSceneUi::Panel(canvas, "UiOpening", {0, 0}, {1920, 1080});
-    engine::Button& skip =
-        MainSceneUi::Button(opening, "SkipButton", StageManager::T("skip_button"), {780, 470}, {300, 90}, kButtonQuiet);
+    engine::Button& skip = MainSceneUi::Button(
+        opening, "SkipButton", StageManager::T("skip_button"), {780, 470}, {300, 90}, kButtonQuiet);
     m.uiOpening = &opening;
 
     auto& clear = MainSceneUi::Panel(canvas, "UiStageClear", {0, 0}, {1920, 1080});
     MainSceneUi::Rect(clear, "Band", {0, 200}, {1920, 220}, kPanel);
-    MainSceneUi::Label(clear, "Text", StageManager::T("stage_clear"), 120, {0, 200}, {1800, 200}).SetColor(kGold);
+    MainSceneUi::Label(clear, "Text", StageManager::T("stage_clear"), 120, {0, 200}, {1800, 200})
+        .SetColor(kGold);
     clear.SetActive(false);
     m.uiStageClear = &clear;
 
@@ -119,7 +131,8 @@ void BuildUi(Scene& scene, StageManager& m) {
     beforePanel.bg = &MainSceneUi::Rect(before, "bg", {0, 60}, {1920, 360}, kPanel);
     beforePanel.tmpStage = &MainSceneUi::Label(before, "tmpStage", "", 120, {0, 130}, {1800, 160});
     beforePanel.tmpStage->SetColor(kGold);
-    beforePanel.tmpNeedScore = &MainSceneUi::Label(before, "tmpNeedScore", "", 60, {0, -10}, {1800, 100});
+    beforePanel.tmpNeedScore =
+        &MainSceneUi::Label(before, "tmpNeedScore", "", 60, {0, -10}, {1800, 100});
     before.SetActive(false);
     m.uiBeforeStage = &beforePanel;
 
@@ -185,14 +198,18 @@ void BuildUi(Scene& scene, StageManager& m) {
             co_await f->ContinueStage();
             if (b) b->SetInteractable(true);
         }(flow, WeakRef<engine::Button>(continueButton))
-                                                     .Forget();
+                                                                      .Forget();
     });
 }
 }  // namespace
 
-void MainScene::Register() { SceneManager::RegisterScene(kName, Build); }
+void MainScene::Register() {
+    SceneManager::RegisterScene(kName, Build);
+}
 
-void MainScene::SetAutoControls(std::optional<AutoControlOptions> options) { AutoOptions() = options; }
+void MainScene::SetAutoControls(std::optional<AutoControlOptions> options) {
+    AutoOptions() = options;
+}
 
 void MainScene::Build(Scene& scene) {
     auto& controller = scene.CreateObject("StageManager");
@@ -216,7 +233,8 @@ void MainScene::Build(Scene& scene) {
     settings.onCalibrate = [calibrationRef = WeakRef<CalibrationScreen>(calibration)] {
         if (calibrationRef) calibrationRef->Open();
     };
-    for (auto* clip : {&m.audioClap, &m.audioZannenn}) *clip = &controller.AddComponent<AudioSource>();
+    for (auto* clip : {&m.audioClap, &m.audioZannenn})
+        *clip = &controller.AddComponent<AudioSource>();
     controller.AddComponent<EffectsVolume>().sources = {m.audioClap, m.audioZannenn, m.amaterasuCry};
     if (AutoOptions()) {
         auto& hands = scene.CreateObject("AutoControls").AddComponent<AutoControls>();

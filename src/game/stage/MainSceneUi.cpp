@@ -8,7 +8,8 @@
 
 using namespace engine;
 
-SceneObject& MainSceneUi::Panel(SceneObject& parent, const char* name, Vector2 position, Vector2 size) {
+SceneObject& MainSceneUi::Panel(SceneObject& parent, const char* name, Vector2 position,
+                                Vector2 size) {
     auto& object = SceneObject::Create(name, &parent);
     auto& rect = object.AddComponent<RectTransform>();
     rect.SetAnchoredPosition(position);
@@ -16,15 +17,16 @@ SceneObject& MainSceneUi::Panel(SceneObject& parent, const char* name, Vector2 p
     return object;
 }
 
-UIImage& MainSceneUi::Rect(SceneObject& parent, const char* name, Vector2 position, Vector2 size, Color color) {
+UIImage& MainSceneUi::Rect(SceneObject& parent, const char* name, Vector2 position, Vector2 size,
+                           Color color) {
     auto& image = Panel(parent, name, position, size).AddComponent<UIImage>();
     image.SetColor(color);
     image.SetRaycastTarget(false);
     return image;
 }
 
-UILabel& MainSceneUi::Label(SceneObject& parent, const char* name, const std::string& text, float fontSize,
-                            Vector2 position, Vector2 size) {
+UILabel& MainSceneUi::Label(SceneObject& parent, const char* name, const std::string& text,
+                            float fontSize, Vector2 position, Vector2 size) {
     auto& label = Panel(parent, name, position, size).AddComponent<UILabel>(text);
     label.SetFontSize(fontSize);
     label.SetHorizontalAlignment(HorizontalAlignment::Center);
@@ -33,8 +35,8 @@ UILabel& MainSceneUi::Label(SceneObject& parent, const char* name, const std::st
     return label;
 }
 
-Button& MainSceneUi::Button(SceneObject& parent, const char* name, const std::string& caption, Vector2 position,
-                            Vector2 size, Color color) {
+Button& MainSceneUi::Button(SceneObject& parent, const char* name, const std::string& caption,
+                            Vector2 position, Vector2 size, Color color) {
     auto& object = Panel(parent, name, position, size);
     auto& plate = object.AddComponent<UIImage>();
     plate.SetColor(color);

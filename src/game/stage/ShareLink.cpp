@@ -17,16 +17,23 @@ bool ShareLink::SetHost(const std::string& host) {
     return true;
 }
 
-const std::string& ShareLink::Host() { return HostSetting(); }
+const std::string& ShareLink::Host() {
+    return HostSetting();
+}
 
-std::string ShareLink::Url() { return "https://" + Host() + kPath; }
+std::string ShareLink::Url() {
+    return "https://" + Host() + kPath;
+}
 
-std::string ShareLink::OnHost(const std::string& text) { return ScoreText::Replace(text, "$host", Host()); }
+std::string ShareLink::OnHost(const std::string& text) {
+    return ScoreText::Replace(text, "$host", Host());
+}
 
 bool ShareLink::IsPlainHost(const std::string& host) {
     const size_t colon = host.find(':');
     const std::string name = host.substr(0, colon);
-    if (name.empty() || name.size() > 253 || name.front() == '.' || name.front() == '-') return false;
+    if (name.empty() || name.size() > 253 || name.front() == '.' || name.front() == '-')
+        return false;
     for (unsigned char c : name)
         if (!std::isalnum(c) && c != '.' && c != '-') return false;
     if (colon == std::string::npos) return true;

@@ -47,7 +47,9 @@ static std::optional<StageManager::Hooks>& HookOverride() {
     return hooks;
 }
 
-void StageManager::OverrideDefaultHooks(std::optional<Hooks> hooks) { HookOverride() = std::move(hooks); }
+void StageManager::OverrideDefaultHooks(std::optional<Hooks> hooks) {
+    HookOverride() = std::move(hooks);
+}
 
 StageManager::Hooks StageManager::DefaultHooks() {
     if (HookOverride()) return *HookOverride();
@@ -62,20 +64,28 @@ StageManager::Hooks StageManager::DefaultHooks() {
     return h;
 }
 
-void StageManager::SetEventSink(std::function<void(const std::string&)> sink) { EventSink() = std::move(sink); }
+void StageManager::SetEventSink(std::function<void(const std::string&)> sink) {
+    EventSink() = std::move(sink);
+}
 
 void StageManager::Emit(const std::string& line) const {
     if (EventSink()) EventSink()("game: " + line);
 }
 
-std::string StageManager::T(const std::string& key) { return LocalizationTable::Main().Translate(key); }
+std::string StageManager::T(const std::string& key) {
+    return LocalizationTable::Main().Translate(key);
+}
 
 float StageManager::D(float duration) {
     return LangManager::currentLanguage() == Lang::English ? duration * 2 : duration;
 }
 
-int StageManager::Score() const { return statsSystem->score; }
-int StageManager::Need() const { return needScore[static_cast<size_t>(currentStage)]; }
+int StageManager::Score() const {
+    return statsSystem->score;
+}
+int StageManager::Need() const {
+    return needScore[static_cast<size_t>(currentStage)];
+}
 
 void StageManager::Start() {
     if (hooks.handOver) hooks.handOver(*this);
@@ -104,18 +114,20 @@ void StageManager::LoadSongs() {
             try {
                 song = co_await load;
             } catch (const std::exception& e) {
-                Log::Write(std::string("error: song of stage ") + std::to_string(index + 1) + ": " + e.what());
+                Log::Write(std::string("error: song of stage ") + std::to_string(index + 1) + ": " +
+                           e.what());
             }
             if (!self) co_return;
             self->songs[static_cast<size_t>(index)] = song;
             self->songReady_[static_cast<size_t>(index)] = true;
         }(WeakRef<StageManager>(this), i, hooks.loadSong(i + 1))
-                                                 .Forget();
+                                                                                      .Forget();
     }
 }
 
 bool StageManager::IsSongReady(int stage) const {
-    return stage >= 0 && static_cast<size_t>(stage) < songReady_.size() && songReady_[static_cast<size_t>(stage)];
+    return stage >= 0 && static_cast<size_t>(stage) < songReady_.size() &&
+           songReady_[static_cast<size_t>(stage)];
 }
 
 void StageManager::InitTitle() {
@@ -134,6 +146,7 @@ void StageManager::InitTitle() {
         l->Owner().SetActive(true);
     }
     uiStartMenu->SetActive(true);
+    if (playfield) playfield->SetActive(false);
     uiScoreObject->SetActive(false);
     uiOpening->SetActive(false);
     audienceRenderer->SetColor({1, 1, 1, 1});
@@ -173,7 +186,8 @@ Task<void> StageManager::StartGame() {
     if (!IsSongReady(currentStage)) {
         // The title waits for the song behind the loading overlay.
         if (LoadingView) LoadingView->SetActive(true);
-        co_await WaitUntil([self] { return !self || self->IsSongReady(self->currentStage); });
+        auto ready = [self] { return !self || self->IsSongReady(self->currentStage); };
+        co_await WaitUntil(ready);
         if (!self) co_return;
         if (LoadingView) LoadingView->SetActive(false);
     }
@@ -196,10 +210,11 @@ Routine StageManager::StartStage() {
     stageRunning_ = true;
     allClear = false;
     BeforeStageScore = Score();
+    if (playfield) playfield->SetActive(true);
     uiScoreObject->SetActive(true);
     SetTempos(bpm[static_cast<size_t>(currentStage)]);
-    Emit("stage " + std::to_string(currentStage + 1) + " start score " + std::to_string(Score()) + " need " +
-         std::to_string(Need()));
+    Emit("stage " + std::to_string(currentStage + 1) + " start score " + std::to_string(Score()) +
+         " need " + std::to_string(Need()));
     uiBeforeStage->Show(currentStage + 1, Need());
     co_await WaitForSeconds(kBeforeStageSeconds);
     uiBeforeStage->Hide();
@@ -210,7 +225,9 @@ Routine StageManager::StartStage() {
     if (currentStage == 2) StartRoutine(Owner(), Stage3Opening());
     if (currentStage == 1) {
         IBeatFollower* audience = audienceBeat;
-        Tweens::DelayedCall(kAudienceDelayStage2, [audience] { audience->Resume(); }, true).SetLink(Owner());
+        Tweens::DelayedCall(
+            kAudienceDelayStage2, [audience] { audience->Resume(); }, true)
+            .SetLink(Owner());
     }
 }
 
@@ -232,13 +249,15 @@ void StageManager::OnFinishStage() {
         SaveScreenShot();
         StartRoutine(Owner(), StageClear3());
     } else {
-        Emit("stage " + std::to_string(currentStage + 1) + " clear score " + std::to_string(Score()));
+        Emit("stage " + std::to_string(currentStage + 1) + " clear score " +
+             std::to_string(Score()));
         StartRoutine(Owner(), AfterStageClear());
     }
 }
 
 void StageManager::GameOver() {
-    Emit("game over stage " + std::to_string(currentStage + 1) + " score " + std::to_string(Score()));
+    Emit("game over stage " + std::to_string(currentStage + 1) + " score " +
+         std::to_string(Score()));
     uiGameOver->Show(Need(), currentStage > 0);
     audienceBeat->Pause();
     if (audioZannenn) audioZannenn->Play();
@@ -257,7 +276,8 @@ Task<void> StageManager::ContinueStage() {
     uiScore->SetText(std::to_string(BeforeStageScore));
     PlayOnDancers("stop");
     uiGameOver->Hide();
-    Emit("continue stage " + std::to_string(currentStage + 1) + " score " + std::to_string(Score()));
+    Emit("continue stage " + std::to_string(currentStage + 1) + " score " +
+         std::to_string(Score()));
     StartRoutine(Owner(), StartStage());
 }
 

@@ -69,6 +69,7 @@ public:
     engine::TextLabel* uiScore = nullptr;
     engine::SceneObject* uiScoreObject = nullptr;  // the object uiScore is on
     engine::SceneObject* uiOpening = nullptr;
+    engine::SceneObject* playfield = nullptr;  // the lanes and notes, shown only for the stages
     engine::SceneObject* uiStageClear = nullptr;
     IBeatSource* beatManager = nullptr;
     IBeatSource* highSpeedBeatManager = nullptr;
@@ -81,7 +82,7 @@ public:
     engine::AudioSource* audioClap = nullptr;
     engine::AudioSource* audioZannenn = nullptr;
     IClipActor* amaterasu = nullptr;
-    IBeatFollower* amaterasuBeat = nullptr;      // the BeatSelf on her object
+    IBeatFollower* amaterasuBeat = nullptr;       // the BeatSelf on her object
     engine::AudioSource* amaterasuCry = nullptr;  // the audio source on her object
     engine::SceneObject* grotlen = nullptr;
     engine::SpriteRenderer* shiningGrotlen = nullptr;
@@ -100,9 +101,9 @@ public:
     // Where the flow meets the ad layer and the songs; the defaults use the game's ad facade and
     // the rhythm engine's background loading. Tests script them.
     struct Hooks {
-        std::function<void(StageManager&)> handOver;         // loading view and message box to the ads
-        std::function<void()> interstitialRequest;           // after a game over and the all clear
-        std::function<engine::Task<bool>()> continueGate;    // true: the continue is granted
+        std::function<void(StageManager&)> handOver;  // loading view and message box to the ads
+        std::function<void()> interstitialRequest;    // after a game over and the all clear
+        std::function<engine::Task<bool>()> continueGate;  // true: the continue is granted
         std::function<engine::Task<rhythm::SongItem>(int stage)> loadSong;  // stage 1..3
     };
     Hooks hooks = DefaultHooks();

@@ -25,15 +25,15 @@ namespace {
 constexpr float kSoftBurstSeconds = 1.5f;
 
 Tween LightIntensity(Light2D* light, float to, float duration) {
-    return Tweens::To([light] { return light->Intensity(); }, [light](float v) { light->SetIntensity(v); }, to,
-                      duration)
+    return Tweens::To([light] { return light->Intensity(); },
+                      [light](float v) { light->SetIntensity(v); }, to, duration)
         .SetTarget(light)
         .SetLink(*light);
 }
 
 Tween SpriteFade(SpriteRenderer* sprite, float to, float duration) {
-    return Tweens::Fade([sprite] { return sprite->GetColor(); }, [sprite](Color c) { sprite->SetColor(c); }, to,
-                        duration)
+    return Tweens::Fade([sprite] { return sprite->GetColor(); },
+                        [sprite](Color c) { sprite->SetColor(c); }, to, duration)
         .SetTarget(sprite)
         .SetLink(*sprite);
 }
@@ -43,11 +43,14 @@ void StageManager::PrepareOpening() {
     for (SceneObject* t : tarais) t->SetActive(false);
     for (IDancer* d : dancers) d->Object().SetActive(false);
     uiStartMenu->SetActive(false);
+    if (playfield) playfield->SetActive(false);
     uiScoreObject->SetActive(false);
     uiOpening->SetActive(true);
     audienceRenderer->SetColor({1, 1, 1, 0});
     globalLight->SetIntensity(1);
     grotlen->transform.SetPosition({-2.28f, 1.63f, 0});
+    // She walks in: the stage set keeps her switched off behind her door.
+    amaterasu->Object().SetActive(true);
     amaterasu->Object().transform.SetPosition({-3.56f, -1.69f, 0});
     amaterasu->Object().transform.SetLocalScale({-2, 2, 0});
     amaterasu->SetDrawingOrder(10);
@@ -57,7 +60,9 @@ void StageManager::PrepareOpening() {
     OpninegCoroutine = StartRoutine(Owner(), Opening());
 }
 
-bool StageManager::IsOpeningRunning() const { return OpninegCoroutine && OpninegCoroutine->IsRunning(); }
+bool StageManager::IsOpeningRunning() const {
+    return OpninegCoroutine && OpninegCoroutine->IsRunning();
+}
 
 Routine StageManager::MyStartCoroutine(Routine ienum) {
     RoutineHandle sub = StartRoutine(Owner(), std::move(ienum));
@@ -148,7 +153,8 @@ Routine StageManager::RunCaveScene(const CaveScene& scene) {
     co_await ZoomInGrotlen();
     co_await WaitForSeconds(0.8);
     for (int shake = 0; shake < 2; ++shake) {
-        co_await WaitForCompletion(TweenShakePosition(grotlen->transform, 0.6f, 0.025f, 10, 90, false, true));
+        co_await WaitForCompletion(
+            TweenShakePosition(grotlen->transform, 0.6f, 0.025f, 10, 90, false, true));
         co_await WaitForSeconds(1);
     }
     co_await WaitForCompletion(TweenMoveBy(grotlen->transform, {-s.d, 0, 0}, 1));
@@ -167,16 +173,20 @@ Routine StageManager::RunCaveScene(const CaveScene& scene) {
 Routine StageManager::Zoom(float size, float y) {
     Camera* camera = Camera::Main();
     if (!camera) co_return;
-    Tweens::To([camera] { return camera->OrthographicSize(); }, [camera](float v) { camera->SetOrthographicSize(v); },
-               size, 1)
+    Tweens::To([camera] { return camera->OrthographicSize(); },
+               [camera](float v) { camera->SetOrthographicSize(v); }, size, 1)
         .SetEase(Ease::OutSine)
         .SetLink(*camera);
     co_await WaitForCompletion(TweenMoveY(camera->GetTransform(), y, 1).SetEase(Ease::OutSine));
 }
 
-Routine StageManager::ZoomInGrotlen() { co_await Zoom(3, 2); }
+Routine StageManager::ZoomInGrotlen() {
+    co_await Zoom(3, 2);
+}
 
-Routine StageManager::ZoomOutGrotlen() { co_await Zoom(5, 0); }
+Routine StageManager::ZoomOutGrotlen() {
+    co_await Zoom(5, 0);
+}
 
 void StageManager::OffNormalLights() {
     for (Light2D* light : normalLights) {

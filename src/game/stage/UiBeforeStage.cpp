@@ -33,7 +33,8 @@ void UiBeforeStage::FadeIn(UILabel* stage, UILabel* needScore, UIImage* bg) {
     UiFade::To(bg, kBackgroundAlpha, kFadeSeconds, Ease::OutExpo);
 }
 
-void UiBeforeStage::FadeOut(UILabel* stage, UILabel* needScore, UIImage* bg, std::function<void()> then) {
+void UiBeforeStage::FadeOut(UILabel* stage, UILabel* needScore, UIImage* bg,
+                            std::function<void()> then) {
     UiFade::To(needScore, 0, kFadeSeconds, Ease::OutQuad);
     UiFade::To(stage, 0, kFadeSeconds, Ease::OutQuad);
     UiFade::To(bg, 0, kFadeSeconds, Ease::OutQuad).OnComplete(std::move(then));

@@ -10,10 +10,12 @@ Tween UiFade::To(Graphic* graphic, float alpha, float duration, Ease ease) {
 }
 
 Tween UiFade::To(Graphic* graphic, float alpha, float duration) {
-    return Tweens::Fade([graphic] { return graphic->GetColor(); }, [graphic](Color c) { graphic->SetColor(c); },
-                        alpha, duration)
+    return Tweens::Fade([graphic] { return graphic->GetColor(); },
+                        [graphic](Color c) { graphic->SetColor(c); }, alpha, duration)
         .SetTarget(graphic)
         .SetLink(*graphic);
 }
 
-void UiFade::Set(Graphic* graphic, float alpha) { graphic->SetColor(graphic->GetColor().WithAlpha(alpha)); }
+void UiFade::Set(Graphic* graphic, float alpha) {
+    graphic->SetColor(graphic->GetColor().WithAlpha(alpha));
+}

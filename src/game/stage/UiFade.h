@@ -6,7 +6,8 @@
 class UiFade {
 public:
     // Tweens the alpha of `graphic` to `alpha` in `duration` seconds with `ease`.
-    static engine::Tween To(engine::Graphic* graphic, float alpha, float duration, engine::Ease ease);
+    static engine::Tween To(engine::Graphic* graphic, float alpha, float duration,
+                            engine::Ease ease);
     // The same with the tween engine's default ease.
     static engine::Tween To(engine::Graphic* graphic, float alpha, float duration);
     // Sets the alpha at once, keeping red, green and blue.

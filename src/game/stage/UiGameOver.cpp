@@ -28,7 +28,8 @@ void UiGameOver::ShowAtOnce() {
 void UiGameOver::Show(int score, bool enable_continue) {
     Owner().SetActive(true);
     tmpStage->SetText(headline_);
-    tmpNeedScore->SetText(ScoreText::Fill(LocalizationTable::Main().Translate("messaeg_need_score"), score));
+    tmpNeedScore->SetText(
+        ScoreText::Fill(LocalizationTable::Main().Translate("messaeg_need_score"), score));
     UiBeforeStage::FadeIn(tmpStage, tmpNeedScore, bg);
     RefreshContinueButton(enable_continue);
 }

@@ -24,4 +24,6 @@ Routine UiMessage::Show(std::string msg, float duration) {
     co_await NextFrame();
 }
 
-void UiMessage::Hide() { Owner().SetActive(false); }
+void UiMessage::Hide() {
+    Owner().SetActive(false);
+}

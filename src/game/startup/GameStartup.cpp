@@ -7,27 +7,33 @@
 #include "engine/clip/ClipTestScene.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/l10n/LocalizationTable.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/AdSettings.h"
 #include "game/ads/AppAdConfig.h"
 #include "game/ads/SelfAdsUI.h"
+#include "game/ads/house/SelfAdManager.h"
+#include "game/ads/test/AdsTestScene.h"
 #include "game/cast/CastTestScene.h"
+#include "game/net/AdServerLog.h"
 #include "game/net/AppInfoLoader.h"
 #include "game/net/HttpRequest.h"
-#include "platform/services/ClipFileLoader.h"
-#include "platform/services/DeviceModel.h"
+#include "game/net/NFileCache.h"
 #include "game/net/NembraConst.h"
-#include "engine/l10n/LocalizationTable.h"
-#include "platform/services/LocaleLanguage.h"
-#include "rhythm/RhythmSettings.h"
-#include "rhythm/RhythmTestScene.h"
-#include "platform/services/Paths.h"
+#include "game/startup/LangManager.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "game/startup/StartupScenes.h"
+#include "platform/sdl/text/FontLibrary.h"
+#include "platform/services/ClipFileLoader.h"
 #include "game/stage/AutoControls.h"
 #include "game/stage/MainScene.h"
 #include "game/stage/ShareLink.h"
 #include "game/stage/StageManager.h"
+#include "platform/services/DeviceModel.h"
+#include "platform/services/LocaleLanguage.h"
+#include "platform/services/Paths.h"
+#include "rhythm/RhythmSettings.h"
+#include "rhythm/RhythmTestScene.h"
 #include "game/settings/GameSettings.h"
 
 namespace {
@@ -46,19 +52,26 @@ void LoadTerms() {
 
 SystemLanguageKind ToSystemLanguageKind(platform::SystemLanguage language) {
     switch (language) {
-        case platform::SystemLanguage::Japanese: return SystemLanguageKind::Japanese;
-        case platform::SystemLanguage::ChineseTraditional: return SystemLanguageKind::ChineseTraditional;
-        case platform::SystemLanguage::ChineseSimplified: return SystemLanguageKind::ChineseSimplified;
-        case platform::SystemLanguage::Chinese: return SystemLanguageKind::Chinese;
-        default: return SystemLanguageKind::Other;
+        case platform::SystemLanguage::Japanese:
+            return SystemLanguageKind::Japanese;
+        case platform::SystemLanguage::ChineseTraditional:
+            return SystemLanguageKind::ChineseTraditional;
+        case platform::SystemLanguage::ChineseSimplified:
+            return SystemLanguageKind::ChineseSimplified;
+        case platform::SystemLanguage::Chinese:
+            return SystemLanguageKind::Chinese;
+        default:
+            return SystemLanguageKind::Other;
     }
 }
 
 bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
     rhythm::RhythmSettings::Reset();
     rhythm::RhythmSettings::audioOffset = settings.audioOffsetMs / 1000.0;
-    rhythm::RhythmSettings::autoplayAccuracy = settings.autoplayAccuracy;
+    rhythm::RhythmSettings::autoplayHitRate = settings.autoplayHitRate;
+    rhythm::RhythmSettings::autoplaySpread = settings.autoplaySpreadMs / 1000.0;
     rhythm::RhythmSettings::autoplaySeed = settings.seed;
+    // The parser has checked the keys and named their origin in its message.
     if (!settings.laneKeys.empty() && !rhythm::RhythmSettings::ParseLaneKeys(settings.laneKeys)) {
         error = "--lane-keys needs four different key names, e.g. D,F,J,K";
         return false;
@@ -67,9 +80,20 @@ bool ApplyRhythmSettings(const LaunchSettings& settings, std::string& error) {
 }
 
 namespace {
+bool gRunFailed = false;
+
 void ConnectServices() {
     platform::ClipFileLoader::Install();
     Nembra::HttpRequest::SetDeviceModelProvider([] { return platform::DeviceModel::Get(); });
+    // Writes a kill or a crash cut short in an earlier run left temporaries behind.
+    Nembra::NFileCache::SweepStaleTemporaries();
+    // CJK text takes the glyph forms of the language: set before the first text is drawn (the
+    // start-up language change), and again whenever the language changes.
+    LangManager::ChangeLanguageEvent().add([](Lang lang, const std::string&) {
+        platform::sdl::FontLibrary::SetRegion(lang == Lang::TraditionalChinese
+                                                  ? platform::sdl::FontRegion::TraditionalChinese
+                                                  : platform::sdl::FontRegion::Japanese);
+    });
 }
 
 void ApplyDeploymentSettings(const LaunchSettings& settings) {
@@ -82,6 +106,8 @@ void ApplyDeploymentSettings(const LaunchSettings& settings) {
     if (!settings.unityGameId.empty()) AdSettings::SetUnityGameId(settings.unityGameId);
 }
 
+}  // namespace
+
 StartupSteps GameStartupSteps() {
     StartupSteps steps;
     steps.systemLanguage = [] {
@@ -92,16 +118,22 @@ StartupSteps GameStartupSteps() {
         if (chosen == "en") return SystemLanguageKind::Other;
         return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment());
     };
-    steps.startAdManager = [] { AdManager::Instance().Init(std::make_shared<AppAdConfig>()).Forget(); };
-    // The house-ad catalogue and its language listener arrive with the house ads.
+    steps.startAdManager = [] {
+        AdManager::Instance().Init(std::make_shared<AppAdConfig>()).Forget();
+    };
+    steps.addHouseAdLanguageListener = [] { SelfAdManager::AddLanguageListener(); };
+    // The load logs its own failure.
     steps.startAppInfoLoad = [] {
-        Nembra::AppInfoLoader::Load(Nembra::AppInfo("Lumivale", std::string(), std::nullopt),
-                                    [](const Nembra::AppInfo&) {})
-            .Forget();
+        Nembra::AdServerLog::ForgetLogged(
+            Nembra::AppInfoLoader::Load(Nembra::AppInfo("Lumivale", std::string(), std::nullopt),
+                                        [](const Nembra::AppInfo&) {}));
     };
     return steps;
 }
-}  // namespace
+
+bool GameRunFailed() {
+    return gRunFailed;
+}
 
 bool CheckGameSettings(const LaunchSettings& settings, std::string& error) {
     if (!settings.shareHost.empty() && !ShareLink::IsPlainHost(settings.shareHost)) {
@@ -129,6 +161,7 @@ void ApplyGameSettings(const LaunchSettings& settings) {
 }  // namespace
 
 std::string ConfigureGame(const LaunchSettings& settings) {
+    gRunFailed = false;
     LoadTerms();
     ApplyGameSettings(settings);
     GameSettings::ApplyToEngine();  // the host's fresh mixer plays at full volume
@@ -142,6 +175,8 @@ std::string ConfigureGame(const LaunchSettings& settings) {
         rhythm::RhythmTestScene::Register(settings.song, [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
+            // A song that could not be played is a failed run, not a result.
+            if (line.rfind("rhythm-test: error:", 0) == 0) gRunFailed = true;
             engine::FrameLoop::RequestQuit();
         });
     }
@@ -151,6 +186,12 @@ std::string ConfigureGame(const LaunchSettings& settings) {
     if (settings.scene == engine::ClipTestScene::kName)
         engine::ClipTestScene::Register(platform::ClipFileLoader().ClipNames(), settings.clip,
                                         settings.clip.empty() ? "stage/backdrop.svg" : "");
+    if (settings.scene == AdsTestScene::kName) {
+        std::vector<ScheduledAdCall> calls;
+        std::string error;  // the executable refused a bad schedule before it got here
+        if (!settings.adCalls.empty()) ParseAdCalls(settings.adCalls, calls, error);
+        AdsTestScene::Register(calls);
+    }
     RuntimeInitializer::SetSteps(GameStartupSteps());
     return settings.scene.empty() ? kSplashSceneName : settings.scene;
 }

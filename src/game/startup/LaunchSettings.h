@@ -29,15 +29,17 @@ struct LaunchSettings {
     std::string laneKeys;             // --lane-keys D,F,J,K / LUMIVALE_LANE_KEYS
 
     // Testers' switches.
-    std::string scene;           // --scene NAME (e.g. rhythm-test)
-    int song = 1;                // --song N
-    bool songGiven = false;      // --song was on the command line
-    std::optional<double> discoAt;  // --disco-at T (cast-test)
-    std::string clip;            // --clip NAME (clip-test scene)
-    std::optional<double> autoplayAccuracy;  // --autoplay (1.0) or --autoplay=ACC
-    uint64_t seed = 1;                       // --seed N
-    double audioOffsetMs = 0;                // --audio-offset MS
-    bool audioOffsetGiven = false;           // --audio-offset was on the command line
+    std::string scene;                      // --scene NAME (e.g. rhythm-test)
+    int song = 1;                           // --song N
+    std::string clip;                       // --clip NAME (clip-test scene)
+    bool songGiven = false;                 // --song was on the command line
+    std::optional<double> discoAt;          // --disco-at T (cast-test)
+    std::optional<double> autoplayHitRate;  // --autoplay (1.0) or --autoplay=RATE
+    double autoplaySpreadMs = 0;            // --autoplay-spread MS
+    uint64_t seed = 1;                      // --seed N
+    double audioOffsetMs = 0;               // --audio-offset MS
+    bool audioOffsetGiven = false;          // --audio-offset was on the command line
+    std::string adCalls;                    // --ad-calls "T:CALL,..." (the ads-test scene)
     // Share of the world's resolution drawn (0.25..1; the world never exceeds 1920x1080):
     // --render-scale S / LUMIVALE_RENDER_SCALE.
     double renderScale = 1;
@@ -45,6 +47,7 @@ struct LaunchSettings {
     // controls pressed by themselves (empty when not asked for).
     std::optional<std::string> autoControls;
 
+    bool verbose = false;  // --verbose: debug lines on stderr too
     bool showHelp = false;
 };
 
@@ -53,9 +56,11 @@ struct ParseResult {
     std::string error;  // empty when the command line was understood
 };
 
-// Parses argv; `getenv` supplies the fallbacks (the real one unless a test gives another).
+// Parses argv; `getenv` supplies the fallbacks (the real one unless a test gives another). Every
+// value is checked here, so a bad one stops the start with a message naming the flag or the
+// environment variable it came from (a screenshot's folder must exist).
 ParseResult ParseLaunchSettings(int argc, const char* const* argv,
                                 const char* (*getenv)(const char*) = nullptr);
 
-// The text of --help.
+// The text of --help: the flags, the controls and the exit codes.
 std::string LaunchHelpText();

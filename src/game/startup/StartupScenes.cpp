@@ -12,6 +12,7 @@
 #include "engine/text/UILabel.h"
 #include "game/stage/MainScene.h"
 #include "game/startup/SplashScreenSceneManager.h"
+#include "game/startup/TermKeys.h"
 
 using namespace engine;
 
@@ -58,8 +59,8 @@ void BuildSplash(Scene& scene) {
     auto& explain = explainObj.AddComponent<CanvasGroup>();
     explain.SetAlpha(0);  // the splash fades it in from its scene opacity
     AddLabel(explainObj, "Title", "Lumivale", 120, {0, 160}, {1400, 200});
-    AddLabel(explainObj, "Text", LocalizationTable::Main().Translate("splash_explain"), 48, {0, -120},
-             {1500, 300});
+    AddLabel(explainObj, "Text", LocalizationTable::Main().Translate(TermKeys::kSplashExplain), 48,
+             {0, -120}, {1500, 300});
 
     auto& manager = scene.CreateObject("SplashScreenSceneManager").AddComponent<SplashScreenSceneManager>();
     manager.logo = &logo;

@@ -1,46 +1,7 @@
 #pragma once
-// The headless host: the engine's virtual clock (fixed steps, as fast as the CPU allows), the SDL
-// renderer drawing off screen so screenshots are real pixels, and scripted input with exact
-// timestamps. No window, no sound device. Tests construct one and step it; `lumivale --headless`
-// calls Run.
-#include <memory>
-
-#include "engine/core/HeadlessHost.h"
-#include "platform/HostOptions.h"
-#include "platform/ScreenshotSchedule.h"
-
-namespace platform::sdl {
-class SdlRenderer;
-}
+// The old name of OffscreenHost, kept only until the branches that still use it have merged.
+#include "platform/headless/OffscreenHost.h"
 
 namespace platform::headless {
-
-class HeadlessRunner {
-public:
-    // Resets the engine and installs input and the renderer (the view is options.width x height).
-    // Does not call options.onStart: Run does, or a test builds its scene itself.
-    explicit HeadlessRunner(const HostOptions& options);
-    ~HeadlessRunner();
-    HeadlessRunner(const HeadlessRunner&) = delete;
-    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
-
-    engine::HeadlessHost& Host() { return *host_; }
-    platform::sdl::SdlRenderer& Renderer() { return *renderer_; }
-
-    // Calls onStart, runs frames until the quit time, writing screenshots on the way, then calls
-    // onShutdown. Returns 0, or 1 when a screenshot could not be written.
-    int Run();
-    // Runs one frame, then writes the screenshots that are due.
-    void StepFrame();
-
-    // When Run stops: --seconds, else the last screenshot, else the default.
-    double QuitTime() const;
-
-private:
-    HostOptions options_;
-    std::unique_ptr<engine::HeadlessHost> host_;
-    std::unique_ptr<platform::sdl::SdlRenderer> renderer_;
-    ScreenshotSchedule screenshots_;
-};
-
+using HeadlessRunner = OffscreenHost;
 }  // namespace platform::headless

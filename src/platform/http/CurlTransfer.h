@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/http/HttpClientOptions.h"
@@ -33,6 +34,9 @@ private:
     void Configure(HttpRequestData& request, const HttpClientOptions& limits);
     void ConfigureMethod(HttpRequestData& request);
     void ConfigureHeaders(const HttpRequestData& request);
+    // True when a redirect to `location` keeps the first URL's scheme, host and port; otherwise
+    // notes the target for the error.
+    bool StaysOnOrigin(const std::string& location);
 
     std::uint64_t id_;
     CURL* easy_ = nullptr;
@@ -43,6 +47,11 @@ private:
     std::size_t limit_ = 0;
     bool hasBody_ = false;
     bool tooLarge_ = false;
+    long status_ = 0;  // of the response being read
+    std::string firstUrl_;
+    double connectTimeout_ = 0;
+    double requestTimeout_ = 0;
+    std::optional<std::string> offOriginTarget_;  // a refused redirect's target
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 

@@ -22,11 +22,12 @@
 
 #include "engine/core/FrameLoop.h"
 #include "platform/http/NetworkThread.h"
+#include "platform/http/SecondsText.h"
 
 namespace platform {
 namespace {
 
-double SteadySeconds() {
+double SteadySecondsText() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
@@ -52,7 +53,7 @@ struct HttpClient::Impl {
     std::unique_ptr<NetworkThread> network;
     bool closed = false;
 
-    double Now() const { return options.clock ? options.clock() : SteadySeconds(); }
+    double Now() const { return options.clock ? options.clock() : SteadySecondsText(); }
 
     // Calls the callback of `id` (if it still has one) with `result`.
     void Report(TransferId id, HttpResult&& result) {
@@ -83,7 +84,7 @@ struct HttpClient::Impl {
             network->Abort(id);
             HttpResult r;
             r.failure = HttpFailure::Timeout;
-            r.error = "Request timeout after " + std::to_string(options.requestTimeoutSeconds) + " s";
+            r.error = "Request timeout after " + SecondsText(options.requestTimeoutSeconds) + " s";
             Report(id, std::move(r));
         }
     }
@@ -115,11 +116,14 @@ HttpClient::HttpClient(HttpClientOptions options) : impl_(new Impl) {
     impl_->network = std::make_unique<NetworkThread>(impl_->options, postDelivery);
 }
 
-HttpClient::~HttpClient() { impl_->Close(); }
+HttpClient::~HttpClient() {
+    impl_->Close();
+}
 
 HttpClient::TransferId HttpClient::Send(HttpRequestData request, Callback done) {
     TransferId id = impl_->nextId++;
-    impl_->pending.emplace(id, Impl::Pending{std::move(done), impl_->Now() + impl_->options.requestTimeoutSeconds});
+    impl_->pending.emplace(
+        id, Impl::Pending{std::move(done), impl_->Now() + impl_->options.requestTimeoutSeconds});
     impl_->network->Start(id, std::move(request));
     return id;
 }
@@ -134,10 +138,16 @@ void HttpClient::Poll() {
     self->ExpireLate();
 }
 
-std::size_t HttpClient::InFlight() const { return impl_->pending.size(); }
+std::size_t HttpClient::InFlight() const {
+    return impl_->pending.size();
+}
 
-const HttpClientOptions& HttpClient::Options() const { return impl_->options; }
+const HttpClientOptions& HttpClient::Options() const {
+    return impl_->options;
+}
 
-void HttpClient::SetClock(std::function<double()> clock) { impl_->options.clock = std::move(clock); }
+void HttpClient::SetClock(std::function<double()> clock) {
+    impl_->options.clock = std::move(clock);
+}
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 // What to send: method, address, headers and an optional raw body.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,8 @@ struct HttpRequestData {
     std::string url;
     HeaderMap headers;
     std::optional<std::string> body;  // raw bytes; none sends no body
+    // A lower response size limit than the client's, for answers known to be small.
+    std::optional<std::size_t> maxResponseBytes{};
 };
 
 }  // namespace platform

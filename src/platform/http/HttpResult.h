@@ -8,12 +8,13 @@
 namespace platform {
 
 enum class HttpFailure {
-    None,         // a response arrived (whatever its status)
-    Network,      // no connection, name resolution, TLS, transfer aborted
-    Timeout,      // connect or whole-request time-out
-    TooLarge,     // the response exceeded the client's size limit
-    Refused,      // the request itself was refused (bad URL, protocol not allowed, too many redirects)
-    Cancelled,    // the client was shut down before the transfer ended
+    None,       // a response arrived (whatever its status)
+    Network,    // no connection, name resolution, TLS, transfer aborted
+    Timeout,    // connect or whole-request time-out
+    TooLarge,   // the response exceeded the client's size limit
+    Refused,    // the request itself was refused (bad URL, protocol not allowed, too many
+                // redirects, a redirect to another scheme or host)
+    Cancelled,  // the client was shut down before the transfer ended
 };
 
 struct HttpResult {
@@ -23,6 +24,7 @@ struct HttpResult {
     std::string statusLine;  // e.g. "HTTP/1.1 404 Not Found"
     std::string body;        // the whole body of the final response
     HeaderMap headers;       // headers of the final response (after redirects)
+    std::string finalUrl;    // the URL that answered, when redirects led away from the first
 
     // True when the server answered, whatever the status.
     bool Received() const { return failure == HttpFailure::None; }

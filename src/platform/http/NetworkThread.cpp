@@ -106,8 +106,10 @@ void NetworkThread::State::Run() {
 
 void NetworkThread::State::Apply(std::vector<Command>& batch) {
     for (auto& c : batch) {
-        if (c.request) Begin(c.id, std::move(*c.request));
-        else Drop(c.id);
+        if (c.request)
+            Begin(c.id, std::move(*c.request));
+        else
+            Drop(c.id);
     }
 }
 
@@ -214,6 +216,8 @@ std::vector<NetworkThread::Completion> NetworkThread::TakeCompleted() {
     return out;
 }
 
-void NetworkThread::Stop() { state_->Join(); }
+void NetworkThread::Stop() {
+    state_->Join();
+}
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/sdl/PixelRows.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -247,8 +249,7 @@ __attribute__((target("avx2"))) void DrawRowsAvx2(const Rows& rows, const Affine
         int x0, x1;
         int32_t u0, v0;
         if (!rows.Span(y, x0, x1, u0, v0)) continue;
-        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) +
-                                                    static_cast<size_t>(y) * dstPitch);
+        uint32_t* row = PixelRow(dst, dstPitch, y);
         // The view is far larger than the caches and rows are short: ask for the row after next
         // while this one is drawn, so its loads do not wait on memory.
         const uint8_t* ahead =
@@ -277,23 +278,34 @@ __attribute__((target("avx2"))) void DrawRowsAvx2(const Rows& rows, const Affine
                                  _mm_unpacklo_epi64(pair(p0 + stride), pair(p1 + stride)));
             __m256i any = _mm256_or_si256(top, bottom);
             if (_mm256_testz_si256(any, any)) continue;  // all transparent
-            // Vertical weights as byte pairs (64 - fy, fy), horizontal ones as fx << 8, per pixel.
-            __m128i fy = _mm_and_si128(_mm_srli_epi32(sv, 10), six),
-                    fx = _mm_and_si128(_mm_srli_epi32(su, 9), seven);
-            __m128i wy = _mm_add_epi32(w64, _mm_sub_epi32(_mm_slli_epi32(fy, 8), fy));
-            wy = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
-            __m128i wx = _mm_slli_epi32(fx, 8);
-            wx = _mm_or_si128(wx, _mm_slli_epi32(wx, 16));
-            const __m256i wy256 = _mm256_castsi128_si256(wy), wx256 = _mm256_castsi128_si256(wx);
-            // [p0 | p2] and [p1 | p3], top and bottom bytes interleaved: one multiply-add each.
-            __m256i v02 = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(top, bottom),
-                                               _mm256_permutevar8x32_epi32(wy256, lo));
-            __m256i v13 = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(top, bottom),
-                                               _mm256_permutevar8x32_epi32(wy256, hi));
-            __m256i left = _mm256_unpacklo_epi64(v02, v13), right = _mm256_unpackhi_epi64(v02, v13);
-            __m256i h = _mm256_add_epi16(
-                left, _mm256_mulhrs_epi16(_mm256_sub_epi16(right, left),
-                                          _mm256_permutevar8x32_epi32(wx256, pairs)));
+            const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(top));
+            __m256i h;
+            if (_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi32(top, first),
+                                                      _mm256_cmpeq_epi32(bottom, first))) == -1) {
+                // Inside a flat patch (most of flat-shaded art) all sixteen texels agree.
+                h = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(first)), 6);
+            } else {
+                // Vertical weights as byte pairs (64 - fy, fy), horizontal ones as fx << 8, per
+                // pixel.
+                __m128i fy = _mm_and_si128(_mm_srli_epi32(sv, 10), six),
+                        fx = _mm_and_si128(_mm_srli_epi32(su, 9), seven);
+                __m128i wy = _mm_add_epi32(w64, _mm_sub_epi32(_mm_slli_epi32(fy, 8), fy));
+                wy = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
+                __m128i wx = _mm_slli_epi32(fx, 8);
+                wx = _mm_or_si128(wx, _mm_slli_epi32(wx, 16));
+                const __m256i wy256 = _mm256_castsi128_si256(wy),
+                              wx256 = _mm256_castsi128_si256(wx);
+                // [p0 | p2] and [p1 | p3], top and bottom bytes interleaved: one multiply-add each.
+                __m256i v02 = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(top, bottom),
+                                                   _mm256_permutevar8x32_epi32(wy256, lo));
+                __m256i v13 = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(top, bottom),
+                                                   _mm256_permutevar8x32_epi32(wy256, hi));
+                __m256i left = _mm256_unpacklo_epi64(v02, v13),
+                        right = _mm256_unpackhi_epi64(v02, v13);
+                h = _mm256_add_epi16(
+                    left, _mm256_mulhrs_epi16(_mm256_sub_epi16(right, left),
+                                              _mm256_permutevar8x32_epi32(wx256, pairs)));
+            }
             // h is 64 times the sample; the tint times four brings it back to bytes.
             __m256i t = _mm256_mulhi_epu16(h, mod4);
             __m256i sa = _mm256_shuffle_epi8(t, alphaWord);
@@ -314,9 +326,11 @@ __attribute__((target("avx2"))) void DrawRowsAvx2(const Rows& rows, const Affine
     }
 }
 
+bool gAvx2Allowed = true;
+
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return has && gAvx2Allowed;
 }
 #endif
 
@@ -336,8 +350,7 @@ void DrawRows(const Rows& rows, const AffineSource& source, const PremulTint& mo
         int x0, x1;
         int32_t u, v;
         if (!rows.Span(y, x0, x1, u, v)) continue;
-        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) +
-                                                    static_cast<size_t>(y) * dstPitch);
+        uint32_t* row = PixelRow(dst, dstPitch, y);
         int x = x0;
 #if defined(__SSE2__)
         for (; x + 1 <= x1; x += 2, u += 2 * du, v += 2 * dv)
@@ -358,8 +371,7 @@ AffineSource AffineSource::From(const uint32_t* pixels, int pitch, int width, in
     s.stride = width + 2;
     s.pixels.assign(static_cast<size_t>(s.stride) * (height + 2), 0);
     for (int y = 0; y < height; ++y) {
-        auto* from = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
-                                                       static_cast<size_t>(y) * pitch);
+        const uint32_t* from = PixelRow(pixels, pitch, y);
         uint32_t* to = s.pixels.data() + static_cast<size_t>(y + 1) * s.stride + 1;
         for (int x = 0; x < width; ++x) {
             const uint32_t px = from[x], a = px >> 24;
@@ -369,6 +381,14 @@ AffineSource AffineSource::From(const uint32_t* pixels, int pitch, int width, in
         }
     }
     return s;
+}
+
+void AllowAffineAvx2(bool allowed) {
+#if defined(LUMIVALE_AFFINE_AVX2)
+    gAvx2Allowed = allowed;
+#else
+    (void)allowed;
+#endif
 }
 
 void AffineBlit(const AffineSource& source, const AffinePlacement& placement, uint32_t* dst,

@@ -39,6 +39,10 @@ struct ClipRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+// Whether the 256-bit loop may be used where the processor has it (the default); tests turn it
+// off to check the two-pixel loop that other processors run.
+void AllowAffineAvx2(bool allowed);
+
 // Draws `source` at `placement` onto `dst` (`dstPitch` bytes a row), inside `clip`.
 void AffineBlit(const AffineSource& source, const AffinePlacement& placement, uint32_t* dst,
                 int dstPitch, ClipRect clip, BlitTint tint);

@@ -93,8 +93,9 @@ struct Span {
 }  // namespace
 
 void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int viewHeight) {
-    int w = (viewWidth + kDownscale - 1) / kDownscale,
-        h = (viewHeight + kDownscale - 1) / kDownscale;
+    downscale_ = DownscaleFor(viewHeight);
+    int w = (viewWidth + downscale_ - 1) / downscale_,
+        h = (viewHeight + downscale_ - 1) / downscale_;
     const Cell ambient{ToFixed(frame.ambient.b), ToFixed(frame.ambient.g), ToFixed(frame.ambient.r),
                        kOne};
     // Rows get one extra cell so the pixel loop may read two cells at the last column.
@@ -121,9 +122,9 @@ void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int view
     float camX = frame.cameraPosition.x, camY = frame.cameraPosition.y;
     for (const auto& light : frame.lights) {
         const auto& s = light.shape;
-        float cx = (viewWidth * 0.5f + (s.x - camX) * ppu) / kDownscale;
-        float cy = (viewHeight * 0.5f - (s.y - camY) * ppu) / kDownscale;
-        float rc = s.radius * ppu / kDownscale + 1;
+        float cx = (viewWidth * 0.5f + (s.x - camX) * ppu) / downscale_;
+        float cy = (viewHeight * 0.5f - (s.y - camY) * ppu) / downscale_;
+        float rc = s.radius * ppu / downscale_ + 1;
         AddLight(s, light.contribution, cx, cy, rc, ppu, camX, camY, viewWidth, viewHeight);
     }
     const engine::Color a = frame.ambient;
@@ -169,8 +170,8 @@ void LightMap::AddLight(const engine::LightShape& s, engine::Color c, float cx, 
     int y0 = std::max(0, static_cast<int>(std::floor(span.minY)));
     int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(span.maxY)));
     // World coordinates of cell centres are linear in the cell index.
-    const float step = kDownscale / ppu;
-    const float wx0 = camX + (0.5f * kDownscale - viewWidth * 0.5f) / ppu;
+    const float step = downscale_ / ppu;
+    const float wx0 = camX + (0.5f * downscale_ - viewWidth * 0.5f) / ppu;
     const bool cone = s.cosOuter > -1;
     const float coneScale = cone ? 1 / (s.cosInner - s.cosOuter) : 0;
     const float radialScale = 1 / (s.radius - s.innerRadius);
@@ -185,7 +186,7 @@ void LightMap::AddLight(const engine::LightShape& s, engine::Color c, float cx, 
             lit = {x0, x1 + 1};
         else
             lit = {std::min(lit.first, x0), std::max(lit.second, x1 + 1)};
-        const float dy = camY - ((y + 0.5f) * kDownscale - viewHeight * 0.5f) / ppu - s.y;
+        const float dy = camY - ((y + 0.5f) * downscale_ - viewHeight * 0.5f) / ppu - s.y;
         size_t base = static_cast<size_t>(y) * width_;
         float* rr = red_.data() + base;
         float* gg = green_.data() + base;
@@ -233,8 +234,8 @@ void LightMap::AddLight(const engine::LightShape& s, engine::Color c, float cx, 
 
 engine::Color LightMap::At(int x, int y) const {
     if (width_ == 0) return {1, 1, 1, 1};
-    int cx = std::clamp(x / kDownscale, 0, width_ - 1),
-        cy = std::clamp(y / kDownscale, 0, height_ - 1);
+    int cx = std::clamp(x / downscale_, 0, width_ - 1),
+        cy = std::clamp(y / downscale_, 0, height_ - 1);
     const Cell& c = cells_[static_cast<size_t>(cy) * (width_ + 1) + cx];
     return {c.r / float(kOne), c.g / float(kOne), c.b / float(kOne), 1};
 }
@@ -246,18 +247,27 @@ void LightMap::Apply(uint32_t* pixels, int pitch, int viewWidth, int viewHeight)
                                                     static_cast<size_t>(y) * pitch);
         const Cell* light =
             cells_.data() +
-            static_cast<size_t>(std::min(y / kDownscale, height_ - 1)) * (width_ + 1);
+            static_cast<size_t>(std::min(y / downscale_, height_ - 1)) * (width_ + 1);
         int x = 0;
 #if defined(__SSE2__)
-        // Four pixels share two cells: unpack to 16 bits (value << 8), blend the light with alpha,
-        // multiply-high, pack with saturation.
+        // Four pixels share two cells (or one): unpack to 16 bits (value << 8), blend the light
+        // with alpha, multiply-high, pack with saturation.
+        const bool quarter = downscale_ == 4;
         const __m128i zero = _mm_setzero_si128();
         const __m128i one = _mm_set1_epi16(kOne);
         for (; x + 4 <= viewWidth; x += 4) {
             __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-            __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(light + x / 2));
             __m128i lo = _mm_unpacklo_epi8(zero, px), hi = _mm_unpackhi_epi8(zero, px);
-            __m128i llo = _mm_unpacklo_epi64(cells, cells), lhi = _mm_unpackhi_epi64(cells, cells);
+            __m128i llo, lhi;
+            if (quarter) {  // four pixels, one cell
+                llo = lhi = _mm_unpacklo_epi64(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(light + x / 4)),
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(light + x / 4)));
+            } else {
+                __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(light + x / 2));
+                llo = _mm_unpacklo_epi64(cells, cells);
+                lhi = _mm_unpackhi_epi64(cells, cells);
+            }
             // Alpha of each pixel in all four lanes of it, times 16: (a << 8) >> 4.
             __m128i alo =
                 _mm_srli_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF), 4);
@@ -274,7 +284,7 @@ void LightMap::Apply(uint32_t* pixels, int pitch, int viewWidth, int viewHeight)
         }
 #endif
         for (; x < viewWidth; ++x) {
-            const Cell& c = light[x / kDownscale];
+            const Cell& c = light[x / downscale_];
             row[x] = LightPixel(row[x], c.r, c.g, c.b);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
-// The light falling on each part of the view, at half the view's resolution: the ambient light
+// The light falling on each part of the view, at a half or a quarter of the view's resolution
+// (DownscaleFor): the ambient light
 // (sum of global lights) plus every point and spot light's contribution. Applied to the pixels the
 // world drew, it multiplies their colour; where nothing of the world was drawn (alpha 0: the
 // camera's background) the light does not reach, and partly covered pixels are lit in part.
@@ -18,7 +19,9 @@ namespace platform::sdl {
 
 class LightMap {
 public:
-    static constexpr int kDownscale = 2;
+    // View pixels per light cell, each way: 2, or 4 for views taller than 720 pixels, so the
+    // light's cost stays about that of a 1280x720 view (light is smooth; the cells do not show).
+    static int DownscaleFor(int viewHeight) { return viewHeight > 720 ? 4 : 2; }
     static constexpr float kMaxLight = 4;  // brighter light saturates
 
     // Computes the light for a view of `viewWidth` x `viewHeight` pixels showing `frame`'s camera.
@@ -35,7 +38,7 @@ private:
     struct Cell {
         uint16_t b, g, r, a;  // 8.8 fixed point; a is always 1.0 so alpha stays as it is
     };
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0, downscale_ = 2;
     void AddLight(const engine::LightShape& s, engine::Color c, float cx, float cy, float rc,
                   float ppu, float camX, float camY, int viewWidth, int viewHeight);
 

@@ -1,10 +1,9 @@
 #include "platform/sdl/SdlHost.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "engine/input/WindowFocus.h"
 #include "engine/core/FrameLoop.h"
@@ -16,18 +15,14 @@
 #include "engine/render/Screen.h"
 #include "platform/ScreenCapture.h"
 #include "platform/sdl/FrameClock.h"
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/InputStamper.h"
 #include "platform/sdl/SdlInputTranslator.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/WindowView.h"
+#include "platform/sdl/audio/AudioHostClock.h"
 
 namespace platform::sdl {
-namespace {
-double WallSeconds() {
-    static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
-}
-}  // namespace
-
 SdlHost::SdlHost(const HostOptions& options)
     : options_(options), screenshots_(options.screenshots) {}
 
@@ -47,6 +42,8 @@ bool SdlHost::Open() {
         engine::Log::Write(std::string("window: cannot start video: ") + SDL_GetError());
         return false;
     }
+    // The window system's own messages carry the display server's time of each input event.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ =
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -76,11 +73,54 @@ void SdlHost::Present() {
     view_->Present();
 }
 
+void SdlHost::TakeInput(const SDL_Event& e) {
+    if (e.type == SDL_SYSWMEVENT) {
+        const SDL_SysWMmsg* msg = e.syswm.msg;
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (msg && msg->subsystem == SDL_SYSWM_X11) {
+            const XEvent& x = msg->msg.x11.event;
+            switch (x.type) {
+                case KeyPress:
+                case KeyRelease:
+                    stamper_->OnServerTime(static_cast<uint32_t>(x.xkey.time));
+                    return;
+                case ButtonPress:
+                case ButtonRelease:
+                    stamper_->OnServerTime(static_cast<uint32_t>(x.xbutton.time));
+                    return;
+                case MotionNotify:
+                    stamper_->OnServerTime(static_cast<uint32_t>(x.xmotion.time));
+                    return;
+                case EnterNotify:  // the pointer entering moves it
+                case LeaveNotify:
+                    stamper_->OnServerTime(static_cast<uint32_t>(x.xcrossing.time));
+                    return;
+                default:
+                    break;
+            }
+        }
+#endif
+        (void)msg;
+        stamper_->OnOtherMessage();
+        return;
+    }
+    auto event = SdlInputTranslator::Translate(e, 0, engine::Screen::WindowWidth(),
+                                               engine::Screen::WindowHeight());
+    if (!event) return;
+    event->time = clock_->Stamp(stamper_->Stamp(AudioHostClock::Wall()));
+    engine::Input::Enqueue(*event);
+}
+
+void SdlHost::PumpInput() {
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_LASTEVENT) > 0) TakeInput(e);
+}
+
 void SdlHost::Pump(bool& running) {
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        double wall = WallSeconds();
         switch (e.type) {
             case SDL_QUIT:
                 running = false;
@@ -96,14 +136,41 @@ void SdlHost::Pump(bool& running) {
             default:
                 break;
         }
-        auto event = SdlInputTranslator::Translate(e, 0, engine::Screen::WindowWidth(),
-                                                   engine::Screen::WindowHeight());
-        if (event) pending_.push_back({*event, wall});
+        TakeInput(e);
     }
+}
+
+void SdlHost::WaitForFrame(double deadline, bool& running) {
+    FramePacer::WaitUntil(
+        deadline,
+        [&] {
+            Pump(running);
+            return running;
+        },
+        inputFd_);
 }
 
 void SdlHost::TakeScreenshots(double now) {
     screenshots_.TakeDue(now);
+}
+
+int SdlHost::InputConnection() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+        return ConnectionNumber(info.info.x11.display);
+#endif
+    return -1;
+}
+
+double SdlHost::FrameInterval() const {
+    double fps = options_.targetFps;
+    SDL_DisplayMode mode;
+    if (fps == 0 && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+        fps = mode.refresh_rate;
+    if (fps == 0) fps = 60;
+    return fps < 0 ? 0 : 1.0 / fps;  // below 0: as fast as frames go
 }
 
 int SdlHost::Run() {
@@ -116,42 +183,36 @@ int SdlHost::Run() {
     engine::Input::Install();
     if (options_.onStart) options_.onStart();
 
-    double fps = options_.targetFps;
-    SDL_DisplayMode mode;
-    if (fps <= 0 && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
-        fps = mode.refresh_rate;
-    if (fps <= 0) fps = 60;
-    const double interval = 1.0 / fps;
+    const double interval = FrameInterval();
+    const bool uncapped = interval == 0;
 
-    FrameClock clock(WallSeconds());
-    double nextFrame = WallSeconds();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    stamper_ = std::make_unique<InputStamper>(driver ? driver : "");
+    inputFd_ = InputConnection();
+    clock_ = std::make_unique<FrameClock>(AudioHostClock::Wall());
+    // Input that arrives while the frame updates is read before presenting, not a frame later.
+    inputHook_ = engine::FrameLoop::AddHook(engine::FramePhase::Render, [this] { PumpInput(); });
+    double nextFrame = AudioHostClock::Wall();
     bool running = true;
     while (running) {
-        double wall = WallSeconds();
-        if (wall >= nextFrame) {
-            double delta = clock.BeginFrame(wall);
-            for (auto& p : pending_) {
-                p.event.time = clock.Stamp(p.wall);
-                engine::Input::Enqueue(p.event);
-            }
-            pending_.clear();
-            engine::FrameLoop::RunFrame(delta);
-            Present();
-            double now = engine::Time::UnscaledSeconds();
-            TakeScreenshots(now);
-            if (options_.quitAfterSeconds && now >= *options_.quitAfterSeconds - 1e-9)
-                running = false;
-            if (engine::FrameLoop::QuitRequested()) running = false;
-            nextFrame += interval;
-            if (nextFrame < wall) nextFrame = wall + interval;  // behind: no catching up in a burst
-        }
-        Pump(running);
-        double left = nextFrame - WallSeconds();
-        if (left > 0.0007)
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        else if (left > 0)
-            std::this_thread::yield();
+        double wall = AudioHostClock::Wall();
+        double delta = clock_->BeginFrame(wall);
+        AudioHostClock::Sync(wall, clock_->FrameUnscaled());
+        engine::FrameLoop::RunFrame(delta);
+        PumpInput();
+        Present();
+        PumpInput();
+        double now = engine::Time::UnscaledSeconds();
+        TakeScreenshots(now);
+        if (options_.quitAfterSeconds && now >= *options_.quitAfterSeconds - 1e-9) running = false;
+        if (engine::FrameLoop::QuitRequested()) running = false;
+        nextFrame += interval;
+        if (nextFrame < wall) nextFrame = wall + interval;  // behind: no catching up in a burst
+        if (uncapped) nextFrame = AudioHostClock::Wall();
+        WaitForFrame(nextFrame, running);
+        if (uncapped) Pump(running);
     }
+    engine::FrameLoop::RemoveHook(inputHook_);
 
     screenshots_.Finish();
     if (options_.onShutdown) options_.onShutdown();

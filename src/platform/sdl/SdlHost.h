@@ -1,19 +1,23 @@
 #pragma once
 // The real host: a resizable SDL window that keeps the 16:9 view letter-boxed in the size the
 // window really has (WindowView), F11 for full screen, closing the window quits. Frames follow the
-// wall clock at the target rate; between frames it pumps SDL events every half millisecond or so
-// (rather than blocking in vsync), so every input event carries its own time to about a
-// millisecond, whatever the frame rate.
+// wall clock at the target rate: between frames it sleeps to absolute deadlines, waking to read
+// input as it arrives (every millisecond where the window system's connection is unknown), and it
+// reads input inside the frame too (after the update, before and after presenting). Each input
+// event carries the time the display server gave it where there is one (X11), else the time it was
+// read, so its time does not depend on the frame rate.
 #include <memory>
-#include <vector>
 
 #include "platform/HostOptions.h"
 #include "platform/ScreenshotSchedule.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform::sdl {
 
+class FrameClock;
+class InputStamper;
 class SdlRenderer;
 class WindowView;
 
@@ -29,13 +33,18 @@ public:
     int Run();
 
 private:
-    struct PendingInput {
-        engine::InputEvent event;
-        double wall;
-    };
     bool Open();
     void Close();
     void Pump(bool& running);
+    // Input events only, leaving window events for the pump between frames (inside a frame).
+    void PumpInput();
+    // Stamps and queues one SDL event if it is input; keeps its server time if it carries one.
+    void TakeInput(const SDL_Event& e);
+    void WaitForFrame(double deadline, bool& running);
+    // The window system's connection, to wake for input as it arrives; -1 where unknown.
+    int InputConnection() const;
+    // Seconds between frame starts; 0 when uncapped.
+    double FrameInterval() const;
     void Present();
     void OnResize();
     void TakeScreenshots(double now);
@@ -43,8 +52,11 @@ private:
     HostOptions options_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<FrameClock> clock_;
+    std::unique_ptr<InputStamper> stamper_;
+    int inputHook_ = 0;
+    int inputFd_ = -1;
     std::unique_ptr<WindowView> view_;
-    std::vector<PendingInput> pending_;
     ScreenshotSchedule screenshots_;
 };
 

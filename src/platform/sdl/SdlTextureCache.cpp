@@ -96,6 +96,39 @@ void SdlTextureCache::Clear() {
     bytes_ = 0;
     for (auto& [path, s] : bases_) SDL_FreeSurface(s);
     bases_.clear();
+    for (auto& [path, t] : textureBases_) SDL_FreeSurface(t.surface);
+    textureBases_.clear();
+}
+
+SDL_Surface* SdlTextureCache::TextureBase(const std::string& path) {
+    std::shared_ptr<const engine::Texture> texture = engine::Texture::Find(path);
+    auto it = textureBases_.find(path);
+    if (it != textureBases_.end()) {
+        if (texture) return it->second.surface;
+        SDL_FreeSurface(it->second.surface);
+        textureBases_.erase(it);
+    }
+    if (!texture) return nullptr;
+    DropReleasedTextures();
+    // The texture's pixels never change, so the surface can point at them for as long as it lives.
+    void* pixels = const_cast<std::uint32_t*>(texture->Pixels());
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, texture->Width(), texture->Height(), 32,
+                                           texture->Width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    textureBases_[path] = {texture, s};
+    return s;
+}
+
+void SdlTextureCache::DropReleasedTextures() {
+    for (auto it = textureBases_.begin(); it != textureBases_.end();) {
+        if (it->second.texture.expired()) {
+            SDL_FreeSurface(it->second.surface);
+            it = textureBases_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 std::string SdlTextureCache::Resolve(const std::string& path) const {
@@ -104,6 +137,7 @@ std::string SdlTextureCache::Resolve(const std::string& path) const {
 }
 
 SDL_Surface* SdlTextureCache::Base(const std::string& path) {
+    if (engine::Texture::IsTexturePath(path)) return TextureBase(path);
     auto it = bases_.find(path);
     if (it != bases_.end()) return it->second;
     SDL_Surface* s = ToArgb(IMG_Load(Resolve(path).c_str()));

@@ -16,6 +16,7 @@
 
 #include "engine/core/Math.h"
 #include "platform/sdl/AffineBlit.h"
+#include "engine/render/Texture.h"
 
 struct SDL_Surface;
 
@@ -84,6 +85,9 @@ private:
     };
     std::string Resolve(const std::string& path) const;
     SDL_Surface* Base(const std::string& path);
+    // A surface over a live run-time texture's pixels (no copy); null once it is released.
+    SDL_Surface* TextureBase(const std::string& path);
+    void DropReleasedTextures();
     SDL_Surface* Build(const TextureRequest& request);
     SDL_Surface* Raster(const std::string& path, int width, int height);
     void Evict();
@@ -92,6 +96,11 @@ private:
 
     std::string assetRoot_;
     std::unordered_map<std::string, SDL_Surface*> bases_;  // nullptr: unreadable
+    struct TextureSurface {
+        std::weak_ptr<const engine::Texture> texture;
+        SDL_Surface* surface = nullptr;
+    };
+    std::unordered_map<std::string, TextureSurface> textureBases_;
     std::unordered_map<std::string, Variant> variants_;
     std::list<std::string> lru_;  // most recent first
     std::unordered_map<std::string, int> variantsPerPath_;

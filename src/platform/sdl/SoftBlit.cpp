@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/sdl/PixelRows.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -30,14 +32,8 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d, int mr, int mg, int mb, int m
 void SoftBlit(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height,
               BlitTint tint, bool opaque) {
     if (width <= 0 || height <= 0 || tint.a == 0) return;
-    auto srcRow = [&](int y) {
-        return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) +
-                                                 static_cast<size_t>(y) * srcPitch);
-    };
-    auto dstRow = [&](int y) {
-        return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) +
-                                           static_cast<size_t>(y) * dstPitch);
-    };
+    auto srcRow = [&](int y) { return PixelRow(src, srcPitch, y); };
+    auto dstRow = [&](int y) { return PixelRow(dst, dstPitch, y); };
     bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
     if (opaque && white && tint.a == 255) {
         for (int y = 0; y < height; ++y)
@@ -65,11 +61,24 @@ void SoftBlit(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, in
         return _mm_add_epi16(d, _mm_mulhi_epi16(diff, _mm_slli_epi16(sa, 1)));
     };
 #endif
+    // Opaque and not faded (backdrops, floors): what is behind is covered, so it is not read.
+    const bool covers = opaque && tint.a == 255;
     for (int y = 0; y < height; ++y) {
         const uint32_t* s = srcRow(y);
         uint32_t* d = dstRow(y);
         int x = 0;
 #if defined(__SSE2__)
+        if (covers) {
+            for (; x + 4 <= width; x += 4) {
+                __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+                auto tinted = [&](__m128i v) {
+                    return _mm_or_si128(_mm_mulhi_epu16(_mm_slli_epi16(v, 8), mod), alphaLane);
+                };
+                __m128i lo = tinted(_mm_unpacklo_epi8(sp, zero)),
+                        hi = tinted(_mm_unpackhi_epi8(sp, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
+            }
+        }
         for (; x + 4 <= width; x += 4) {
             __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
             __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/sdl/PixelRows.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -78,14 +80,8 @@ void UpscaleDouble(const uint32_t* src, int srcPitch, int width, int height, uin
     // Three doubled rows at a time: the one above, this one, the one below.
     thread_local std::vector<uint32_t> buffer;
     buffer.resize(static_cast<size_t>(outWidth) * 3);
-    auto srcRow = [&](int y) {
-        return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) +
-                                                 static_cast<size_t>(y) * srcPitch);
-    };
-    auto dstRow = [&](int y) {
-        return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) +
-                                           static_cast<size_t>(y) * dstPitch);
-    };
+    auto srcRow = [&](int y) { return PixelRow(src, srcPitch, y); };
+    auto dstRow = [&](int y) { return PixelRow(dst, dstPitch, y); };
     uint32_t* rows[3] = {buffer.data(), buffer.data() + outWidth, buffer.data() + 2 * outWidth};
     DoubleRow(srcRow(0), width, rows[1]);
     if (height > 1) DoubleRow(srcRow(1), width, rows[2]);

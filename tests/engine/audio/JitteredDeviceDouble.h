@@ -1,8 +1,9 @@
 #pragma once
 // A stand-in for a sound card and its audio thread: the card consumes frames at a steady rate of
 // its own (its crystal is a little off the nominal 48 kHz), and the thread that refills it wakes
-// once per buffer with scheduling jitter. Each wake-up reports (wake time, frames consumed) to a
-// clock, like the SDL callback does, then renders the mixer if it has one. Deterministic: the jitter comes from a seeded generator.
+// once per buffer, late by scheduling jitter (never early: it runs when the card asks for data).
+// Each wake-up reports (wake time, frames consumed) to a clock, like the SDL callback does, then
+// renders the mixer if it has one. Deterministic: the jitter comes from a seeded generator.
 #include <cstdint>
 #include <vector>
 
@@ -33,8 +34,13 @@ class JitteredDeviceDouble {
 public:
     JitteredDeviceDouble(SmoothedPlaybackClock& clock, double trueRate, int bufferFrames,
                          double jitterSeconds, uint64_t seed, Mixer* mixer = nullptr)
-        : clock_(clock), rate_(trueRate), buffer_(bufferFrames), jitterAmp_(jitterSeconds),
-          jitter_(seed), mixer_(mixer), out_(static_cast<size_t>(bufferFrames) * 2),
+        : clock_(clock),
+          rate_(trueRate),
+          buffer_(bufferFrames),
+          jitterAmp_(jitterSeconds),
+          jitter_(seed),
+          mixer_(mixer),
+          out_(static_cast<size_t>(bufferFrames) * 2),
           base_(mixer ? mixer->RenderedFrames() : 0) {
         ScheduleNext();
     }
@@ -55,9 +61,10 @@ public:
     int64_t Buffers() const { return buffers_; }
 
 private:
-    // Wake-up k is due when the card has played k buffers; it comes early or late by the jitter.
+    // Wake-up k is due when the card has played k buffers; it comes 0 to 2 x jitter late.
     void ScheduleNext() {
-        nextWake_ = static_cast<double>(buffers_ * buffer_) / rate_ + jitter_.Next(jitterAmp_);
+        nextWake_ =
+            static_cast<double>(buffers_ * buffer_) / rate_ + jitterAmp_ + jitter_.Next(jitterAmp_);
     }
 
     SmoothedPlaybackClock& clock_;

@@ -171,6 +171,27 @@ TEST_F(ClipPlayerTest, PartsDrawInTheirOrderAndTheClipAmongOthers) {
     p.sortingOrder = 4;
     host.StepFrame();
     EXPECT_EQ(names(), (std::vector<std::string>{"arm", "torso", "head", "other"}));
+    // Loading another clip replaces the figure at once, not at the end of the frame.
+    auto two = cliptest::Figure();
+    two->parts.resize(2);
+    two->parts[0].name = "tail";
+    two->parts[0].parent = -1;
+    two->sequences[0].tracks.clear();
+    ASSERT_TRUE(p.Load(two));
+    EXPECT_EQ(names(), (std::vector<std::string>{"tail", "torso", "other"}));
+}
+
+TEST_F(ClipPlayerTest, PartDestroyedFromOutsideIsLeftOut) {
+    auto& p = Player();
+    SceneObject::Destroy(&p.PartRenderer("head")->Owner());
+    host.StepFrame();
+    EXPECT_EQ(p.PartRenderer("head"), nullptr);
+    p.Play("wave");
+    p.SetTint({1, 0, 0, 1});
+    p.SetSortingOrder(3);
+    host.StepFrames(4);
+    EXPECT_EQ(p.CurrentFrame(), 2);
+    EXPECT_EQ(p.PartRenderer("torso")->SortingOrder(), 3);
 }
 
 TEST_F(ClipPlayerTest, MirroredFigureKeepsItsPartsAttached) {

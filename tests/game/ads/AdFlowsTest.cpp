@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         RewardRow{"noVideoFallbackNoFillAllowed", false, kNoFill, kFail, true, S, UE, true, true, S,
                   0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AdFlowsTest, FailedNetworkChecksEndWithoutWaitingTheFullCheck) {
     AdManager& m = Start();
@@ -293,21 +293,36 @@ TEST_F(AdFlowsTest, SilentNetworkChecksGiveUpAfterOneAndAHalfSeconds) {
     auto [result, took] = Finish(m.ShowRewardVideo(15, false, false, false));
     EXPECT_EQ(result.Status(), AdsStatus::INTERNAL_ERROR);
     EXPECT_NEAR(took, 1.5, 2 * kFrame);
-    EXPECT_EQ(engine::Scheduler::PendingCount() > 0, true);  // the two checks still run...
+    EXPECT_EQ(headerChecks, 2);
+    EXPECT_EQ(headerAnswers, 0);  // the two checks still run...
     host.AdvanceSeconds(101);
+    EXPECT_EQ(headerAnswers, 2);
     EXPECT_EQ(P("a").showRewardCalls, 0);  // ...and their late answers change nothing
 }
 
+// After a shown video the picker draws the next provider: another one is preloaded at once, the
+// one just shown never is. Seeds run until both draws have been seen.
 TEST_F(AdFlowsTest, PreloadAfterARewardedVideo) {
     AdManager& m = Start();
-    P("a").rewardLoaded = true;
     P("a").showReward = Step::Ok(5);
-    m.RewardVideoPicker().SetCurrent(Ptr("a"));
-    auto [result, took] = Finish(m.ShowRewardVideo(15, false, true, false));
-    EXPECT_EQ(result.Status(), AdsStatus::SUCCESS);
-    ProviderPtr next = m.RewardVideoPicker().Current();
-    EXPECT_EQ(P("a").loadRewardCalls, 0);
-    EXPECT_EQ(P("b").loadRewardCalls, next == Ptr("b") ? 1 : 0);
+    bool preloadedOther = false, keptShown = false;
+    for (uint64_t seed = 1; seed < 40 && !(preloadedOther && keptShown); ++seed) {
+        engine::Random::InitState(seed);
+        P("a").rewardLoaded = true;
+        m.RewardVideoPicker().SetCurrent(Ptr("a"));
+        const int aLoads = P("a").loadRewardCalls, bLoads = P("b").loadRewardCalls;
+        auto [result, took] = Finish(m.ShowRewardVideo(15, false, true, false));
+        EXPECT_EQ(result.Status(), AdsStatus::SUCCESS);
+        EXPECT_EQ(P("a").loadRewardCalls, aLoads);
+        if (m.RewardVideoPicker().Current() == Ptr("b")) {
+            preloadedOther = true;
+            EXPECT_EQ(P("b").loadRewardCalls, bLoads + 1);
+        } else {
+            keptShown = true;
+            EXPECT_EQ(P("b").loadRewardCalls, bLoads);
+        }
+    }
+    EXPECT_TRUE(preloadedOther && keptShown);
 }
 
 TEST_F(AdFlowsTest, PreLoadsAskTheCurrentProvider) {

@@ -8,11 +8,12 @@
 #include "game/ads/AdTestSupport.h"
 #include "game/ads/AppAdConfig.h"
 #include "game/ads/NopAdProvider.h"
-#include "game/ads/PlaceholderSelfAdsController.h"
 #include "game/ads/SelfAdsUI.h"
+#include "game/ads/house/SelfAdsController.h"
 #include "game/ads/providers/AdMobProvider.h"
 #include "game/ads/providers/SelfAdsProvider.h"
 #include "game/ads/providers/UnityAdsProvider.h"
+#include "game/net/HostileJson.h"
 
 namespace {
 
@@ -54,10 +55,10 @@ TEST_F(AdManagerTest, DisablingTheManagerEndsTheSingletonAndItsOverlay) {
     EXPECT_EQ(again.Owner().Name(), "SelfAdsUI");
 }
 
-TEST_F(AdManagerTest, DefaultTemplateCarriesAHouseControllerPlaceholder) {
+TEST_F(AdManagerTest, DefaultTemplateCarriesTheHouseController) {
     RegisterSelfAdsUI();
     AdManager& m = AdManager::Instance();
-    EXPECT_NE(m.Owner().GetComponent<PlaceholderSelfAdsController>(), nullptr);
+    EXPECT_NE(m.Owner().GetComponent<SelfAdsController>(), nullptr);
 }
 
 TEST_F(AdManagerTest, InitCreatesOneProviderPerClassInFirstAppearanceOrder) {
@@ -128,6 +129,43 @@ TEST_F(AdManagerTest, DamagedCacheIsLoggedAndInitGoesOn) {
     EXPECT_EQ(m.InterstitialPicker().picker.ToString(),
               "SumWeight: 10, Ratio: [b:10], HasItem: True");
     EXPECT_TRUE(Nembra::AppInfoLoader::defaultInfo.has_value());  // the steps after it ran
+}
+
+// What a hostile server got into the cache in an earlier run costs neither the process nor a
+// frame: too deep, too big, or padded with a NUL and garbage, each is refused before use.
+TEST_F(AdManagerTest, HostileCachedDocumentsAreRefusedAndInitGoesOn) {
+    std::string wide = R"({"banner": {}, "interstitial": )" + hostilejson::WideTable(100'000) +
+                       R"(, "rewardVideo": {}})";
+    const std::string good = R"({"banner": {}, "interstitial": {"b": 1}, "rewardVideo": {}})";
+    struct Case {
+        const char* what;
+        std::string cached;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"nested 30,000 deep", R"({"banner": )" + hostilejson::Nested(30'000) + "}",
+         "nested deeper than 64 levels"},
+        {"100,000 providers", wide, "more than the 65536 allowed"},
+        {"50 MB (sparse)", "", "more than the 65536 allowed"},
+        {"NUL and garbage", good + std::string("\0\xff\xfe", 3), "NUL byte"},
+    };
+    config->interstitial.Set(&Class("b"), 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::HeadlessHost fresh;  // a new process, as far as the ad manager can tell
+        auto file = *Nembra::NFileCache::FileFor("adRatio_cache");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.cached;
+        if (c.cached.empty()) std::filesystem::resize_file(file, 50u << 20);
+        engine::Log::StartCapture();
+        AdManager& m = Start();
+        EXPECT_TRUE(engine::Log::Contains("ignoring the cached ad ratios"))
+            << testing::PrintToString(engine::Log::Captured());
+        EXPECT_TRUE(engine::Log::Contains(c.reason))
+            << testing::PrintToString(engine::Log::Captured());
+        engine::Log::StopCapture();
+        EXPECT_EQ(m.InterstitialPicker().picker.ToString(),
+                  "SumWeight: 10, Ratio: [b:10], HasItem: True");
+    }
 }
 
 TEST_F(AdManagerTest, ProviderInitErrorEndsInit) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/ads/AdRatio.h"
+#include "game/net/HostileJson.h"
 
 namespace {
 
@@ -78,6 +79,10 @@ TEST(AdRatioTest, WeightConversions) {
                          Row{R"("abc")", std::nullopt},
                          Row{R"("")", std::nullopt},
                          Row{R"("12abc")", std::nullopt},
+                         Row{R"("+-5")", std::nullopt},
+                         Row{R"("-+5")", std::nullopt},
+                         Row{R"("++5")", std::nullopt},
+                         Row{R"("--5")", std::nullopt},
                          Row{"[1]", std::nullopt},
                          Row{"{}", std::nullopt}}) {
         EXPECT_EQ(WeightOf(r.json), r.weight) << r.json;
@@ -99,6 +104,35 @@ TEST(AdRatioTest, RejectsDocumentsOfTheWrongShape) {
              "trailing",
          }) {
         EXPECT_THROW(Ratio::fromJson(doc), AdRatioError) << doc;
+    }
+}
+
+// Documents a hostile server could send: each is refused as a whole, quickly and without
+// exhausting the stack.
+TEST(AdRatioTest, RefusesDeepWideAndPaddedDocuments) {
+    auto withWeight = [](const std::string& value) {
+        return R"({"banner": {}, "interstitial": {"unity": )" + value + R"(}, "rewardVideo": {}})";
+    };
+    std::string wide = R"({"banner": {}, "interstitial": )" + hostilejson::WideTable(100'000) +
+                       R"(, "rewardVideo": {}})";
+    struct Case {
+        const char* what;
+        std::string doc;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a weight nested 30,000 deep (60 KB)", withWeight(hostilejson::Nested(30'000)),
+         "nested deeper than 64"},
+        {"100,000 providers", wide, "bytes, more than the 65536 allowed"},
+        {"NUL and garbage after a good document", withWeight("1") + std::string("\0\xff\xfe", 3),
+         "NUL byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto error = hostilejson::ErrorOf<AdRatioError>([&] { Ratio::fromJson(c.doc); });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(c.reason), std::string::npos) << *error;
+        EXPECT_TRUE(error->starts_with("ratio document: ")) << *error;
     }
 }
 

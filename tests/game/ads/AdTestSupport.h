@@ -200,14 +200,15 @@ protected:
                 if (headerDelay <= 0) return engine::Task<bool>::FromResult(bool(headerAnswer));
                 bool answer = headerAnswer;
                 auto delay = engine::Delay(headerDelay);
-                return Then(delay, answer);
+                return Then(delay, answer, &headerAnswers);
             });
         auto init = m.Init(config);
         EXPECT_TRUE(init.IsCompletedSuccessfully());
         return m;
     }
-    static engine::Task<bool> Then(engine::Task<void> wait, bool answer) {
+    static engine::Task<bool> Then(engine::Task<void> wait, bool answer, int* answered) {
         co_await wait;
+        ++*answered;
         co_return answer;
     }
 
@@ -228,6 +229,7 @@ protected:
     bool headerAnswer = true;
     double headerDelay = 0;
     int headerChecks = 0;
+    int headerAnswers = 0;  // delayed checks that have answered
 };
 
 }  // namespace adtest

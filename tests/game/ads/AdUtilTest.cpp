@@ -29,12 +29,9 @@ protected:
     void SetUp() override {
         AdManagerFixture::SetUp();
         // The wall clock follows the virtual clock and, like a real one, moves between two reads.
-        WallClock::SetSource([this] {
+        engine::WallClock::SetSourceForTests([this] {
             reads++;
-            return WallClock::TimePoint(std::chrono::hours(500000)) +
-                   std::chrono::duration_cast<WallClock::TimePoint::duration>(
-                       std::chrono::duration<double>(host.Now())) +
-                   std::chrono::microseconds(reads);
+            return 1000 + host.Now() + reads * 1e-6;
         });
         config->interstitial.Set(&Class("a"), 1);
         config->reward.Set(&Class("b"), 1);
@@ -46,7 +43,7 @@ protected:
         AdUtil::SetMessageDisplay(&box);
     }
     void TearDown() override {
-        WallClock::SetSource(nullptr);
+        engine::WallClock::SetSourceForTests(nullptr);
         AdManagerFixture::TearDown();
     }
 

@@ -45,18 +45,19 @@ TEST(CountIntervalCheckerTest, LookingCountsNothing) {
 class TimeIntervalCheckerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WallClock::SetSource([this] { return now += std::chrono::microseconds(1); });
+        engine::WallClock::SetSourceForTests([this] { return now += kMicrosecond; });
     }
-    void TearDown() override { WallClock::SetSource(nullptr); }
-    void Advance(int seconds) { now += std::chrono::seconds(seconds); }
+    void TearDown() override { engine::WallClock::SetSourceForTests(nullptr); }
+    void Advance(int seconds) { now += seconds; }
 
-    WallClock::TimePoint now = WallClock::TimePoint(std::chrono::hours(500000));
+    static constexpr double kMicrosecond = 1e-6;
+    double now = 1000;  // seconds
 };
 
 TEST_F(TimeIntervalCheckerTest, FirstAllowedThenOnePerPeriod) {
     TimeChecker c(300, 300);
     EXPECT_TRUE(c.IsAvailableShow());
-    WallClock::TimePoint first = c.lastTime;
+    const double first = c.lastTime;
     Advance(120);
     EXPECT_FALSE(c.IsAvailableShow());
     EXPECT_EQ(c.lastTime, first);  // a refusal does not move the mark
@@ -68,9 +69,9 @@ TEST_F(TimeIntervalCheckerTest, FirstAllowedThenOnePerPeriod) {
 
 TEST_F(TimeIntervalCheckerTest, ExactlyTheIntervalIsNotEnough) {
     TimeChecker c(10);
-    now -= std::chrono::microseconds(1);  // the read in the check lands exactly 10 s later
+    now -= kMicrosecond;  // the read in the check lands exactly 10 s later
     Advance(10);
-    now -= std::chrono::microseconds(1);
+    now -= kMicrosecond;
     EXPECT_FALSE(c.IsAvailableShow());
     Advance(1);
     EXPECT_TRUE(c.IsAvailableShow());

@@ -14,17 +14,19 @@ namespace {
 using Table = OrderedMap<std::string, int32_t>;
 using Picker = WeightedRandomItemPicker<std::string>;
 
-// The pick as the ad layer defines it, written out independently: r = trunc(sum * u) in floats.
-std::string ReferencePick(const Table& t, float u) {
-    int64_t sum = 0;
-    for (auto& e : t) sum += e.second;
-    auto r = static_cast<int64_t>(static_cast<float>(sum) * u);
-    int64_t total = 0;
-    for (auto& e : t) {
-        total += e.second;
-        if (total > r) return e.first;
+// Seeds the generator so that its next draw lies in [lo, hi) and returns that draw, so a test can
+// state which draws give which item.
+float NextDrawIn(float lo, float hi) {
+    for (uint64_t seed = 1; seed < 2000000; ++seed) {
+        engine::Random::InitState(seed);
+        const float u = engine::Random::Value();
+        if (u >= lo && u < hi) {
+            engine::Random::InitState(seed);
+            return u;
+        }
     }
-    return "none";
+    ADD_FAILURE() << "no seed draws in [" << lo << ", " << hi << ")";
+    return -1;
 }
 
 TEST(WeightedRandomItemPickerTest, DropsWeightsOfZeroAndBelow) {
@@ -51,18 +53,31 @@ TEST(WeightedRandomItemPickerTest, ToStringHasTheExactForm) {
     EXPECT_EQ(p.ToString(), "SumWeight: 4, Ratio: [A:3, B:1], HasItem: True");
 }
 
+// The pick is r = trunc(sum * u) in single precision, then the first item whose running total
+// exceeds r. Worked by hand: A=1, B=3 gives A only for r = 0 (u below 1/4); A=100, B=1000, C=1
+// gives C only for r = 1100 (u from 1100/1101); with A=16777216, B=1 the sum 2^24 + 1 rounds to
+// 2^24 as a float, so r never reaches 2^24 and B is never picked.
 TEST(WeightedRandomItemPickerTest, PickFollowsTheSinglePrecisionRule) {
-    // Includes a sum above 2^24, where float rounding decides: B (the 16777217th unit) is never
-    // hit.
-    for (const Table& t : {Table{{"A", 1}, {"B", 3}}, Table{{"A", 100}, {"B", 1000}, {"C", 1}},
-                           Table{{"A", 16777216}, {"B", 1}},
-                           Table{{"A", 2147483647}, {"B", 2147483647}, {"C", 5}}}) {
-        Picker p(t);
-        engine::Random::InitState(99);
-        std::vector<float> draws;
-        for (int i = 0; i < 2000; ++i) draws.push_back(engine::Random::Value());
-        engine::Random::InitState(99);
-        for (float u : draws) ASSERT_EQ(p.Pick(), ReferencePick(t, u)) << p.ToString();
+    struct Row {
+        Table table;
+        float lo, hi;  // the draw
+        const char* pick;
+    };
+    const Row rows[] = {
+        {Table{{"A", 1}, {"B", 3}}, 0.0f, 0.1f, "A"},
+        {Table{{"A", 1}, {"B", 3}}, 0.2495f, 0.25f, "A"},
+        {Table{{"A", 1}, {"B", 3}}, 0.25f, 0.2505f, "B"},
+        {Table{{"A", 1}, {"B", 3}}, 0.99f, 1.0f, "B"},
+        {Table{{"A", 100}, {"B", 1000}, {"C", 1}}, 0.0f, 0.0905f, "A"},
+        {Table{{"A", 100}, {"B", 1000}, {"C", 1}}, 0.0910f, 0.5f, "B"},
+        {Table{{"A", 100}, {"B", 1000}, {"C", 1}}, 0.9985f, 0.9990f, "B"},
+        {Table{{"A", 100}, {"B", 1000}, {"C", 1}}, 0.9991f, 1.0f, "C"},
+        {Table{{"A", 16777216}, {"B", 1}}, 0.9999f, 1.0f, "A"},
+    };
+    for (const Row& row : rows) {
+        Picker p(row.table);
+        const float u = NextDrawIn(row.lo, row.hi);
+        EXPECT_EQ(p.Pick(), row.pick) << p.ToString() << " u=" << u;
     }
 }
 

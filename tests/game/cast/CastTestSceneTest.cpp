@@ -70,7 +70,9 @@ TEST_F(CastTestSceneTest, TheRisingScoreBringsTheActorsInOneByOne) {
     for (size_t i = 0; i < actors.size(); ++i) {
         EXPECT_GT(shownAt[i], 0) << i;
         EXPECT_NEAR(shownAt[i], actors[i]->needScore / CastTestScene::kScorePerSecond, 0.1) << i;
-        if (i > 0) EXPECT_GT(shownAt[i], shownAt[i - 1]);
+        if (i > 0) {
+            EXPECT_GT(shownAt[i], shownAt[i - 1]);
+        }
     }
     EXPECT_NEAR(ballAt, 35000 / CastTestScene::kScorePerSecond, 0.1);
 }
@@ -99,7 +101,7 @@ TEST_F(CastTestSceneTest, TheDiscoStartsAtItsTime) {
 // With a song the notes are coloured, their hits counted per colour, and the score drives the
 // actors.
 TEST_F(CastTestSceneTest, WithASongTheNotesAreColouredAndTheScoreBringsActors) {
-    rhythm::RhythmSettings::autoplayAccuracy = 1.0;
+    rhythm::RhythmSettings::autoplayHitRate = 1.0;
     Load(100, 1);
     auto* colours =
         SceneManager::ActiveScene().FindRoot("Note Colours")->GetComponent<ColorfulNotesHandler>();
@@ -110,7 +112,9 @@ TEST_F(CastTestSceneTest, WithASongTheNotesAreColouredAndTheScoreBringsActors) {
     float hits = 0;
     for (auto& e : colours->randomColors) {
         hits += e.count;
-        if (e.count > 0) EXPECT_EQ(e.label->Text(), std::to_string(static_cast<int>(e.count)));
+        if (e.count > 0) {
+            EXPECT_EQ(e.label->Text(), std::to_string(static_cast<int>(e.count)));
+        }
     }
     EXPECT_GT(hits, 10);
     auto* player = SceneManager::ActiveScene()

@@ -4,6 +4,7 @@
 
 #include "engine/clip/ClipPlayer.h"
 #include "engine/core/HeadlessHost.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Light2D.h"
@@ -11,10 +12,12 @@
 #include "game/cast/ActorManager.h"
 #include "game/cast/BeatManager.h"
 #include "game/cast/BeatSelf.h"
+#include "game/cast/CastTestScene.h"
 #include "game/cast/Dancer.h"
 #include "game/cast/DiscoLights.h"
 #include "game/cast/DiscoLights2.h"
 #include "game/cast/FlashLight.h"
+#include "platform/services/ClipFileLoader.h"
 
 using namespace engine;
 
@@ -58,4 +61,21 @@ TEST(StageSet, BuildsEveryHandleTheStageFlowDrives) {
     for (DiscoLights2* d : set.discoLights) EXPECT_FALSE(d->Owner().ActiveSelf());
     for (SpriteRenderer* f : set.flashLights) EXPECT_FALSE(f->Owner().ActiveSelf());
     EXPECT_FALSE(set.discoBeams->Owner().ActiveSelf());
+}
+
+// Every clip and sequence the set and the cast-test scene play is in the art: no "clip:" line.
+TEST(StageSet, EveryClipAndSequenceItPlaysIsInTheArt) {
+    HeadlessHost host;
+    platform::ClipFileLoader::Install();
+    Log::StartCapture();
+    CastTestScene::Register(1);
+    SceneManager::LoadSceneNow(CastTestScene::kName);
+    host.AdvanceSeconds(3);
+    std::vector<std::string> lines = Log::Captured();
+    Log::StopCapture();
+    for (const std::string& line : lines) EXPECT_EQ(line.find("clip:"), std::string::npos) << line;
+    for (auto* clip : SceneManager::ActiveScene()
+                          .FindRoot("Stage Set")
+                          ->GetComponentsInChildren<ClipPlayer>(true))
+        EXPECT_TRUE(clip->IsLoaded()) << clip->Owner().Name();
 }

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-#include "game/net/AtomicFileWriter.h"
 #include "game/net/NetTestSupport.h"
+#include "platform/services/AtomicFileWriter.h"
 
 using namespace std::chrono_literals;
 using Nembra::Bytes;
@@ -38,7 +38,9 @@ protected:
         auto at = std::chrono::system_clock::now() + age;
         NFileCache::SetClock([at] { return at; });
     }
-    void Put(const std::string& key, const std::string& text) { nettest::Finish(host, NFileCache::PutString(key, text)); }
+    void Put(const std::string& key, const std::string& text) {
+        nettest::Finish(host, NFileCache::PutString(key, text));
+    }
     std::string ReadFile(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -78,12 +80,14 @@ TEST_F(NFileCacheTest, EntriesExpireByWholeDaysOfAge) {
         bool hit;
     };
     const Case cases[] = {
-        {7, 24h * 6 + 23h, true}, {7, 24h * 7, false}, {0, 24h * 1000, true}, {-1, 24h * 1000, true},
-        {1, 23h + 59min, true},   {1, 24h, false},
+        {7, 24h * 6 + 23h, true}, {7, 24h * 7, false},    {0, 24h * 1000, true},
+        {-1, 24h * 1000, true},   {1, 23h + 59min, true}, {1, 24h, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("cacheDays " + std::to_string(c.cacheDays) + ", age " +
-                     std::to_string(std::chrono::duration_cast<std::chrono::minutes>(c.age).count()) + " min");
+        SCOPED_TRACE(
+            "cacheDays " + std::to_string(c.cacheDays) + ", age " +
+            std::to_string(std::chrono::duration_cast<std::chrono::minutes>(c.age).count()) +
+            " min");
         NFileCache::SetClock({});
         Put("img/a.png", "picture");
         AgeBy(c.age);
@@ -107,7 +111,8 @@ TEST_F(NFileCacheTest, AsyncGetAppliesExpiryAndProducesAfresh) {
 TEST_F(NFileCacheTest, GetOnAMissWritesOnlyWhatAProducerYields) {
     int calls = 0;
     EXPECT_FALSE(nettest::Finish(host, NFileCache::Get("k")).has_value());
-    EXPECT_FALSE(nettest::Finish(host, NFileCache::Get("k", 0, Producing(std::nullopt, &calls))).has_value());
+    EXPECT_FALSE(nettest::Finish(host, NFileCache::Get("k", 0, Producing(std::nullopt, &calls)))
+                     .has_value());
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(fs::exists(root / "k"));
 
@@ -124,7 +129,8 @@ TEST_F(NFileCacheTest, GetOnAMissWritesOnlyWhatAProducerYields) {
 
 TEST_F(NFileCacheTest, FailingProducerPassesItsErrorAndWritesNothing) {
     NFileCache::Producer failing = []() -> engine::Task<std::optional<Bytes>> {
-        return engine::Task<std::optional<Bytes>>::FromException(std::make_exception_ptr(std::runtime_error("down")));
+        return engine::Task<std::optional<Bytes>>::FromException(
+            std::make_exception_ptr(std::runtime_error("down")));
     };
     auto task = NFileCache::Get("k", 0, failing);
     EXPECT_THROW(nettest::Finish(host, task), std::runtime_error);
@@ -150,7 +156,8 @@ TEST_F(NFileCacheTest, TwoPutsOfAdRatioInOneFrameLeaveTheSecond) {
 
 TEST_F(NFileCacheTest, UnwritableDirectoryIsLoggedAndLeavesNoEntry) {
     std::ofstream(dir.Path() / "plainfile") << "x";
-    NFileCache::SetRoot(dir.Path() / "plainfile" / "ads");  // a folder that cannot be created, even by root
+    NFileCache::SetRoot(dir.Path() / "plainfile" /
+                        "ads");  // a folder that cannot be created, even by root
     auto put = NFileCache::PutString("appInfo", "data");
     EXPECT_NO_THROW(nettest::Finish(host, put));
     EXPECT_TRUE(engine::Log::Contains("NFileCache: cannot create directory"));
@@ -166,7 +173,8 @@ TEST_F(NFileCacheTest, LeadingSlashNamesTheSameFile) {
 TEST_F(NFileCacheTest, KeysThatLeaveTheRootNameNoEntry) {
     fs::create_directories(root);
     std::ofstream(root.parent_path() / "x") << "outside";  // what ../x would reach
-    const std::string keys[] = {"../x", "/../x", "a/../../x", "..", "a/..", std::string("x\0y", 3), "", "dir/"};
+    const std::string keys[] = {"../x", "/../x", "a/../../x", "..", "a/..", std::string("x\0y", 3),
+                                "",     "dir/"};
     for (const auto& key : keys) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(NFileCache::FileFor(key).has_value());
@@ -174,12 +182,15 @@ TEST_F(NFileCacheTest, KeysThatLeaveTheRootNameNoEntry) {
         nettest::Finish(host, NFileCache::PutString(key, "written"));
         int calls = 0;
         auto got = nettest::Finish(host, NFileCache::Get(key, 0, Producing("made", &calls)));
-        EXPECT_EQ(Nembra::ToText(got.value_or(Bytes{})), "made");  // produced, handed back, never stored
+        EXPECT_EQ(Nembra::ToText(got.value_or(Bytes{})),
+                  "made");  // produced, handed back, never stored
     }
     EXPECT_EQ(ReadFile(root.parent_path() / "x"), "outside");
     EXPECT_TRUE(engine::Log::Contains("NFileCache: refused key"));
     for (const auto& e : fs::recursive_directory_iterator(dir.Path()))
-        if (e.is_regular_file()) EXPECT_NE(ReadFile(e.path()), "written") << e.path();
+        if (e.is_regular_file()) {
+            EXPECT_NE(ReadFile(e.path()), "written") << e.path();
+        }
 }
 
 TEST_F(NFileCacheTest, ClearAllCacheDeletesFilesAndKeepsFolders) {
@@ -198,7 +209,8 @@ TEST_F(NFileCacheTest, ClearAllCacheDeletesFilesAndKeepsFolders) {
 }
 
 TEST_F(NFileCacheTest, WriteKilledHalfWayLeavesTheOldEntryWhole) {
-    const std::string old = R"({"banner":{"nop":100},"interstitial":{"adMob":1},"rewardVideo":{"unity":1}})";
+    const std::string old =
+        R"({"banner":{"nop":100},"interstitial":{"adMob":1},"rewardVideo":{"unity":1}})";
     Put("adRatio_cache", old);
     Bytes replacement(512 * 1024, 'z');
     fs::path file = *NFileCache::FileFor("adRatio_cache");
@@ -207,7 +219,7 @@ TEST_F(NFileCacheTest, WriteKilledHalfWayLeavesTheOldEntryWhole) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         // The writer dies for real after its first block, as under a kill or a crash.
-        Nembra::AtomicFileWriter::Write(file, replacement, [](size_t) { raise(SIGKILL); });
+        platform::AtomicFileWriter::Write(file, replacement, [](size_t) { raise(SIGKILL); });
         _exit(0);
     }
     int status = 0;
@@ -217,6 +229,38 @@ TEST_F(NFileCacheTest, WriteKilledHalfWayLeavesTheOldEntryWhole) {
 
     Put("adRatio_cache", "after");  // the stray temporary file does not get in the way
     EXPECT_EQ(NFileCache::GetStringNow("adRatio_cache"), "after");
+
+    // The next start sweeps what the dead writer left; temporaries of live writers stay.
+    auto temporaries = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            if (platform::AtomicFileWriter::IsTemporaryName(e.path().filename().string()))
+                names.push_back(e.path().filename().string());
+        return names;
+    };
+    ASSERT_EQ(temporaries().size(), 1u);
+    std::string mine = ".tmp-" + std::to_string(getpid()) + "-999";
+    std::ofstream(root / mine) << "in flight";
+    NFileCache::SweepStaleTemporaries();
+    host.StepFrame();
+    EXPECT_EQ(temporaries(), std::vector<std::string>{mine});
+    EXPECT_TRUE(engine::Log::Contains("left by a writer that no longer runs"));
+}
+
+TEST_F(NFileCacheTest, LegalNamesUpTo255BytesAreCached) {
+    for (size_t length : {240u, 255u}) {
+        std::string key = "/img/" + std::string(length, 'n');
+        Put(key, "picture");
+        EXPECT_EQ(NFileCache::GetStringNow(key), "picture") << length;
+    }
+    // A key named like the writer's temporaries is refused: a sweep would take it for one.
+    EXPECT_EQ(NFileCache::FileFor("/img/.tmp-1-2"), std::nullopt);
+}
+
+TEST_F(NFileCacheTest, ReadsAtOnceRefuseFilesOverTheirLimitBeforeReadingThem) {
+    Put("appInfo", std::string(1000, 'x'));
+    EXPECT_THROW(NFileCache::GetNow("appInfo", 0, 999), std::length_error);
+    EXPECT_EQ(NFileCache::GetNow("appInfo", 0, 1000)->size(), 1000u);
 }
 
 TEST_F(NFileCacheTest, WritesReplaceTheFileWholeThroughATemporary) {
@@ -224,5 +268,5 @@ TEST_F(NFileCacheTest, WritesReplaceTheFileWholeThroughATemporary) {
     Put("k", "short");
     EXPECT_EQ(ReadFile(root / "k"), "short");  // no tail of the longer old content
     for (const auto& e : fs::directory_iterator(root))
-        EXPECT_FALSE(Nembra::AtomicFileWriter::IsTemporaryName(e.path().filename().string()));
+        EXPECT_FALSE(platform::AtomicFileWriter::IsTemporaryName(e.path().filename().string()));
 }

@@ -39,7 +39,7 @@ protected:
         LangManager::ResetForTests();
         LangManager::ChangeLang(GetParam());
         rhythm::RhythmSettings::Reset();
-        rhythm::RhythmSettings::autoplayAccuracy = 1.0;
+        rhythm::RhythmSettings::autoplayHitRate = 1.0;
         GameSettings::Reset();
         StageManager::OverrideDefaultHooks(ChartOnlyHooks());
         dir_ = fs::path(LUMIVALE_BINARY_DIR) / "comfort-screens";
@@ -136,6 +136,6 @@ TEST_P(ComfortScreensShotTest, SettingsCalibrationAndPauseAreDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, ComfortScreensShotTest,
                          ::testing::Values(Lang::Japanese, Lang::English, Lang::TraditionalChinese),
-                         [](const auto& info) { return LangName(info.param); });
+                         [](const auto& language) { return LangName(language.param); });
 
 }  // namespace

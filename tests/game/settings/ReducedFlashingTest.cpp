@@ -51,7 +51,7 @@ Brightness MeasureStage3(bool reduceFlashing, double threshold) {
     platform::ClipFileLoader::Install();
     LangManager::ResetForTests();
     rhythm::RhythmSettings::Reset();
-    rhythm::RhythmSettings::autoplayAccuracy = 1.0;
+    rhythm::RhythmSettings::autoplayHitRate = 1.0;
     GameSettings::Reset();
     GameSettings::Change(
         [reduceFlashing](platform::PlayerSettings& s) { s.reduceFlashing = reduceFlashing; });

@@ -3,9 +3,9 @@
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/task/Routine.h"
 #include "engine/text/Typewriter.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/text/WorldLabel.h"
 #include "game/speech/Fukidashi.h"
 #include "game/speech/FukidashiManager.h"
@@ -65,9 +65,10 @@ TEST_F(SpeechTest, ABubbleLivesItsDurationStretchedByHalfForEnglish) {
         double lives;
     };
     for (Case c : {Case{Lang::Japanese, 1.6f, true, 1.6}, Case{Lang::English, 1.6f, true, 2.4},
-                   Case{Lang::TraditionalChinese, 2.6f, true, 2.6}, Case{Lang::English, 2.6f, true, 3.9},
-                   Case{Lang::English, 1.6f, false, 1.6}}) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.lang) << " " << c.duration << " " << c.correct);
+                   Case{Lang::TraditionalChinese, 2.6f, true, 2.6},
+                   Case{Lang::English, 2.6f, true, 3.9}, Case{Lang::English, 1.6f, false, 1.6}}) {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.lang) << " " << c.duration << " " << c.correct);
         LangManager::ChangeLang(c.lang);
         EXPECT_NEAR(LifeOf(c.duration, c.correct), c.lives, host.Step() + 1e-6);
         host.StepFrame();
@@ -107,7 +108,8 @@ TEST_F(SpeechTest, ThirtyCharactersTypeInOverTwoSecondsAndTheBackgroundFitsThem)
     const double start = host.Now() - host.Step();
     ASSERT_TRUE(host.RunUntil([&] { return !f.typeWriter->IsPlaying(); }, 5));
     EXPECT_NEAR(host.Now() - start, 2.0, host.Step() + 1e-6);
-    EXPECT_FLOAT_EQ(f.bg->SlicedSize().x, f.text->GetPreferredWidth() + Fukidashi::kBackgroundMargin);
+    EXPECT_FLOAT_EQ(f.bg->SlicedSize().x,
+                    f.text->GetPreferredWidth() + Fukidashi::kBackgroundMargin);
 }
 
 TEST_F(SpeechTest, TheNewestVoiceIsTheOneStoppedAndAnOlderOnePlaysOn) {

@@ -157,4 +157,14 @@ TEST_F(ButtonGroupTest, ADisabledButtonEnabledLaterStartsFromItsDesignedColours)
     EXPECT_EQ(img.GetColor(), kIconBase);
 }
 
+// The trigger stays on the object after the group goes; its handlers must not reach the group.
+TEST_F(ButtonGroupTest, APointerAfterTheGroupIsDestroyedAloneReachesNothing) {
+    Component::Destroy(group);
+    host.StepFrame();  // the group is gone, the button and its trigger stay
+    At(host.Now() + 0.01, InputEventType::PointerDown);
+    EXPECT_EQ(icon->GetColor(), kIconBase);  // no pressed tint from a group that is gone
+    At(host.Now() + 0.01, InputEventType::PointerUp);
+    EXPECT_EQ(icon->GetColor(), kIconBase);
+}
+
 }  // namespace

@@ -8,14 +8,14 @@
 
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/l10n/LocalizationTable.h"
 #include "game/stage/MainScene.h"
-#include "platform/services/ClipFileLoader.h"
 #include "game/stage/StageManager.h"
 #include "game/startup/LangManager.h"
+#include "platform/services/ClipFileLoader.h"
 #include "rhythm/RhythmSettings.h"
 #include "rhythm/SongLibrary.h"
 #include "rhythm/Statistics.h"
@@ -26,19 +26,24 @@ protected:
         platform::ClipFileLoader::Install();  // the cast's clips, from the assets
         LangManager::ResetForTests();
         rhythm::RhythmSettings::Reset();
-        rhythm::RhythmSettings::autoplayAccuracy = 1.0;
+        rhythm::RhythmSettings::autoplayHitRate = 1.0;
         StageManager::Hooks hooks;
         hooks.handOver = [](StageManager&) {};
-        hooks.interstitialRequest = [this] { interstitials.push_back(engine::Time::UnscaledSeconds()); };
+        hooks.interstitialRequest = [this] {
+            interstitials.push_back(engine::Time::UnscaledSeconds());
+        };
         hooks.continueGate = [this] {
             gateCalls++;
             return engine::Task<bool>::FromResult(grantContinue);
         };
         hooks.loadSong = [](int stage) {
-            return engine::Task<rhythm::SongItem>::FromResult(rhythm::SongLibrary::LoadChartOnly(stage));
+            return engine::Task<rhythm::SongItem>::FromResult(
+                rhythm::SongLibrary::LoadChartOnly(stage));
         };
         StageManager::OverrideDefaultHooks(hooks);
-        StageManager::SetEventSink([this](const std::string& line) { events.push_back(line.substr(6)); });  // after "game: "
+        StageManager::SetEventSink([this](const std::string& line) {
+            events.push_back(line.substr(6));
+        });  // after "game: "
     }
     void TearDown() override {
         StageManager::OverrideDefaultHooks(std::nullopt);
@@ -51,7 +56,9 @@ protected:
     StageManager& Load() {
         MainScene::Register();
         engine::SceneManager::LoadSceneNow(MainScene::kName);
-        m = engine::SceneManager::ActiveScene().FindRoot("StageManager")->GetComponent<StageManager>();
+        m = engine::SceneManager::ActiveScene()
+                .FindRoot("StageManager")
+                ->GetComponent<StageManager>();
         host.StepFrame();
         return *m;
     }

@@ -11,9 +11,9 @@
 #include "engine/text/UILabel.h"
 #include "game/speech/FukidashiManager.h"
 #include "game/stage/MainSceneFixture.h"
+#include "game/stage/StageCastPorts.h"
 #include "game/stage/UiGameOver.h"
 #include "game/stage/UiMessage.h"
-#include "game/stage/StageCastPorts.h"
 #include "rhythm/SongPlayer.h"
 
 using namespace engine;
@@ -101,7 +101,9 @@ TEST_P(CumulativeTargets, TheTotalDecidesEachStage) {
         player.Stop();
         host.StepFrame();
         if (m->uiGameOver->Owner().ActiveSelf()) break;
-        if (stage < 2) ASSERT_TRUE(RunUntilEvent("stage " + std::to_string(stage + 2) + " start", 60));
+        if (stage < 2) {
+            ASSERT_TRUE(RunUntilEvent("stage " + std::to_string(stage + 2) + " start", 60));
+        }
     }
     if (!Saw(GetParam().outcome)) RunUntilEvent(GetParam().outcome, 60);
     EXPECT_TRUE(Saw(GetParam().outcome)) << GetParam().outcome;
@@ -140,7 +142,10 @@ TEST_F(StageManagerTest, ARefusedContinueLeavesTheGameOverPanelAsItIs) {
     m->needScore = {100000, 100000, 100000};
     StartAndWaitForSong();
     ASSERT_TRUE(RunUntilEvent("game over stage 1", 100));
-    EXPECT_FALSE(m->uiGameOver->ContinueButton->Owner().ActiveSelf()) << "stage 1 offers no continue";
+    EXPECT_FALSE(m->uiGameOver->ContinueButton->Owner().ActiveSelf())
+        << "stage 1 offers no continue";
+    EXPECT_EQ(m->uiGameOver->tmpStage->Text(), "game_over") << "the scene's headline";
+    EXPECT_EQ(m->uiGameOver->tmpNeedScore->Text(), "messaeg_need_score");
     // Stage 1's panel lays the title control into the share control's column.
     EXPECT_FLOAT_EQ(m->uiGameOver->TitleButton->GetTransform().Position().x,
                     m->uiGameOver->ShareButton->GetTransform().Position().x);
@@ -204,7 +209,8 @@ TEST_F(StageManagerTest, ACheckLeftOverFromAnEarlierAttemptJudgesNothing) {
     host.RunUntil([&] { return m->songManager->IsPlaying(); }, 10);
     const double retry = host.Now();
     ASSERT_TRUE(RunUntilEvent("game over stage 3", 100));
-    EXPECT_NEAR(host.Now() - retry, 65.0, host.Step() + 1e-9) << "only the retry's own check ends it";
+    EXPECT_NEAR(host.Now() - retry, 65.0, host.Step() + 1e-9)
+        << "only the retry's own check ends it";
 }
 
 TEST_F(StageManagerTest, TheCaveScenesEndWithTheDoorBackAndTheGoddessHidden) {

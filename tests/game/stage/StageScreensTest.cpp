@@ -84,7 +84,8 @@ TEST_F(StageScreensTest, TheTitleControlReturnsExactlyToItsPlace) {
     g.RefreshContinueButton(true);
     EXPECT_TRUE(g.ContinueButton->Owner().ActiveSelf());
     EXPECT_FLOAT_EQ(g.TitleButton->GetTransform().Position().x, 0);
-    EXPECT_EQ(g.tmpNeedScore->Text(), "messaeg_need_score") << "a text without $score stays as it is";
+    EXPECT_EQ(g.tmpNeedScore->Text(), "messaeg_need_score")
+        << "a text without $score stays as it is";
 }
 
 TEST_F(StageScreensTest, TheNarrationFadesOutAfterItsDurationWhateverTheTyping) {
@@ -135,10 +136,12 @@ TEST_F(StageScreensTest, TheMessageBoxWaitsForOk) {
 TEST_F(StageScreensTest, OnlyAPlainHostMakesTheShareLink) {
     EXPECT_TRUE(ShareLink::SetHost("games.example.org:8443"));
     EXPECT_EQ(ShareLink::Url(), "https://games.example.org:8443/s/Lumivale");
-    for (const char* bad : {"", "evil.example/path", "a b", "host:port", "x.example:99999", "-x", "@x"})
+    for (const char* bad :
+         {"", "evil.example/path", "a b", "host:port", "x.example:99999", "-x", "@x"})
         EXPECT_FALSE(ShareLink::SetHost(bad)) << bad;
     EXPECT_EQ(ShareLink::Host(), "games.example.org:8443");
-    EXPECT_EQ(ShareLink::OnHost("https://$host/privacy/en"), "https://games.example.org:8443/privacy/en");
+    EXPECT_EQ(ShareLink::OnHost("https://$host/privacy/en"),
+              "https://games.example.org:8443/privacy/en");
     ShareLink::SetHost(ShareLink::kDefaultHost);
 }
 

@@ -7,8 +7,11 @@
 #include <iterator>
 #include <thread>
 
+#include "engine/core/BackgroundWork.h"
+#include "engine/core/Log.h"
 #include "game/ads/AdRatio.h"
 #include "game/ads/AdTestSupport.h"
+#include "game/net/AdServerLog.h"
 #include "game/net/HttpService.h"
 #include "integration/net/AdServerProcess.h"
 #include "platform/http/ScriptedServer.h"
@@ -47,6 +50,7 @@ protected:
         Nembra::HttpService::Configure({});
         Nembra::NembraConst::SetAdsServer(server.BaseUrl());
         Nembra::NembraConst::CHECK_URL = "";
+        Nembra::AdServerLog::Reset();
         for (const char* id : {"unity", "adMob", "selfAds", "nop"}) classes[id] = ScriptedClass(id);
         config->banner.Set(&Class("selfAds"), 1);
         config->banner.Set(&Class("nop"), 0);
@@ -136,17 +140,28 @@ TEST_P(RejectedUpdate, LeavesPickersAndCache) {
     if (kind == "status500") server.SetFault("ratio", {{"status", 500}});
     if (kind == "malformed") server.SetFault("ratio", {{"body", "malformed"}});
     if (kind == "noServer") server.Stop();
+    // What a hostile server might send: none of it is applied or cached.
+    const std::string table = R"({"banner": {}, "interstitial": {"adMob": 1}, "rewardVideo": {}})";
+    if (kind == "nulAndGarbage") Serve(table + std::string("\0\xff\xfe garbage", 12));
+    if (kind == "nested30000")
+        Serve(R"({"banner": )" + std::string(30'000, '[') + std::string(30'000, ']') + "}");
+    if (kind == "plusMinusWeight")
+        Serve(R"({"banner": {}, "interstitial": {"adMob": "+-5"}, "rewardVideo": {}})");
+    if (kind == "over64KiB") Serve(table + std::string(64 * 1024, ' '));
     AdManager& m = Start();
     std::string before = Pickers(m);
     auto task = Update(m);
-    EXPECT_TRUE(task.IsFaulted() || task.IsCompletedSuccessfully());
+    // The update ends faulted with what went wrong, never as a success.
+    ASSERT_TRUE(task.IsFaulted()) << kind;
+    EXPECT_NE(engine::DescribeError(task.StateRef()->Error()), "unknown error") << kind;
     EXPECT_EQ(Pickers(m), before);
     EXPECT_EQ(Cached(), cached);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RejectedUpdate,
                          ::testing::Values("noRewardVideo", "badWeight", "status500", "malformed",
-                                           "noServer"));
+                                           "noServer", "nulAndGarbage", "nested30000",
+                                           "plusMinusWeight", "over64KiB"));
 
 TEST_F(AdServerFixture, VisibleBannerMovesWhenAnotherProviderComesInFront) {
     Serve(R"({"banner": {"selfAds": 1}, "interstitial": {}, "rewardVideo": {}})");
@@ -187,6 +202,100 @@ TEST_F(AdServerFixture, EveryJsonParsingSuiteDocumentIsRejectedAndNothingCached)
     }
     EXPECT_GT(files, 300);
     EXPECT_EQ(Pickers(m), before);
+}
+
+// What the log says about the ad server at start-up, one case per row.
+class StartupLogLines : public AdServerFixture {
+protected:
+    void SetUp() override {
+        AdServerFixture::SetUp();
+        engine::Log::StartCapture();
+        engine::Log::SetEcho(false);
+    }
+    void TearDown() override {
+        engine::Log::SetEcho(true);
+        engine::Log::StopCapture();
+        AdServerFixture::TearDown();
+    }
+    // Starts the manager and runs until its update and both app-record loads have ended.
+    std::vector<std::string> StartAndSettle() {
+        Start();
+        Pump(host, [] {
+            return Nembra::HttpService::Client().InFlight() == 0 &&
+                   engine::BackgroundWork::Pending() == 0;
+        });
+        Pump(
+            host, [] { return false; }, 0.1);
+        return engine::Log::Captured();
+    }
+    static int Count(const std::vector<std::string>& lines, const std::string& part) {
+        int n = 0;
+        for (const auto& l : lines) n += l.find(part) != std::string::npos;
+        return n;
+    }
+    std::string RatioUrl() { return server.BaseUrl() + "/ads/Lumivale/Android/ratio"; }
+};
+
+TEST_F(StartupLogLines, NoServerGivesOneCalmLineAndTheDetailAtDebugLevel) {
+    server.Stop();
+    auto lines = StartAndSettle();
+    EXPECT_EQ(Count(lines, "ads: server " + server.BaseUrl() +
+                               " unreachable; using cached or built-in settings"),
+              1);
+    EXPECT_EQ(Count(lines, "error"), 0) << testing::PrintToString(lines);
+    EXPECT_EQ(Count(lines, "ad ratios from " + RatioUrl() + ": "), 1);  // captured, not echoed
+}
+
+TEST_F(StartupLogLines, AnsweredServerAndCacheEachSayOnceWhatWasApplied) {
+    Cache(R"({"banner": {}, "interstitial": {"unity": 5}, "rewardVideo": {}})");
+    Serve(
+        R"({"banner": {"nop": 100}, "interstitial": {"unity": 1, "adMob": 2}, "rewardVideo": {"unity": 3}})");
+    auto lines = StartAndSettle();
+    // Each says which providers and weights the pickers now hold (an empty table leaves the
+    // no-op provider).
+    EXPECT_EQ(Count(lines,
+                    "ads: ratios from the cache applied: banner nop=100; interstitial unity=5; "
+                    "rewardVideo nop=100"),
+              1)
+        << testing::PrintToString(lines);
+    EXPECT_EQ(
+        Count(lines,
+              "ads: ratios from " + RatioUrl() +
+                  " applied: banner nop=100; interstitial unity=1 adMob=2; rewardVideo unity=3"),
+        1)
+        << testing::PrintToString(lines);
+    EXPECT_EQ(Count(lines, "unreachable"), 0);
+}
+
+TEST_F(StartupLogLines, RefusedDocumentIsNamedWithItsUrlAndReason) {
+    Serve(R"({"banner": {}, "interstitial": {"unity": "+-5"}, "rewardVideo": {}})");
+    auto lines = StartAndSettle();
+    EXPECT_EQ(Count(lines, "ad ratios from " + RatioUrl() + ": weight of unity has two signs"), 1)
+        << testing::PrintToString(lines);
+}
+
+TEST_F(StartupLogLines, AnswerOverTheDocumentLimitIsRefusedWhileItArrives) {
+    Serve(R"({"banner": {}, "interstitial": {}, "rewardVideo": {}})" + std::string(1 << 20, ' '));
+    auto lines = StartAndSettle();
+    EXPECT_EQ(Count(lines, "ad ratios from " + RatioUrl() + ": response larger than 65536 bytes"),
+              1)
+        << testing::PrintToString(lines);
+    EXPECT_EQ(Count(lines, "unreachable"), 0);  // the server is there; its answer is refused
+}
+
+// A provider name is outside text: control characters in it reach the log only as escapes.
+TEST_F(StartupLogLines, ControlCharactersInProviderNamesCannotForgeLines) {
+    Serve(
+        R"({"banner": {"x\nerror: forged\r\u001b[31m": [1]}, "interstitial": {}, "rewardVideo": {}})");
+    auto lines = StartAndSettle();
+    ASSERT_EQ(Count(lines, "ad ratios from " + RatioUrl() + ": weight of x"), 1)
+        << testing::PrintToString(lines);
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.find_first_of("\n\r\x1b"), std::string::npos) << l;
+        EXPECT_FALSE(l.starts_with("error: forged"));
+    }
+    EXPECT_EQ(Count(lines, "weight of x\\nerror: forged\\r\\e[31m has an unusable kind"), 1)
+        << testing::PrintToString(lines);
 }
 
 // The network check with real HEAD requests.

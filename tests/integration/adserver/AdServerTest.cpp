@@ -1,4 +1,5 @@
-// lumivale-adserver as a black box: every endpoint, the data folder, faults, bad requests, stopping.
+// lumivale-adserver as a black box: every endpoint, the data folder, faults, bad requests,
+// stopping.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -18,7 +19,8 @@ namespace {
 platform::HttpResult Fetch(const std::string& method, const std::string& url) {
     platform::HttpClient client;
     std::optional<platform::HttpResult> out;
-    client.Send({method, url, {}, std::nullopt}, [&](platform::HttpResult&& r) { out = std::move(r); });
+    client.Send({method, url, {}, std::nullopt},
+                [&](platform::HttpResult&& r) { out = std::move(r); });
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!out && std::chrono::steady_clock::now() < end) {
         client.Poll();
@@ -61,7 +63,8 @@ protected:
 
 TEST_F(AdServerTest, ServesTheRatioDocumentAndTheAppRecord) {
     auto ratio = nlohmann::json::parse(Fetch("GET", Url("/ads/Lumivale/Android/ratio")).body);
-    for (const char* kind : {"banner", "interstitial", "rewardVideo"}) EXPECT_TRUE(ratio[kind].is_object()) << kind;
+    for (const char* kind : {"banner", "interstitial", "rewardVideo"})
+        EXPECT_TRUE(ratio[kind].is_object()) << kind;
     auto app = nlohmann::json::parse(Fetch("GET", Url("/app/Lumivale")).body);
     EXPECT_EQ(app["id"], "Lumivale");
     EXPECT_TRUE(app.contains("name") && app.contains("optional"));
@@ -73,13 +76,17 @@ TEST_F(AdServerTest, DescribesHouseAdsForEveryLanguageAndSizeWithImagesItServes)
         for (const char* size : {"640x100", "480x320"}) {
             SCOPED_TRACE(std::string(lang) + " " + size);
             for (int turn = 0; turn < 2; ++turn) {  // several ads for one slot take turns
-                auto r = Fetch("GET", Url(std::string("/ads/Lumivale?lang=") + lang + "&size=" + size));
+                auto r =
+                    Fetch("GET", Url(std::string("/ads/Lumivale?lang=") + lang + "&size=" + size));
                 ASSERT_EQ(r.status, 200);
                 auto ad = nlohmann::json::parse(r.body);
-                EXPECT_EQ(std::to_string(ad["width"].get<int>()) + "x" + std::to_string(ad["height"].get<int>()), size);
+                EXPECT_EQ(std::to_string(ad["width"].get<int>()) + "x" +
+                              std::to_string(ad["height"].get<int>()),
+                          size);
                 EXPECT_EQ(ad["imageHost"], server.BaseUrl());
                 EXPECT_TRUE(ad["url"].get<std::string>().starts_with("https://"));
-                auto image = Fetch("GET", ad["imageHost"].get<std::string>() + ad["imagePath"].get<std::string>());
+                auto image = Fetch(
+                    "GET", ad["imageHost"].get<std::string>() + ad["imagePath"].get<std::string>());
                 ASSERT_EQ(image.status, 200);
                 if (image.body.starts_with("GIF89a")) {
                     sawGif = true;
@@ -110,14 +117,15 @@ TEST_F(AdServerTest, ErrorReportsAreAppendedAsJsonLines) {
     auto post = [&](const std::string& device, const std::string& body) {
         platform::HttpClient client;
         bool done = false;
-        platform::HttpRequestData req{"POST", Url("/admobError"), {{"Content-Type", "text/plain"}}, body};
+        platform::HttpRequestData req{
+            "POST", Url("/admobError"), {{"Content-Type", "text/plain"}}, body};
         if (!device.empty()) req.headers["X-DEVICE"] = device;
         client.Send(req, [&](platform::HttpResult&&) { done = true; });
         while (!done) client.Poll();
     };
     post("Box 1", "LoadInterstitial: No fill");
     post("", "LoadRewardVideo: \xff broken");
-    std::ifstream log(server.DataDir() / "admobError.jsonl");
+    std::ifstream log(server.StateDir() / "admobError.jsonl");
     std::vector<nlohmann::json> lines;
     for (std::string line; std::getline(log, line);) lines.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(lines.size(), 2u);
@@ -129,16 +137,19 @@ TEST_F(AdServerTest, ErrorReportsAreAppendedAsJsonLines) {
 }
 
 TEST_F(AdServerTest, BadRequestsGet400AndTheServerCarriesOn) {
-    const char* paths[] = {"/ads/Lumivale", "/ads/Lu%20mi?lang=English&size=640x100", "/images/%2e%2e/faults.json",
-                           "/app/%2e%2e", "/ads/Lumivale/%2e%2e/ratio"};
+    const char* paths[] = {"/ads/Lumivale", "/ads/Lu%20mi?lang=English&size=640x100",
+                           "/images/%2e%2e/faults.json", "/app/%2e%2e",
+                           "/ads/Lumivale/%2e%2e/ratio"};
     for (const char* p : paths) EXPECT_EQ(Fetch("GET", Url(p)).status, 400) << p;
     // Sent as they stand (a client library would tidy the dots away first).
-    EXPECT_TRUE(RawExchange(server.Port(), "GET /images/../faults.json HTTP/1.1\r\nHost: x\r\n\r\n").starts_with("HTTP/1.1 400"));
+    EXPECT_TRUE(RawExchange(server.Port(), "GET /images/../faults.json HTTP/1.1\r\nHost: x\r\n\r\n")
+                    .starts_with("HTTP/1.1 400"));
     EXPECT_EQ(server.Request("PUT", "/_control/faults", "{").status, 400);
     EXPECT_EQ(server.Request("PUT", "/_control/faults/nowhere", "{}").status, 400);
     EXPECT_EQ(server.Request("PUT", "/_control/faults/app", R"({"delayMs":"soon"})").status, 400);
     EXPECT_TRUE(RawExchange(server.Port(), "GARBAGE\r\n\r\n").starts_with("HTTP/1.1 400"));
-    EXPECT_TRUE(RawExchange(server.Port(), std::string("\0\1\2\3\r\n\r\n", 8)).starts_with("HTTP/1.1 400"));
+    EXPECT_TRUE(
+        RawExchange(server.Port(), std::string("\0\1\2\3\r\n\r\n", 8)).starts_with("HTTP/1.1 400"));
     EXPECT_EQ(Fetch("GET", Url("/app/Lumivale")).status, 200);
 }
 
@@ -151,7 +162,8 @@ TEST_F(AdServerTest, FaultsChangeWhatAnEndpointDoes) {
     EXPECT_EQ(malformed.status, 200);
     EXPECT_EQ(malformed.body, full.substr(0, full.size() / 2));
     server.SetFault("ratio", {{"body", "truncated"}});
-    EXPECT_EQ(Fetch("GET", Url("/ads/Lumivale/Android/ratio")).failure, platform::HttpFailure::Network);
+    EXPECT_EQ(Fetch("GET", Url("/ads/Lumivale/Android/ratio")).failure,
+              platform::HttpFailure::Network);
     server.SetFault("ratio", {{"drop", true}});
     auto dropped = Fetch("GET", Url("/ads/Lumivale/Android/ratio"));
     EXPECT_EQ(dropped.failure, platform::HttpFailure::Network);
@@ -161,10 +173,11 @@ TEST_F(AdServerTest, FaultsChangeWhatAnEndpointDoes) {
     server.SetFault("check", {{"status", 500}, {"times", 1}});
     EXPECT_EQ(Fetch("GET", Url("/check.txt")).status, 500);
     EXPECT_EQ(Fetch("GET", Url("/check.txt")).status, 200);  // a counted fault wears off
-    server.SetFault("ratio", nlohmann::json::object());  // an empty fault: behave normally
+    server.SetFault("ratio", nlohmann::json::object());      // an empty fault: behave normally
     server.SetFault("*", {{"status", 502}});
     EXPECT_EQ(Fetch("GET", Url("/app/Lumivale")).status, 502);
-    EXPECT_EQ(Fetch("GET", Url("/ads/Lumivale/Android/ratio")).status, 200);  // its own fault comes first
+    EXPECT_EQ(Fetch("GET", Url("/ads/Lumivale/Android/ratio")).status,
+              200);  // its own fault comes first
     server.Request("DELETE", "/_control/faults");
     EXPECT_EQ(Fetch("GET", Url("/app/Lumivale")).status, 200);
 }
@@ -177,7 +190,8 @@ TEST_F(AdServerTest, FaultsComeFromTheDataFolderToo) {
     EXPECT_EQ(server.Request("POST", "/_control/reload").status, 400);
 
     nettest::TempDir dir;
-    std::filesystem::copy(server.DataDir(), dir.Path() / "d", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(server.DataDir(), dir.Path() / "d",
+                          std::filesystem::copy_options::recursive);
     std::ofstream(dir.Path() / "d" / "faults.json") << R"({"app": {"status": 503}})";
     AdServerProcess second(dir.Path() / "d");
     ASSERT_TRUE(second.Started());
@@ -190,7 +204,8 @@ TEST_F(AdServerTest, StopsCleanlyOnSigtermAndSigintEvenWithAHangingRequest) {
         ASSERT_TRUE(s.Started());
         s.SetFault("app", {{"hang", true}});
         platform::HttpClient client;
-        client.Send({"GET", s.BaseUrl() + "/app/Lumivale", {}, std::nullopt}, [](platform::HttpResult&&) {});
+        client.Send({"GET", s.BaseUrl() + "/app/Lumivale", {}, std::nullopt},
+                    [](platform::HttpResult&&) {});
         for (int i = 0; i < 50; ++i) {
             client.Poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -7,10 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "platform/http/HttpClient.h"
 
@@ -26,14 +31,25 @@ AdServerProcess::AdServerProcess() {
     dataDir_ = temp_.Path() / "data";
     std::filesystem::copy(std::filesystem::path(LUMIVALE_ASSET_DIR) / "adserver", dataDir_,
                           std::filesystem::copy_options::recursive);
-    Start({"--data", dataDir_.string(), "--port", "0", "--quiet"});
+    Start({"--data", dataDir_.string(), "--port", "0", "--quiet", "--state",
+           (temp_.Path() / "state").string()});
 }
 
-AdServerProcess::AdServerProcess(const std::filesystem::path& dataDir, const std::vector<std::string>& extraArgs)
+AdServerProcess::AdServerProcess(const std::filesystem::path& dataDir,
+                                 const std::vector<std::string>& extraArgs, bool quiet,
+                                 bool ownState)
     : dataDir_(dataDir) {
-    std::vector<std::string> args = {"--data", dataDir_.string(), "--port", "0", "--quiet"};
+    std::vector<std::string> args = {"--data", dataDir_.string(), "--port", "0"};
+    if (quiet) args.push_back("--quiet");
+    bool named = std::find(extraArgs.begin(), extraArgs.end(), "--state") != extraArgs.end();
+    if (ownState && !named) args.insert(args.end(), {"--state", (temp_.Path() / "state").string()});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     Start(args);
+}
+
+std::string AdServerProcess::Stderr() const {
+    std::ifstream in(temp_.Path() / "stderr.txt", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 void AdServerProcess::Start(const std::vector<std::string>& args) {
@@ -42,6 +58,9 @@ void AdServerProcess::Start(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    std::string errFile = (temp_.Path() / "stderr.txt").string();
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
     std::string bin = Binary().string();
     std::vector<char*> argv{bin.data()};
     std::vector<std::string> copy = args;
@@ -57,7 +76,8 @@ void AdServerProcess::Start(const std::vector<std::string>& args) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::smatch m;
     std::regex line("listening on port ([0-9]+)");
-    while (pid_ > 0 && std::chrono::steady_clock::now() < end && !std::regex_search(text, m, line)) {
+    while (pid_ > 0 && std::chrono::steady_clock::now() < end &&
+           !std::regex_search(text, m, line)) {
         pollfd p{out[0], POLLIN, 0};
         if (poll(&p, 1, 100) <= 0) continue;
         char buf[256];
@@ -66,10 +86,14 @@ void AdServerProcess::Start(const std::vector<std::string>& args) {
         text.append(buf, static_cast<size_t>(n));
     }
     if (std::regex_search(text, m, line)) port_ = std::stoi(m[1]);
+    std::regex state("run state in ([^\n]+)\n");
+    if (std::regex_search(text, m, state)) stateDir_ = m[1].str();
     close(out[0]);
 }
 
-AdServerProcess::~AdServerProcess() { Stop(); }
+AdServerProcess::~AdServerProcess() {
+    Stop();
+}
 
 int AdServerProcess::Stop(int signal) {
     if (pid_ <= 0) return -1;
@@ -97,8 +121,10 @@ AdServerProcess::Reply AdServerProcess::Request(const std::string& method, const
 }
 
 void AdServerProcess::SetFault(const std::string& endpoint, const nlohmann::json& fault) {
-    if (fault.is_null()) Request("DELETE", "/_control/faults/" + endpoint);
-    else Request("PUT", "/_control/faults/" + endpoint, fault.dump());
+    if (fault.is_null())
+        Request("DELETE", "/_control/faults/" + endpoint);
+    else
+        Request("PUT", "/_control/faults/" + endpoint, fault.dump());
 }
 
 }  // namespace nettest

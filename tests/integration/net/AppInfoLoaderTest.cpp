@@ -170,7 +170,9 @@ TEST_F(AppInfoLoaderTest, EveryJsonTestSuiteFileServedAsTheRecordCachesNothingBa
         // Only a text that reads as a record may reach the cache; none of the suite's files does.
         EXPECT_EQ(error.empty(), parsed);
         EXPECT_EQ(Cached(), parsed ? text : std::string(GOOD_CACHED));
-        if (!parsed) EXPECT_EQ(AppInfoLoader::Get()->name, "Cached");
+        if (!parsed) {
+            EXPECT_EQ(AppInfoLoader::Get()->name, "Cached");
+        }
         if (parsed) Cache(GOOD_CACHED);
         ++files;
     }

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/net/HttpRequestError.h"
 #include "game/net/HttpService.h"
@@ -25,16 +27,20 @@ namespace {
 class HttpRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.Started()) << "lumivale-adserver did not start: " << nettest::AdServerProcess::Binary();
+        ASSERT_TRUE(server.Started())
+            << "lumivale-adserver did not start: " << nettest::AdServerProcess::Binary();
         Nembra::HttpService::Configure({});
         HttpRequest::SetDeviceModelProvider([] { return std::string("Test Machine 1"); });
     }
     void TearDown() override {
         HttpRequest::SetDeviceModelProvider({});
-        Nembra::HttpService::Configure({});  // closes kept-alive connections, so the server stops at once
+        Nembra::HttpService::Configure(
+            {});  // closes kept-alive connections, so the server stops at once
     }
 
-    HttpResponse Await(const HttpRequest& request) { return nettest::Finish(host, request.SendRequest()); }
+    HttpResponse Await(const HttpRequest& request) {
+        return nettest::Finish(host, request.SendRequest());
+    }
     // The error an awaited request raises (fails the test if it raises none).
     HttpRequestError AwaitError(const HttpRequest& request) {
         try {
@@ -112,8 +118,10 @@ TEST_F(HttpRequestTest, AddHeaderReplacesTheDeviceHeader) {
     EXPECT_EQ(capture.Requests()[0].headers["x-device"], "replaced");
 
     // The real server records what it got with each error report.
-    Await(HttpRequest::Post(Url("/admobError")).AddHeader("X-DEVICE", "replaced").SetRawUTF8("LoadInterstitial: é"));
-    std::ifstream log(server.DataDir() / "admobError.jsonl");
+    Await(HttpRequest::Post(Url("/admobError"))
+              .AddHeader("X-DEVICE", "replaced")
+              .SetRawUTF8("LoadInterstitial: é"));
+    std::ifstream log(server.StateDir() / "admobError.jsonl");
     std::string line;
     std::getline(log, line);
     auto j = nlohmann::json::parse(line);
@@ -131,9 +139,11 @@ TEST_F(HttpRequestTest, ServerThatNeverAnswersEndsInTheClientTimeOutWhileFramesR
     int64_t startFrame = engine::Time::FrameCount();
     auto wallStart = std::chrono::steady_clock::now();
     auto task = HttpRequest::Get(Url("/app/Lumivale")).SendRequest();
-    ASSERT_TRUE(nettest::StepUntil(host, [&] { return task.IsCompleted(); }, 20));
+    ASSERT_TRUE(nettest::StepUntil(
+        host, [&] { return task.IsCompleted(); }, 20));
     EXPECT_GE(std::chrono::steady_clock::now() - wallStart, std::chrono::milliseconds(490));
-    EXPECT_GE(engine::Time::FrameCount() - startFrame, 100);  // the frame loop kept running throughout
+    EXPECT_GE(engine::Time::FrameCount() - startFrame,
+              100);  // the frame loop kept running throughout
     try {
         task.GetResult();
         FAIL() << "no error";
@@ -174,7 +184,8 @@ TEST_F(HttpRequestTest, SeveralRequestsRunAtOnce) {
     server.SetFault("app", {{"delayMs", 300}});
     std::vector<engine::Task<HttpResponse>> tasks;
     auto wallStart = std::chrono::steady_clock::now();
-    for (int i = 0; i < 8; ++i) tasks.push_back(HttpRequest::Get(Url("/app/Lumivale")).SendRequest());
+    for (int i = 0; i < 8; ++i)
+        tasks.push_back(HttpRequest::Get(Url("/app/Lumivale")).SendRequest());
     ASSERT_TRUE(nettest::StepUntil(host, [&] {
         for (auto& t : tasks)
             if (!t.IsCompleted()) return false;
@@ -209,10 +220,12 @@ TEST(HttpResponse, UnfinishedResponseReadsAsNone) {
 
 TEST(HttpService, PlainSendsCarryNoDeviceHeaderAndAreDrivenByTheFrameLoop) {
     engine::HeadlessHost host;  // a fresh frame loop: the poll must find its way back in
-    ScriptedServer capture([](const ScriptedRequest&) { return ScriptedReply::Status(200, "OK", "{}"); });
+    ScriptedServer capture(
+        [](const ScriptedRequest&) { return ScriptedReply::Status(200, "OK", "{}"); });
     std::optional<platform::HttpResult> out;
-    Nembra::HttpService::Send({"GET", capture.Url("/ads/Lumivale?lang=English&size=640x100"), {}, std::nullopt},
-                              [&](platform::HttpResult&& r) { out = std::move(r); });
+    Nembra::HttpService::Send(
+        {"GET", capture.Url("/ads/Lumivale?lang=English&size=640x100"), {}, std::nullopt},
+        [&](platform::HttpResult&& r) { out = std::move(r); });
     ASSERT_TRUE(nettest::StepUntil(host, [&] { return out.has_value(); }));
     EXPECT_EQ(out->body, "{}");
     ASSERT_EQ(capture.Requests().size(), 1u);
@@ -229,6 +242,7 @@ TEST(HttpService, AResetOfTheFrameLoopAbortsTransfersSentBeforeItWithoutTheirCal
     });
     Nembra::HttpService::Configure({});
     bool stale = false;
+    engine::Log::StartCapture();
     {
         engine::HeadlessHost before;
         Nembra::HttpService::Send({"GET", server.Url("/held"), {}, std::nullopt},
@@ -236,6 +250,13 @@ TEST(HttpService, AResetOfTheFrameLoopAbortsTransfersSentBeforeItWithoutTheirCal
         ASSERT_TRUE(nettest::StepUntil(before, [&] { return !server.Requests().empty(); }));
     }  // the host's end resets the engine
     EXPECT_EQ(Nembra::HttpService::Client().InFlight(), 0u);
+    // The request still open is named, once.
+    auto lines = engine::Log::Captured();
+    engine::Log::StopCapture();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "http: cancelled at exit, still open: GET " + server.Url("/held")),
+              1)
+        << testing::PrintToString(lines);
     release = true;
 
     engine::HeadlessHost after;

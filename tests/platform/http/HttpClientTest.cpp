@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/HeadlessHost.h"
 #include "platform/http/ScriptedServer.h"
 
@@ -39,13 +40,16 @@ HttpResult Fetch(HttpClient& client, HttpRequestData request) {
     return out.value_or(HttpResult{});
 }
 
-HttpRequestData Get(const std::string& url) { return {"GET", url, {}, std::nullopt}; }
+HttpRequestData Get(const std::string& url) {
+    return {"GET", url, {}, std::nullopt};
+}
 
 }  // namespace
 
 TEST(HttpClient, GetReturnsStatusBodyAndHeadersOfTheFinalResponse) {
     ScriptedServer server([](const ScriptedRequest&) {
-        return ScriptedReply::Status(200, "OK", "hello", "X-Thing: a\r\nx-thing: b\r\nServer: test\r\n");
+        return ScriptedReply::Status(200, "OK", "hello",
+                                     "X-Thing: a\r\nx-thing: b\r\nServer: test\r\n");
     });
     HttpClient client;
     HttpResult r = Fetch(client, Get(server.Url("/x")));
@@ -59,7 +63,8 @@ TEST(HttpClient, GetReturnsStatusBodyAndHeadersOfTheFinalResponse) {
 }
 
 TEST(HttpClient, ErrorStatusIsAnErrorThatKeepsTheBody) {
-    ScriptedServer server([](const ScriptedRequest&) { return ScriptedReply::Status(404, "Not Found", "nope"); });
+    ScriptedServer server(
+        [](const ScriptedRequest&) { return ScriptedReply::Status(404, "Not Found", "nope"); });
     HttpClient client;
     HttpResult r = Fetch(client, Get(server.Url()));
     EXPECT_TRUE(r.Received());
@@ -72,7 +77,8 @@ TEST(HttpClient, ErrorStatusIsAnErrorThatKeepsTheBody) {
 TEST(HttpClient, SendsMethodHeadersAndRawBody) {
     ScriptedServer server([](const ScriptedRequest&) { return ScriptedReply::Status(200, "OK"); });
     HttpClient client;
-    HttpRequestData post{"POST", server.Url("/p"), {{"X-DEVICE", "box"}}, std::string("\x01\x02", 2)};
+    HttpRequestData post{
+        "POST", server.Url("/p"), {{"X-DEVICE", "box"}}, std::string("\x01\x02", 2)};
     Fetch(client, post);
     Fetch(client, {"HEAD", server.Url("/h"), {}, std::nullopt});
     Fetch(client, {"POST", server.Url("/empty"), {}, std::nullopt});
@@ -131,7 +137,7 @@ TEST(HttpClient, WholeRequestTimeOutFollowsTheGivenClock) {
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(out->failure, HttpFailure::Timeout);
     EXPECT_TRUE(out->IsError());
-    EXPECT_FALSE(out->error.empty());
+    EXPECT_EQ(out->error, "Request timeout after 30 s");
 }
 
 TEST(HttpClient, ResponsesOverTheSizeLimitAreRefused) {
@@ -141,9 +147,11 @@ TEST(HttpClient, ResponsesOverTheSizeLimitAreRefused) {
     };
     const std::string big(5000, 'x');
     std::vector<Case> cases = {
-        {"declared length", "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n\r\n" + big},
-        {"undeclared chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n1388\r\n" +
-                                   big + "\r\n0\r\n\r\n"},
+        {"declared length",
+         "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n\r\n" + big},
+        {"undeclared chunked",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n1388\r\n" +
+             big + "\r\n0\r\n\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,6 +166,18 @@ TEST(HttpClient, ResponsesOverTheSizeLimitAreRefused) {
     }
 }
 
+TEST(HttpClient, ARequestMayAskForALowerSizeLimit) {
+    const std::string body(5000, 'x');
+    ScriptedServer server(
+        [&](const ScriptedRequest&) { return ScriptedReply::Status(200, "OK", body); });
+    HttpClient client;
+    HttpRequestData small = Get(server.Url());
+    small.maxResponseBytes = 4999;
+    EXPECT_EQ(Fetch(client, small).failure, HttpFailure::TooLarge);
+    small.maxResponseBytes = 5000;
+    EXPECT_EQ(Fetch(client, small).body, body);
+}
+
 TEST(HttpClient, DefaultLimitsAreTheDocumentedOnes) {
     HttpClient client;
     EXPECT_EQ(client.Options().connectTimeoutSeconds, 10.0);
@@ -168,7 +188,8 @@ TEST(HttpClient, DefaultLimitsAreTheDocumentedOnes) {
 
 TEST(HttpClient, SixteenMebibyteLimitHoldsByDefault) {
     ScriptedServer server([](const ScriptedRequest&) {
-        return ScriptedReply{"HTTP/1.1 200 OK\r\nContent-Length: 16777217\r\nConnection: close\r\n\r\n"};
+        return ScriptedReply{
+            "HTTP/1.1 200 OK\r\nContent-Length: 16777217\r\nConnection: close\r\n\r\n"};
     });
     HttpClient client;
     HttpResult r = Fetch(client, Get(server.Url()));
@@ -180,7 +201,8 @@ TEST(HttpClient, FollowsAtMostFiveRedirects) {
     ScriptedServer server([](const ScriptedRequest& req) {
         int n = std::stoi(req.target.substr(3));
         if (n == 0) return ScriptedReply::Status(200, "OK", "landed");
-        return ScriptedReply::Status(302, "Found", "", "Location: /r/" + std::to_string(n - 1) + "\r\n");
+        return ScriptedReply::Status(302, "Found", "",
+                                     "Location: /r/" + std::to_string(n - 1) + "\r\n");
     });
     HttpClient client;
     HttpResult five = Fetch(client, Get(server.Url("/r/5")));
@@ -224,7 +246,8 @@ TEST(HttpClient, NetworkFailuresAreReported) {
 }
 
 TEST(HttpClient, CancelledTransfersNeverCallBack) {
-    ScriptedServer server([](const ScriptedRequest&) { return ScriptedReply::Status(200, "OK", "x"); });
+    ScriptedServer server(
+        [](const ScriptedRequest&) { return ScriptedReply::Status(200, "OK", "x"); });
     HttpClient client;
     bool called = false;
     auto id = client.Send(Get(server.Url()), [&](HttpResult&&) { called = true; });
@@ -247,7 +270,8 @@ TEST(HttpClient, DestroyingTheClientEndsTransfersAsCancelled) {
 }
 
 TEST(HttpClient, CallbacksMayStartNewTransfers) {
-    ScriptedServer server([](const ScriptedRequest& req) { return ScriptedReply::Status(200, "OK", req.target); });
+    ScriptedServer server(
+        [](const ScriptedRequest& req) { return ScriptedReply::Status(200, "OK", req.target); });
     HttpClient client;
     std::string second;
     client.Send(Get(server.Url("/1")), [&](HttpResult&&) {
@@ -293,20 +317,49 @@ TEST(HttpClient, FramesKeepSteppingWhileTheServerHoldsTheAnswerAndTheResultArriv
 }
 
 TEST(HttpClient, AResultPostedForAClientThatIsGoneIsDropped) {
-    ScriptedServer server([](const ScriptedRequest&) { return ScriptedReply::Status(200, "OK", "x"); });
+    ScriptedServer server(
+        [](const ScriptedRequest&) { return ScriptedReply::Status(200, "OK", "x"); });
     engine::HeadlessHost host;
     int calls = 0;
     {
         HttpClient client;
         client.Send(Get(server.Url()), [&](HttpResult&&) { ++calls; });
-        // Give the transfer time to finish on the network thread, so its delivery is already
-        // queued on the frame loop when the client goes.
+        // Wait until the transfer has finished on the network thread and its delivery is queued
+        // on the frame loop, so the client goes with a delivery still to run.
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (server.Requests().empty() && std::chrono::steady_clock::now() < end)
+        while (engine::FrameLoop::PendingPosts() == 0 && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_GT(engine::FrameLoop::PendingPosts(), 0u);
     }
     EXPECT_EQ(calls, 1);  // from the destructor, with the outcome or as cancelled
     host.StepFrames(3);   // runs the stale delivery
     EXPECT_EQ(calls, 1);
+}
+
+// A redirect may move within the server that was asked, never to another scheme or host: the
+// request (and its device header) never reaches the other host, and the error names both.
+TEST(HttpClient, RedirectsStayOnTheSchemeAndHostOfTheFirstUrl) {
+    ScriptedServer elsewhere(
+        [](const ScriptedRequest&) { return ScriptedReply::Status(200, "OK", "stolen"); });
+    ScriptedServer server([&](const ScriptedRequest& req) {
+        if (req.target == "/here")
+            return ScriptedReply::Status(302, "Found", "", "Location: /there\r\n");
+        if (req.target == "/there") return ScriptedReply::Status(200, "OK", "landed");
+        return ScriptedReply::Status(302, "Found", "", "Location: " + elsewhere.Url("/x") + "\r\n");
+    });
+    HttpClient client;
+    HttpRequestData within = Get(server.Url("/here"));
+    within.headers["X-DEVICE"] = "model";
+    HttpResult ok = Fetch(client, within);
+    EXPECT_EQ(ok.body, "landed");
+    EXPECT_EQ(ok.finalUrl, server.Url("/there"));
+
+    HttpRequestData away = Get(server.Url("/away"));
+    away.headers["X-DEVICE"] = "model";
+    HttpResult refused = Fetch(client, away);
+    EXPECT_EQ(refused.failure, HttpFailure::Refused);
+    EXPECT_NE(refused.error.find(server.Url("/away")), std::string::npos) << refused.error;
+    EXPECT_NE(refused.error.find(elsewhere.Url("/x")), std::string::npos) << refused.error;
+    EXPECT_TRUE(refused.body.empty());
+    EXPECT_TRUE(elsewhere.Requests().empty());
 }

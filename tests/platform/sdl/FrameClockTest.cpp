@@ -22,3 +22,11 @@ TEST(FrameClockTest, AStallCountsAsTheLongestFrameAndKeepsInputInsideIt) {
     EXPECT_NEAR(clock.Stamp(1.95), 0.06, 1e-9);  // late in it: its wall distance from the frame
     EXPECT_DOUBLE_EQ(clock.BeginFrame(1.0), 0);  // the clock going back never makes time negative
 }
+
+TEST(FrameClockTest, InputReadDuringAFrameOrFramesLateKeepsItsExactTime) {
+    FrameClock clock(10.0);
+    clock.BeginFrame(10.016);
+    clock.BeginFrame(10.032);
+    EXPECT_NEAR(clock.Stamp(10.035), 0.035, 1e-9);  // during the frame (read after its update)
+    EXPECT_NEAR(clock.Stamp(10.001), 0.001, 1e-9);  // two frames back, read late
+}

@@ -13,7 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UIImage.h"
 #include "engine/text/WorldLabel.h"
-#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/OffscreenHost.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextureCache.h"
 
@@ -47,7 +47,7 @@ protected:
         return s;
     }
 
-    platform::headless::HeadlessRunner runner;
+    platform::headless::OffscreenHost runner;
 };
 
 int R(uint32_t c) {
@@ -288,7 +288,7 @@ protected:
         return runner.Renderer().PixelAt(static_cast<int>(1920 + wx * 216),
                                          static_cast<int>(1080 - wy * 216));
     }
-    platform::headless::HeadlessRunner runner;
+    platform::headless::OffscreenHost runner;
 };
 
 TEST_F(SdlRenderer4kTest, WorldIsDrawnAtTheCapAndFillsTheView) {
@@ -310,7 +310,7 @@ TEST(SdlRendererScaledWorld, OtherRatiosFillTheWholeView) {
     o.headless = true;
     o.width = 2560;
     o.height = 1440;
-    platform::headless::HeadlessRunner runner(o);
+    platform::headless::OffscreenHost runner(o);
     SceneObject::Create("Camera").AddComponent<Camera>().SetBackgroundColor({0.2f, 0.6f, 0.4f, 1});
     runner.StepFrame();
     auto& r = runner.Renderer();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -52,6 +53,18 @@ TEST(PathsTest, JoinPutsExactlyOneSlash) {
 TEST(PathsTest, TemporaryCacheDirExists) {
     EXPECT_TRUE(fs::is_directory(Paths::TemporaryCacheDir()));
     EXPECT_TRUE(Paths::TemporaryCacheDir().ends_with("/lumivale"));
+}
+
+// The test programs set their own XDG_CACHE_HOME under a temporary folder (tests/support), so
+// this suite never writes into the real ~/.cache/lumivale.
+TEST(PathsTest, TheTestsCacheLivesUnderTheirOwnTemporaryFolder) {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    ASSERT_NE(xdg, nullptr);
+    EXPECT_EQ(Paths::TemporaryCacheDir(), Paths::Join(xdg, "lumivale"));
+    EXPECT_EQ(fs::path(xdg).string().rfind(fs::temp_directory_path().string(), 0), 0u) << xdg;
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        EXPECT_NE(Paths::TemporaryCacheDir(), Paths::Join(home, ".cache/lumivale"));
+    }
 }
 
 }  // namespace

@@ -10,10 +10,12 @@ namespace platform {
 
 void HeadlessAudio::Start() {
     AudioFileLoader::Install();
-    engine::AudioSystem::SetDevice(
-        std::make_unique<engine::NullAudioDevice>(engine::AudioSystem::GetMixer()));
+    engine::AudioSystem::SetDevice(std::make_unique<engine::NullAudioDevice>(
+        engine::AudioSystem::GetMixer(), nullptr, "virtual time"));
 }
 
-void HeadlessAudio::Stop() { engine::AudioSystem::Reset(); }
+void HeadlessAudio::Stop() {
+    engine::AudioSystem::Reset();
+}
 
 }  // namespace platform

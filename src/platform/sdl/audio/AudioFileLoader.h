@@ -1,6 +1,6 @@
 #pragma once
-// The engine's clip loader: reads a file and decodes it by its content (WAV or Ogg Vorbis),
-// whatever its name ends with.
+// The engine's clip loader: decodes a file by its content, whatever its name ends with: WAV through
+// the engine's WAV reader, Ogg Vorbis through libvorbisfile.
 #include "engine/audio/AudioClipLoader.h"
 
 namespace platform {

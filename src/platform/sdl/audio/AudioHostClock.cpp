@@ -1,10 +1,9 @@
 #include "platform/sdl/audio/AudioHostClock.h"
 
-#include <SDL.h>
-
 #include <atomic>
 
 #include "engine/core/Time.h"
+#include "platform/sdl/FramePacer.h"
 
 namespace platform {
 namespace {
@@ -13,8 +12,7 @@ std::atomic<bool> gHostSyncs{false};
 }  // namespace
 
 double AudioHostClock::Wall() {
-    static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+    return sdl::FramePacer::Now();
 }
 
 void AudioHostClock::Sync(double wall, double unscaled) {
@@ -27,6 +25,8 @@ void AudioHostClock::SyncToFrame() {
     gOffset.store(Wall() - engine::Time::UnscaledSeconds(), std::memory_order_relaxed);
 }
 
-double AudioHostClock::Now() { return Wall() - gOffset.load(std::memory_order_relaxed); }
+double AudioHostClock::Now() {
+    return Wall() - gOffset.load(std::memory_order_relaxed);
+}
 
 }  // namespace platform

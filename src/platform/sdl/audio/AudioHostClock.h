@@ -7,7 +7,7 @@ namespace platform {
 
 class AudioHostClock {
 public:
-    // The wall clock: SDL's performance counter in seconds, as the SDL host reads it.
+    // The wall clock: the monotonic clock in seconds, as the SDL host reads it.
     static double Wall();
     // Host side, at each frame start, for an exact offset: unscaled time `unscaled` began at wall
     // time `wall`. Once called, SyncToFrame leaves the offset to the host.

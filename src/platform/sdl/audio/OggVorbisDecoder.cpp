@@ -26,7 +26,7 @@ size_t Read(void* out, size_t size, size_t count, void* source) {
 
 int Seek(void* source, ogg_int64_t offset, int whence) {
     auto* s = static_cast<MemoryStream*>(source);
-    ogg_int64_t base = whence == SEEK_SET ? 0
+    ogg_int64_t base = whence == SEEK_SET   ? 0
                        : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->position)
                                             : static_cast<ogg_int64_t>(s->bytes->size());
     ogg_int64_t target = base + offset;
@@ -35,18 +35,28 @@ int Seek(void* source, ogg_int64_t offset, int whence) {
     return 0;
 }
 
-long Tell(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->position); }
+long Tell(void* source) {
+    return static_cast<long>(static_cast<MemoryStream*>(source)->position);
+}
 
 std::string Describe(int code) {
     switch (code) {
-        case OV_ENOTVORBIS: return "not Ogg Vorbis";
-        case OV_EBADHEADER: return "bad Vorbis header";
-        case OV_EVERSION: return "unsupported Vorbis version";
-        case OV_EREAD: return "read error";
-        case OV_EFAULT: return "decoder fault";
-        case OV_HOLE: return "data missing in the stream";
-        case OV_EBADLINK: return "broken stream link";
-        default: return "Vorbis error " + std::to_string(code);
+        case OV_ENOTVORBIS:
+            return "not Ogg Vorbis";
+        case OV_EBADHEADER:
+            return "bad Vorbis header";
+        case OV_EVERSION:
+            return "unsupported Vorbis version";
+        case OV_EREAD:
+            return "read error";
+        case OV_EFAULT:
+            return "decoder fault";
+        case OV_HOLE:
+            return "data missing in the stream";
+        case OV_EBADLINK:
+            return "broken stream link";
+        default:
+            return "Vorbis error " + std::to_string(code);
     }
 }
 }  // namespace

@@ -19,7 +19,8 @@ bool SdlAudio::Start(NowFunction hostNow) {
         hostNow = AudioHostClock::Now;
         AudioHostClock::SyncToFrame();
         engine::FrameLoop::RemoveHook(gSyncHook);
-        gSyncHook = engine::FrameLoop::AddHook(engine::FramePhase::EarlyUpdate, AudioHostClock::SyncToFrame);
+        gSyncHook = engine::FrameLoop::AddHook(engine::FramePhase::EarlyUpdate,
+                                               AudioHostClock::SyncToFrame);
     }
     // Close any device first: two devices must never render the one mixer at once.
     engine::AudioSystem::SetDevice(nullptr);
@@ -28,8 +29,9 @@ bool SdlAudio::Start(NowFunction hostNow) {
         engine::AudioSystem::SetDevice(std::move(device));
         return true;
     }
-    engine::Log::Write("audio: no sound device, playing silently on the null device");
-    engine::AudioSystem::SetDevice(std::make_unique<engine::NullAudioDevice>(mixer, hostNow));
+    engine::Log::Write("audio: no sound device; playing silently");
+    engine::AudioSystem::SetDevice(
+        std::make_unique<engine::NullAudioDevice>(mixer, hostNow, "the wall clock"));
     return false;
 }
 

@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "engine/audio/AudioFormat.h"
 #include "engine/core/Log.h"
+#include "platform/sdl/audio/AlsaErrorLog.h"
 #include "platform/sdl/audio/AudioHostClock.h"
 
 namespace platform {
@@ -15,9 +19,10 @@ SdlAudioDevice::SdlAudioDevice(engine::Mixer& mixer, NowFunction hostNow)
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(engine::Mixer& mixer, NowFunction hostNow) {
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(mixer, std::move(hostNow)));
+    AlsaErrorLog::Install();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            engine::Log::Write(std::string("audio: SDL audio unavailable: ") + SDL_GetError());
+            engine::Log::Debug(std::string("audio: SDL audio unavailable: ") + SDL_GetError());
             return nullptr;
         }
         device->ownsSubsystem_ = true;
@@ -30,22 +35,22 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(engine::Mixer& mixer, NowFu
     want.callback = &SdlAudioDevice::Callback;
     want.userdata = device.get();
     SDL_AudioSpec got{};
-    // No changes allowed: SDL converts and re-blocks for us if the hardware differs, so the
-    // callback always sees 48 kHz stereo float in 256-frame buffers.
-    device->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    // SDL converts rate, format and channels for us, but the period is the device's own: re-blocked
+    // into smaller callbacks it would arrive in bursts and hide where the device really is.
+    device->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (device->device_ == 0) {
-        engine::Log::Write(std::string("audio: cannot open a sound device: ") + SDL_GetError());
+        engine::Log::Debug(std::string("audio: cannot open a sound device: ") + SDL_GetError());
         return nullptr;  // the destructor releases the subsystem
     }
     device->framesPerBuffer_ = got.samples;
+    device->clock_.SetPeriod(got.samples);
     const char* driver = SDL_GetCurrentAudioDriver();
     device->description_ = std::string("SDL audio driver ") + (driver ? driver : "?") + ", " +
                            std::to_string(got.freq) + " Hz, " + std::to_string(got.channels) +
-                           " channels, " + std::to_string(got.samples) + " frames per buffer";
-    if (got.samples > BUFFER_FRAMES)
-        engine::Log::Write("audio: device gave " + std::to_string(got.samples) +
-                           " frames per buffer, more than the " + std::to_string(BUFFER_FRAMES) +
-                           " asked for");
+                           " channels, " + std::to_string(got.samples) + " frames per buffer (" +
+                           std::to_string(got.samples * 1000 / engine::AudioFormat::SAMPLE_RATE) +
+                           " ms)";
+    engine::Log::Write("audio: " + device->description_);
     SDL_PauseAudioDevice(device->device_, 0);
     return device;
 }
@@ -61,7 +66,14 @@ void SdlAudioDevice::Callback(void* self, uint8_t* stream, int length) {
     // At this wake-up the card has consumed every frame rendered so far (plus a constant latency
     // that the audio offset setting absorbs).
     device->clock_.OnDeviceProgress(device->now_(), device->mixer_.RenderedFrames());
-    device->mixer_.Render(reinterpret_cast<float*>(stream), frames);
+    // A device period may exceed the mixer's largest block.
+    auto* out = reinterpret_cast<float*>(stream);
+    for (int done = 0; done < frames;) {
+        const int n = std::min(frames - done, engine::AudioFormat::MAX_BUFFER_FRAMES);
+        device->mixer_.Render(out + static_cast<ptrdiff_t>(done) * engine::AudioFormat::CHANNELS,
+                              n);
+        done += n;
+    }
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
-// The sound card through SDL2: 48 kHz stereo float, 256-frame buffers (a 5.3 ms period; SDL's
-// default of 4096 frames would be 85 ms, far too late to play to). The audio thread renders the
-// mixer and reports its progress to the smoothed playback clock.
+// The sound card through SDL2: 48 kHz stereo float, asking for 256-frame buffers (a 5.3 ms period;
+// SDL's default of 4096 frames would be 85 ms, far too late to play to) and taking the period the
+// device really has, which the clock is told and the log shows. The audio thread renders the mixer
+// and reports its progress to the smoothed playback clock.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,7 +28,6 @@ public:
     std::string Describe() const override { return description_; }
     int FramesPerBuffer() const override { return framesPerBuffer_; }
     engine::AudioClock& Clock() override { return clock_; }
-
 
 private:
     SdlAudioDevice(engine::Mixer& mixer, NowFunction hostNow);

@@ -13,6 +13,7 @@ namespace {
 
 std::string g_fontFileSetting;
 bool g_settingGiven = false;
+FontRegion g_region = FontRegion::Japanese;
 
 constexpr int kMinPixelSize = 1;
 constexpr int kMaxPixelSize = 512;
@@ -53,6 +54,16 @@ void FontLibrary::SetFontFile(std::string path) {
     if (library.resolved_ && library.resolvedSetting_ != FontFileSetting()) library.Reset();
 }
 
+void FontLibrary::SetRegion(FontRegion region) {
+    g_region = region;
+    FontLibrary& library = Instance();
+    if (library.resolved_ && library.resolvedRegion_ != region) library.Reset();
+}
+
+FontRegion FontLibrary::Region() {
+    return g_region;
+}
+
 std::string FontLibrary::FontFileSetting() {
     if (g_settingGiven) return g_fontFileSetting;
     const char* env = std::getenv("LUMIVALE_FONT");
@@ -75,10 +86,11 @@ void FontLibrary::Resolve() {
         return;
     }
     resolvedSetting_ = FontFileSetting();
+    resolvedRegion_ = g_region;
 
     Source fallback;
     std::string error;
-    DefaultFaces defaults = FontLocator::FindDefaults();
+    DefaultFaces defaults = FontLocator::FindDefaults(resolvedRegion_);
     if (defaults.regular && CanOpen(*defaults.regular, error)) {
         fallback.regular = *defaults.regular;
         fallback.valid = true;

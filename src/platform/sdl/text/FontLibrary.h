@@ -26,6 +26,10 @@ public:
     static void SetFontFile(std::string path);
     // The font file the setting names: the setter's value, else $LUMIVALE_FONT, else empty.
     static std::string FontFileSetting();
+    // Draws CJK text in `region`'s forms from now on (default Japanese); the library re-resolves
+    // its faces, and glyph caches follow through Generation().
+    static void SetRegion(FontRegion region);
+    static FontRegion Region();
 
     // The font for `codepoint` at `pixelSize` in `style`: the chosen face, or the default face
     // when the chosen one lacks the character. nullptr only when no font could be opened at all.
@@ -59,6 +63,7 @@ private:
     Source sources_[2];
     int sourceCount_ = 0;
     std::string resolvedSetting_;
+    FontRegion resolvedRegion_ = FontRegion::Japanese;
     uint64_t generation_ = 1;
     // key: source, style, pixel size
     std::map<uint64_t, TTF_Font*> fonts_;

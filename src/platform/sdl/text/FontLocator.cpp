@@ -22,10 +22,12 @@ struct ConfigDeleter {
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
-// The preferred family first; the Japanese face of the pan-CJK collection maps every ideograph
-// the other regional faces do, so it serves Traditional Chinese too.
-constexpr const char* kPreferredFamilies[] = {"Noto Sans CJK JP", "Noto Sans CJK TC", "Noto Sans CJK SC",
-                                              "Noto Sans JP", "Noto Sans TC"};
+// The preferred family first, per region. Every regional face of the pan-CJK collection maps the
+// same characters, so each list falls back through the others the same way.
+constexpr const char* kJapaneseFamilies[] = {"Noto Sans CJK JP", "Noto Sans CJK TC",
+                                             "Noto Sans CJK SC", "Noto Sans JP", "Noto Sans TC"};
+constexpr const char* kTraditionalChineseFamilies[] = {
+    "Noto Sans CJK TC", "Noto Sans CJK JP", "Noto Sans CJK SC", "Noto Sans TC", "Noto Sans JP"};
 
 bool Covers(FcPattern* font) {
     FcCharSet* set = nullptr;
@@ -83,13 +85,15 @@ std::optional<FontFace> AnyCoveringFace(FcConfig* config) {
 
 const char32_t* FontLocator::ProbeCharacters() { return U"あア天照開門繁體中文Ag"; }
 
-DefaultFaces FontLocator::FindDefaults() {
+DefaultFaces FontLocator::FindDefaults(FontRegion region) {
     // A configuration of our own, dropped after the lookup: fontconfig's process-wide one is never
     // freed and would stay behind as a leak in every sanitizer run.
     DefaultFaces found;
     std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
     if (!config) return found;
-    for (const char* family : kPreferredFamilies) {
+    const auto& families =
+        region == FontRegion::TraditionalChinese ? kTraditionalChineseFamilies : kJapaneseFamilies;
+    for (const char* family : families) {
         if (auto face = MatchFamily(config.get(), family, false)) {
             found.regular = face;
             // Bold from the same family only; otherwise the regular face is drawn with a synthetic bold.
