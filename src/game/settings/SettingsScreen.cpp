@@ -228,8 +228,10 @@ void SettingsScreen::RetextTitle() {
 
 std::string SettingsScreen::ValueText(int row) const {
     const platform::PlayerSettings& s = GameSettings::Current();
-    if (row <= EffectsVolume)
-        return Percent(*Volume(const_cast<platform::PlayerSettings&>(s), row));
+    if (row <= EffectsVolume) {
+        platform::PlayerSettings copy = s;
+        return Percent(*Volume(copy, row));
+    }
     if (IsLane(row)) {
         if (bindingLane_ == row - Lane1) return StageManager::T("settings_press_key");
         return s.laneKeys[static_cast<size_t>(row - Lane1)];
