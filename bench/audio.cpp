@@ -15,7 +15,8 @@ void BM_MixerRender256(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::Mixer mixer;
     std::vector<int16_t> samples(48000 * 2);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>((i * 37) % 20000 - 10000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>((i * 37) % 20000 - 10000);
     auto clip = std::make_shared<engine::AudioClip>("noise", std::move(samples));
     for (int i = 0; i < state.range(0); ++i) mixer.Play(clip, 0.5f, true);
     std::vector<float> out(256 * 2);
@@ -32,7 +33,8 @@ void BM_ClockReportAndRead(benchmark::State& state) {
     double now = 0;
     engine::SmoothedPlaybackClock clock([&] { return now; });
     int64_t frames = 0;
-    for (int i = 0; i < 1000; ++i, now += 256 / 48000.0, frames += 256) clock.OnDeviceProgress(now, frames);
+    for (int i = 0; i < 1000; ++i, now += 256 / 48000.0, frames += 256)
+        clock.OnDeviceProgress(now, frames);
     for (auto _ : state) {
         clock.OnDeviceProgress(now, frames);
         benchmark::DoNotOptimize(clock.FramesAt(now + 0.001));

@@ -183,7 +183,9 @@ void BM_TweenSequencesUpdate(benchmark::State& state) {
 }
 FRAME_BENCHMARK(BM_TweenSequencesUpdate);
 
-Routine WaitLong() { co_await WaitForSeconds(1e6); }
+Routine WaitLong() {
+    co_await WaitForSeconds(1e6);
+}
 
 // 10,000 sequences waiting for seconds, through the real frame loop: timers sit in a heap, so a
 // frame should cost what an empty one does.

@@ -108,8 +108,7 @@ void BuildStage() {
 
 std::vector<double> gPlainMs;
 
-std::vector<double> TimeFrames(benchmark::State& state,
-                               platform::headless::OffscreenHost& runner) {
+std::vector<double> TimeFrames(benchmark::State& state, platform::headless::OffscreenHost& runner) {
     for (int i = 0; i < 120; ++i) runner.StepFrame();  // two seconds: every GIF frame drawn once
     std::vector<double> ms;
     for (auto _ : state) {

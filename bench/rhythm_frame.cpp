@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "DenseSong.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Log.h"
@@ -16,7 +17,6 @@
 #include "rhythm/Playfield.h"
 #include "rhythm/SongLibrary.h"
 #include "rhythm/SongPlayer.h"
-#include "DenseSong.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ rhythm::SongPlayer& BuildField() {
 }
 
 template <class Step>
-void RunFrames(benchmark::State& state, rhythm::SongPlayer& player, const rhythm::SongItem& song, Step step) {
+void RunFrames(benchmark::State& state, rhythm::SongPlayer& player, const rhythm::SongItem& song,
+               Step step) {
     player.Play(song);
     for (int i = 0; i < 240; ++i) step();  // into the dense part
     double notes = 0;

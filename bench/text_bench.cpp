@@ -43,11 +43,13 @@ struct Scene {
             label->SetText(text);
             while (label->CharacterCount() > kCharactersPerLabel) {
                 text.pop_back();
-                while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+                while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+                    text.pop_back();
                 text.pop_back();
                 label->SetText(text);
             }
-            while (label->CharacterCount() < kCharactersPerLabel) label->SetText(label->Text() + "光");
+            while (label->CharacterCount() < kCharactersPerLabel)
+                label->SetText(label->Text() + "光");
             label->SetFontSize(0.3f);
             label->SetSize(7, 0.5f);
             characters += label->CharacterCount();
@@ -81,7 +83,11 @@ void BM_DrawTwentyLabelsCached(benchmark::State& state) {
     state.counters["characters"] = scene.characters;
     state.counters["glyphs_cached"] = static_cast<double>(scene.drawer->CachedGlyphCount());
 }
-BENCHMARK(BM_DrawTwentyLabelsCached)->ArgName("direct")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawTwentyLabelsCached)
+    ->ArgName("direct")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 
 // Coloured and fading labels: the glyphs are tinted and faded as they are copied.
 void BM_DrawTwentyLabelsTinted(benchmark::State& state) {
@@ -90,7 +96,11 @@ void BM_DrawTwentyLabelsTinted(benchmark::State& state) {
     scene.DrawAll();
     for (auto _ : state) scene.DrawAll();
 }
-BENCHMARK(BM_DrawTwentyLabelsTinted)->ArgName("direct")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawTwentyLabelsTinted)
+    ->ArgName("direct")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_DrawTwentyLabelsFading(benchmark::State& state) {
     Scene scene(state.range(0) != 0);
@@ -102,7 +112,11 @@ void BM_DrawTwentyLabelsFading(benchmark::State& state) {
         scene.DrawAll();
     }
 }
-BENCHMARK(BM_DrawTwentyLabelsFading)->ArgName("direct")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawTwentyLabelsFading)
+    ->ArgName("direct")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 
 // Speech bubbles wobble: every character has its own offset each frame (layout stays cached).
 void BM_DrawTwentyLabelsShaking(benchmark::State& state) {
@@ -113,22 +127,32 @@ void BM_DrawTwentyLabelsShaking(benchmark::State& state) {
         phase += 0.1f;
         for (auto& label : scene.labels)
             for (int c = 0; c < label->CharacterCount(); ++c)
-                label->SetCharacterOffset(c, {0.02f * std::sin(phase + c), 0.02f * std::cos(phase + c)});
+                label->SetCharacterOffset(
+                    c, {0.02f * std::sin(phase + c), 0.02f * std::cos(phase + c)});
         scene.DrawAll();
     }
 }
-BENCHMARK(BM_DrawTwentyLabelsShaking)->ArgName("direct")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawTwentyLabelsShaking)
+    ->ArgName("direct")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 
 // A frame in which all texts changed: layout again, glyphs still cached.
 void BM_RelayoutTwentyLabels(benchmark::State& state) {
     Scene scene(state.range(0) != 0);
     scene.DrawAll();
     for (auto _ : state) {
-        for (auto& label : scene.labels) label->SetFontSize(label->FontSize() == 0.3f ? 0.30001f : 0.3f);
+        for (auto& label : scene.labels)
+            label->SetFontSize(label->FontSize() == 0.3f ? 0.30001f : 0.3f);
         scene.DrawAll();
     }
 }
-BENCHMARK(BM_RelayoutTwentyLabels)->ArgName("direct")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RelayoutTwentyLabels)
+    ->ArgName("direct")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 
 // The first frame: every glyph rendered by SDL2_ttf and uploaded.
 void BM_FirstDrawUncached(benchmark::State& state) {

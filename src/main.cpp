@@ -13,8 +13,8 @@
 #include "platform/HostOptions.h"
 #include "platform/headless/audio/HeadlessAudio.h"
 #include "platform/sdl/audio/SdlAudio.h"
-#include "platform/services/Paths.h"
 #include "platform/sdl/text/FontLibrary.h"
+#include "platform/services/Paths.h"
 #include "rhythm/RhythmTestScene.h"
 
 namespace {

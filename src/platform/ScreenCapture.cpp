@@ -22,7 +22,9 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
 void NoFlush(png_structp) {}
 }  // namespace
 
-void ScreenCapture::SetSource(Source source) { Current() = std::move(source); }
+void ScreenCapture::SetSource(Source source) {
+    Current() = std::move(source);
+}
 
 RgbImage ScreenCapture::Capture() {
     RgbImage image;
@@ -41,7 +43,8 @@ bool ScreenCapture::CaptureToFile(const std::string& path) {
 
 std::vector<uint8_t> ScreenCapture::EncodePng(const RgbImage& image) {
     std::vector<uint8_t> out;
-    if (image.Empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 3) return out;
+    if (image.Empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 3)
+        return out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return out;
     png_infop info = png_create_info_struct(png);
@@ -56,7 +59,8 @@ std::vector<uint8_t> ScreenCapture::EncodePng(const RgbImage& image) {
     png_set_compression_level(png, 3);
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(image.pixels.data() + static_cast<size_t>(y) * image.width * 3));
+        png_write_row(png, const_cast<png_bytep>(image.pixels.data() +
+                                                 static_cast<size_t>(y) * image.width * 3));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;
@@ -74,7 +78,8 @@ bool ScreenCapture::WritePng(const RgbImage& image, const std::string& path) {
     std::string temp = path + ".part";
     {
         std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        f.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
         if (!f) {
             engine::Log::Write("screenshot: cannot write " + path);
             std::filesystem::remove(temp, ec);

@@ -9,9 +9,9 @@ namespace rhythm {
 
 struct ChartNote {
     NoteType type = NoteType::Tap;
-    int lane = 0;                 // 0..3; a swipe's lane is where it is drawn
-    double time = 0;              // when it should be hit
-    double endTime = 0;           // long notes: when it should be released; others: = time
+    int lane = 0;        // 0..3; a swipe's lane is where it is drawn
+    double time = 0;     // when it should be hit
+    double endTime = 0;  // long notes: when it should be released; others: = time
     SwipeDirection direction = SwipeDirection::Left;  // swipes only
 };
 
@@ -23,9 +23,9 @@ struct ChartSection {
 struct Chart {
     std::string title;
     int stage = 0;
-    int tempo = 0;                // beats per minute
-    std::string audioFile;        // file name beside the chart
-    double length = 0;            // seconds of music
+    int tempo = 0;          // beats per minute
+    std::string audioFile;  // file name beside the chart
+    double length = 0;      // seconds of music
     std::vector<ChartSection> sections;
     std::vector<ChartNote> notes;  // sorted by time, then lane
 

@@ -22,10 +22,14 @@ ChartNote ReadNote(const json& j, double rate, const std::string& where) {
     if (!j.is_object()) throw ChartError(where + ": not an object");
     ChartNote note;
     const std::string type = j.value("type", "");
-    if (type == "tap") note.type = NoteType::Tap;
-    else if (type == "long") note.type = NoteType::Long;
-    else if (type == "swipe") note.type = NoteType::Swipe;
-    else throw ChartError(where + ": unknown type \"" + type + "\"");
+    if (type == "tap")
+        note.type = NoteType::Tap;
+    else if (type == "long")
+        note.type = NoteType::Long;
+    else if (type == "swipe")
+        note.type = NoteType::Swipe;
+    else
+        throw ChartError(where + ": unknown type \"" + type + "\"");
     note.lane = j.value("lane", -1);
     if (note.lane < 0 || note.lane >= kLaneCount) throw ChartError(where + ": lane must be 0 to 3");
     const int64_t at = SampleField(j, "at", where);
@@ -38,7 +42,8 @@ ChartNote ReadNote(const json& j, double rate, const std::string& where) {
     }
     if (note.type == NoteType::Swipe) {
         auto direction = DirectionFromName(j.value("direction", ""));
-        if (!direction) throw ChartError(where + ": swipe needs a direction left, right, up or down");
+        if (!direction)
+            throw ChartError(where + ": swipe needs a direction left, right, up or down");
         note.direction = *direction;
     }
     return note;
@@ -63,19 +68,22 @@ Chart ChartLoader::Parse(const std::string& text, const std::string& name) {
     chart.tempo = doc.value("tempo", 0);
     chart.audioFile = doc.value("audio", "");
     // The music sits beside the chart; a name that could reach elsewhere is refused.
-    if (chart.audioFile.find('/') != std::string::npos || chart.audioFile.find('\\') != std::string::npos ||
-        chart.audioFile == ".." || chart.audioFile == ".")
+    if (chart.audioFile.find('/') != std::string::npos ||
+        chart.audioFile.find('\\') != std::string::npos || chart.audioFile == ".." ||
+        chart.audioFile == ".")
         throw ChartError(name + ": \"audio\" must be a plain file name");
     chart.length = static_cast<double>(SampleField(doc, "lengthSamples", name)) / rate;
     for (const auto& s : doc.value("sections", json::array()))
-        chart.sections.push_back({s.value("name", ""), static_cast<double>(s.value("at", 0)) / rate});
+        chart.sections.push_back(
+            {s.value("name", ""), static_cast<double>(s.value("at", 0)) / rate});
     const json notes = doc.value("notes", json::array());
     if (!notes.is_array()) throw ChartError(name + ": \"notes\" must be a list");
     for (size_t i = 0; i < notes.size(); ++i)
         chart.notes.push_back(ReadNote(notes[i], rate, name + ": note " + std::to_string(i)));
-    std::stable_sort(chart.notes.begin(), chart.notes.end(), [](const ChartNote& a, const ChartNote& b) {
-        return a.time != b.time ? a.time < b.time : a.lane < b.lane;
-    });
+    std::stable_sort(chart.notes.begin(), chart.notes.end(),
+                     [](const ChartNote& a, const ChartNote& b) {
+                         return a.time != b.time ? a.time < b.time : a.lane < b.lane;
+                     });
     return chart;
 }
 

@@ -7,8 +7,10 @@ namespace rhythm {
 Judge::Judge(const Chart& chart) : chart_(chart) {
     for (size_t i = 0; i < chart.notes.size(); ++i) {
         const ChartNote& n = chart.notes[i];
-        if (n.type == NoteType::Swipe) swipeNotes_.push_back(static_cast<int>(i));
-        else laneNotes_[static_cast<size_t>(n.lane)].push_back(static_cast<int>(i));
+        if (n.type == NoteType::Swipe)
+            swipeNotes_.push_back(static_cast<int>(i));
+        else
+            laneNotes_[static_cast<size_t>(n.lane)].push_back(static_cast<int>(i));
     }
     Reset();
 }
@@ -42,12 +44,15 @@ int Judge::PendingInLane(int lane) const {
     return next < notes.size() ? notes[next] : -1;
 }
 
-int Judge::PendingSwipe() const { return swipeNext_ < swipeNotes_.size() ? swipeNotes_[swipeNext_] : -1; }
+int Judge::PendingSwipe() const {
+    return swipeNext_ < swipeNotes_.size() ? swipeNotes_[swipeNext_] : -1;
+}
 
 void Judge::Press(int lane, double time) {
     if (lane < 0 || lane >= kLaneCount) return;
     Advance(time);
-    if (held_[static_cast<size_t>(lane)] >= 0) return;  // a second press of a held lane means nothing
+    if (held_[static_cast<size_t>(lane)] >= 0)
+        return;  // a second press of a held lane means nothing
     const int note = PendingInLane(lane);
     if (note < 0) return;
     const ChartNote& n = chart_.notes[static_cast<size_t>(note)];
@@ -100,7 +105,8 @@ bool Judge::NextDue(double time, DueEvent& out) const {
     for (int lane = 0; lane < kLaneCount; ++lane) {
         const int note = PendingInLane(lane);
         if (note >= 0) {
-            const double deadline = chart_.notes[static_cast<size_t>(note)].time + ScoreRule::kBadWindow;
+            const double deadline =
+                chart_.notes[static_cast<size_t>(note)].time + ScoreRule::kBadWindow;
             if (deadline < time) consider(deadline, note, false);
         }
         const int held = held_[static_cast<size_t>(lane)];
@@ -111,7 +117,8 @@ bool Judge::NextDue(double time, DueEvent& out) const {
     }
     const int swipe = PendingSwipe();
     if (swipe >= 0) {
-        const double deadline = chart_.notes[static_cast<size_t>(swipe)].time + ScoreRule::kBadWindow;
+        const double deadline =
+            chart_.notes[static_cast<size_t>(swipe)].time + ScoreRule::kBadWindow;
         if (deadline < time) consider(deadline, swipe, false);
     }
     return found;
@@ -129,8 +136,10 @@ void Judge::Advance(double time) {
             Finish(due.note);
             continue;
         }
-        if (n.type == NoteType::Swipe) ++swipeNext_;
-        else ++laneNext_[static_cast<size_t>(n.lane)];
+        if (n.type == NoteType::Swipe)
+            ++swipeNext_;
+        else
+            ++laneNext_[static_cast<size_t>(n.lane)];
         Emit(due.note, NotePart::Head, Grade::Miss, 0.0, due.time);
         if (n.type == NoteType::Long) Emit(due.note, NotePart::Tail, Grade::Miss, 0.0, due.time);
         Finish(due.note);

@@ -63,7 +63,8 @@ private:
     void Finish(int note);
 
     const Chart& chart_;
-    std::array<std::vector<int>, kLaneCount> laneNotes_;  // taps and long notes per lane, in time order
+    std::array<std::vector<int>, kLaneCount>
+        laneNotes_;  // taps and long notes per lane, in time order
     std::vector<int> swipeNotes_;
     std::array<size_t, kLaneCount> laneNext_{};
     size_t swipeNext_ = 0;

@@ -16,7 +16,8 @@ constexpr float kGradeSeconds = 0.45f;
 }  // namespace
 
 void JudgementFeedback::Show(int lane, Grade grade) {
-    if (lane >= 0 && lane < kLaneCount && grade != Grade::Miss && flashes[static_cast<size_t>(lane)]) {
+    if (lane >= 0 && lane < kLaneCount && grade != Grade::Miss &&
+        flashes[static_cast<size_t>(lane)]) {
         flashLevel_[static_cast<size_t>(lane)] = 1;
         flashes[static_cast<size_t>(lane)]->SetColor(Skin::GradeColor(grade));
     }

@@ -106,7 +106,8 @@ std::vector<TimedInput> LaneInput::Translate(const std::vector<engine::InputEven
             case engine::Key::Down:
                 out.push_back({e.time, LaneInputEvent::Swipe(SwipeDirection::Down, 0)});
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return out;

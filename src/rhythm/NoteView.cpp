@@ -17,19 +17,26 @@ engine::SpriteRenderer& AddSprite(engine::SceneObject& object, engine::Sprite sp
 
 float DirectionDegrees(SwipeDirection d) {
     switch (d) {
-        case SwipeDirection::Right: return 0;
-        case SwipeDirection::Up: return 90;
-        case SwipeDirection::Left: return 180;
-        case SwipeDirection::Down: return 270;
+        case SwipeDirection::Right:
+            return 0;
+        case SwipeDirection::Up:
+            return 90;
+        case SwipeDirection::Left:
+            return 180;
+        case SwipeDirection::Down:
+            return 270;
     }
     return 0;
 }
 
 engine::Color TypeColor(NoteType type) {
     switch (type) {
-        case NoteType::Tap: return Skin::kTap;
-        case NoteType::Long: return Skin::kLong;
-        case NoteType::Swipe: return Skin::kSwipe;
+        case NoteType::Tap:
+            return Skin::kTap;
+        case NoteType::Long:
+            return Skin::kLong;
+        case NoteType::Swipe:
+            return Skin::kSwipe;
     }
     return Skin::kTap;
 }
@@ -65,7 +72,8 @@ void NoteView::Show(int index, const ChartNote& note) {
     arrow_->SetActive(note.type == NoteType::Swipe);
     if (note.type == NoteType::Swipe) {
         arrow_->transform.SetLocalRotationZ(DirectionDegrees(note.direction));
-        if (auto* r = arrow_->GetComponent<engine::SpriteRenderer>()) r->SetColor(engine::Color::White());
+        if (auto* r = arrow_->GetComponent<engine::SpriteRenderer>())
+            r->SetColor(engine::Color::White());
     }
 }
 

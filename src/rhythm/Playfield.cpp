@@ -14,8 +14,8 @@ namespace rhythm {
 
 namespace {
 
-engine::SpriteRenderer& Sliced(engine::SceneObject& object, engine::Sprite sprite, engine::Vector2 size,
-                               engine::Color color, int order) {
+engine::SpriteRenderer& Sliced(engine::SceneObject& object, engine::Sprite sprite,
+                               engine::Vector2 size, engine::Color color, int order) {
     auto& r = object.AddComponent<engine::SpriteRenderer>(std::move(sprite));
     r.SetDrawMode(engine::SpriteDrawMode::Sliced);
     r.SetSlicedSize(size);
@@ -45,8 +45,9 @@ JudgementFeedback& BuildFeedback(engine::SceneObject& root, const PlayfieldLayou
         const float beamTop = layout.judgementY + 2.5f;
         auto& l = engine::SceneObject::Create("Lane " + std::to_string(lane + 1), &lanes);
         l.transform.SetPosition({layout.LaneX(lane), (beamTop + layout.bottomY) / 2, 0});
-        auto& glow = Sliced(l, Skin::BeamSprite(), {layout.laneWidth - 0.06f, beamTop - layout.bottomY},
-                            Skin::kLaneHeld, Skin::kLaneOrder);
+        auto& glow =
+            Sliced(l, Skin::BeamSprite(), {layout.laneWidth - 0.06f, beamTop - layout.bottomY},
+                   Skin::kLaneHeld, Skin::kLaneOrder);
         glow.SetEnabled(false);
         feedback.lanes[static_cast<size_t>(lane)] = &glow;
         auto& flash = engine::SceneObject::Create("Flash " + std::to_string(lane + 1), &object);
@@ -58,9 +59,10 @@ JudgementFeedback& BuildFeedback(engine::SceneObject& root, const PlayfieldLayou
     }
     for (int edge = 0; edge <= kLaneCount; ++edge) {
         auto& d = engine::SceneObject::Create("Lane Edge " + std::to_string(edge), &lanes);
-        d.transform.SetPosition({layout.LaneX(edge) - layout.laneWidth / 2, (layout.topY + layout.bottomY) / 2, 0});
-        Sliced(d, Skin::SquareSprite(), {edge == 0 || edge == kLaneCount ? 0.06f : 0.03f, height}, Skin::kLane,
-               Skin::kLaneOrder);
+        d.transform.SetPosition(
+            {layout.LaneX(edge) - layout.laneWidth / 2, (layout.topY + layout.bottomY) / 2, 0});
+        Sliced(d, Skin::SquareSprite(), {edge == 0 || edge == kLaneCount ? 0.06f : 0.03f, height},
+               Skin::kLane, Skin::kLaneOrder);
     }
     auto& line = engine::SceneObject::Create("Judgement Line", &root);
     line.transform.SetPosition({layout.centerX, layout.judgementY, 0});

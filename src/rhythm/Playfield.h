@@ -18,7 +18,8 @@ struct Playfield {
     ComboDisplay* combo = nullptr;
 
     // Makes the playfield as a child of `parent` (a root object of the active scene when null).
-    static Playfield Build(engine::SceneObject* parent = nullptr, const PlayfieldLayout& layout = {});
+    static Playfield Build(engine::SceneObject* parent = nullptr,
+                           const PlayfieldLayout& layout = {});
 };
 
 }  // namespace rhythm

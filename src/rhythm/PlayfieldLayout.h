@@ -10,9 +10,9 @@ struct PlayfieldLayout {
     float centerX = 0;
     float laneWidth = 1.5f;
     float judgementY = -3.6f;
-    float topY = 5.6f;          // notes enter here, just above a view of orthographic size 5
-    float bottomY = -5.8f;      // missed notes leave here
-    float scrollSpeed = 8.0f;   // world units per second of song time
+    float topY = 5.6f;         // notes enter here, just above a view of orthographic size 5
+    float bottomY = -5.8f;     // missed notes leave here
+    float scrollSpeed = 8.0f;  // world units per second of song time
 
     float LaneX(int lane) const { return centerX + (static_cast<float>(lane) - 1.5f) * laneWidth; }
     float Width() const { return laneWidth * kLaneCount; }

@@ -38,7 +38,8 @@ protected:
 private:
     engine::Task<void> LoadAndPlay() {
         engine::WeakRef<RhythmTestDriver> self(this);
-        RhythmTestScene::ResultCallback onResult = onResult_;  // the scene may be gone after the wait
+        RhythmTestScene::ResultCallback onResult =
+            onResult_;  // the scene may be gone after the wait
         SongItem song;
         try {
             song = co_await SongLibrary::LoadAsync(stage_);
@@ -73,7 +74,8 @@ void Build(engine::Scene& scene, int stage, const RhythmTestScene::ResultCallbac
     camera.SetBackgroundColor({0.08f, 0.05f, 0.16f, 1});
     SongItem song;
     try {
-        song = SongLibrary::LoadChartOnly(stage);  // the title now; the music loads in the background
+        song =
+            SongLibrary::LoadChartOnly(stage);  // the title now; the music loads in the background
     } catch (const std::exception& e) {
         engine::Log::Debug(std::string("rhythm-test: ") + e.what());
         onResult(std::string("rhythm-test: error: ") + e.what());
@@ -83,7 +85,8 @@ void Build(engine::Scene& scene, int stage, const RhythmTestScene::ResultCallbac
     Playfield field = Playfield::Build(&root);
     auto& title = engine::SceneObject::Create("Title", &root);
     title.transform.SetPosition({-5.2f, 4.3f, 0});
-    auto& label = title.AddComponent<engine::WorldLabel>("Stage " + std::to_string(stage) + "  " + song.Title());
+    auto& label = title.AddComponent<engine::WorldLabel>("Stage " + std::to_string(stage) + "  " +
+                                                         song.Title());
     label.SetSize(7, 0.8f);
     label.SetFontSize(0.45f);
     label.SetHorizontalAlignment(engine::HorizontalAlignment::Left);
@@ -94,7 +97,8 @@ void Build(engine::Scene& scene, int stage, const RhythmTestScene::ResultCallbac
 
 void RhythmTestScene::Register(int stage, ResultCallback onResult) {
     if (!onResult) onResult = PrintLine;
-    engine::SceneManager::RegisterScene(kName, [stage, onResult](engine::Scene& scene) { Build(scene, stage, onResult); });
+    engine::SceneManager::RegisterScene(
+        kName, [stage, onResult](engine::Scene& scene) { Build(scene, stage, onResult); });
 }
 
 double RhythmTestScene::SecondsNeeded(int stage) {

@@ -22,11 +22,16 @@ Grade ScoreRule::GradeFor(double error) {
 
 int ScoreRule::BasePoints(Grade grade) {
     switch (grade) {
-        case Grade::Perfect: return 100;
-        case Grade::Great: return 70;
-        case Grade::Good: return 40;
-        case Grade::Bad: return 10;
-        case Grade::Miss: return 0;
+        case Grade::Perfect:
+            return 100;
+        case Grade::Great:
+            return 70;
+        case Grade::Good:
+            return 40;
+        case Grade::Bad:
+            return 10;
+        case Grade::Miss:
+            return 0;
     }
     return 0;
 }

@@ -15,7 +15,9 @@ void SongClock::End() {
     lastDisplay_.reset();
 }
 
-double SongClock::At(double hostTime) const { return position_ ? position_(hostTime) + offset_ : 0; }
+double SongClock::At(double hostTime) const {
+    return position_ ? position_(hostTime) + offset_ : 0;
+}
 
 double SongClock::Display(double hostTime) {
     double t = At(hostTime);

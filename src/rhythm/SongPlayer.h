@@ -104,7 +104,7 @@ private:
     std::unique_ptr<LaneInput> input_;
     SongClock clock_;
     engine::AudioSource* source_ = nullptr;
-    std::vector<NoteView*> views_;   // per chart note while it is shown
+    std::vector<NoteView*> views_;  // per chart note while it is shown
     std::vector<NoteView*> active_;
     std::vector<LaneInputEvent> plan_;  // autoplay inputs, song time
     size_t planNext_ = 0;

@@ -7,15 +7,23 @@
 
 namespace rhythm::testing {
 
-inline std::string SongDir() { return std::string(LUMIVALE_BINARY_DIR) + "/songs"; }
+inline std::string SongDir() {
+    return std::string(LUMIVALE_BINARY_DIR) + "/songs";
+}
 
 inline Chart StageChart(int stage) {
     return ChartLoader::Load(SongDir() + "/stage" + std::to_string(stage) + ".chart.json");
 }
 
-inline ChartNote Tap(int lane, double time) { return {NoteType::Tap, lane, time, time, {}}; }
-inline ChartNote Long(int lane, double time, double end) { return {NoteType::Long, lane, time, end, {}}; }
-inline ChartNote Swipe(SwipeDirection d, double time, int lane = 1) { return {NoteType::Swipe, lane, time, time, d}; }
+inline ChartNote Tap(int lane, double time) {
+    return {NoteType::Tap, lane, time, time, {}};
+}
+inline ChartNote Long(int lane, double time, double end) {
+    return {NoteType::Long, lane, time, end, {}};
+}
+inline ChartNote Swipe(SwipeDirection d, double time, int lane = 1) {
+    return {NoteType::Swipe, lane, time, time, d};
+}
 
 inline Chart MakeChart(std::vector<ChartNote> notes, double length = 10) {
     Chart c;

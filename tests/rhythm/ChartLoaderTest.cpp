@@ -35,7 +35,8 @@ TEST(ChartLoader, RejectsBadChartsWithAReason) {
         const char* text;
         const char* reason;
     };
-    const std::string head = R"({"format": 1, "sampleRate": 48000, "lengthSamples": 10, "notes": [)";
+    const std::string head =
+        R"({"format": 1, "sampleRate": 48000, "lengthSamples": 10, "notes": [)";
     const Case cases[] = {
         {"not json", "not JSON"},
         {R"({"format": 2, "sampleRate": 48000, "lengthSamples": 1})", "format"},
@@ -48,7 +49,10 @@ TEST(ChartLoader, RejectsBadChartsWithAReason) {
         {R"({"type": "tap", "lane": 0, "at": -5}]})", "at"},
     };
     for (const Case& c : cases) {
-        std::string text = c.text[0] == '{' && std::string(c.text).find("format") == std::string::npos ? head + c.text : c.text;
+        std::string text =
+            c.text[0] == '{' && std::string(c.text).find("format") == std::string::npos
+                ? head + c.text
+                : c.text;
         try {
             ChartLoader::Parse(text);
             ADD_FAILURE() << "accepted: " << text;

@@ -35,10 +35,10 @@ TEST(ScoreRule, GradesByDistanceFromTheNoteEitherSide) {
         double error;
         Grade grade;
     };
-    const Case cases[] = {{0.0, Grade::Perfect},   {0.020, Grade::Perfect}, {-0.020, Grade::Perfect},
-                          {0.0201, Grade::Great},  {-0.045, Grade::Great},  {0.046, Grade::Good},
-                          {-0.090, Grade::Good},   {0.091, Grade::Bad},     {-0.135, Grade::Bad},
-                          {0.1351, Grade::Miss},   {-0.5, Grade::Miss}};
+    const Case cases[] = {{0.0, Grade::Perfect},  {0.020, Grade::Perfect}, {-0.020, Grade::Perfect},
+                          {0.0201, Grade::Great}, {-0.045, Grade::Great},  {0.046, Grade::Good},
+                          {-0.090, Grade::Good},  {0.091, Grade::Bad},     {-0.135, Grade::Bad},
+                          {0.1351, Grade::Miss},  {-0.5, Grade::Miss}};
     for (const auto& c : cases) EXPECT_EQ(ScoreRule::GradeFor(c.error), c.grade) << c.error;
 }
 
@@ -74,7 +74,7 @@ TEST(Judge, NoteIsMissedOnlyOnceItsLastWindowHasPassed) {
 TEST(Judge, InputsAreJudgedByTheirOwnTimestampNotTheFrameTheyArriveIn) {
     const Chart chart = MakeChart({Tap(2, 1.0), Tap(2, 1.5)});
     Recorder r(chart);
-    r.judge.Press(2, 1.013);   // arrives late in a long frame: still 13 ms late, not more
+    r.judge.Press(2, 1.013);  // arrives late in a long frame: still 13 ms late, not more
     r.judge.Release(2, 1.05);
     r.judge.Press(2, 1.47);
     ASSERT_EQ(r.log.size(), 2u);
@@ -161,7 +161,8 @@ TEST(Judge, SwipeNeedsItsDirectionAndIgnoresLanes) {
 }
 
 TEST(Judge, MissesComeInSongTimeOrderAcrossLanes) {
-    const Chart chart = MakeChart({Tap(3, 1.0), Tap(0, 1.1), Swipe(SwipeDirection::Up, 1.05), Long(2, 1.2, 1.6)});
+    const Chart chart =
+        MakeChart({Tap(3, 1.0), Tap(0, 1.1), Swipe(SwipeDirection::Up, 1.05), Long(2, 1.2, 1.6)});
     Recorder r(chart);
     r.judge.Advance(5.0);
     std::vector<int> order;
@@ -171,7 +172,8 @@ TEST(Judge, MissesComeInSongTimeOrderAcrossLanes) {
 
 TEST(ScoreKeeper, ComboBreaksOnBadAndMissAndBestComboStays) {
     ScoreKeeper k;
-    for (Grade g : {Grade::Perfect, Grade::Great, Grade::Good, Grade::Bad, Grade::Perfect, Grade::Miss})
+    for (Grade g :
+         {Grade::Perfect, Grade::Great, Grade::Good, Grade::Bad, Grade::Perfect, Grade::Miss})
         k.Apply(Judgement{0, NotePart::Head, g, 0, 0});
     EXPECT_EQ(k.combo, 0);
     EXPECT_EQ(k.bestCombo, 3);

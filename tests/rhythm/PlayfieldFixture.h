@@ -41,7 +41,8 @@ protected:
         player = field.player;
         player->presentationLead = 0;
         player->onSongFinished.AddListener([this] { ++finished; });
-        player->onNoteCreated.AddListener([this](engine::SceneObject& o) { created.push_back(&o); });
+        player->onNoteCreated.AddListener(
+            [this](engine::SceneObject& o) { created.push_back(&o); });
         player->onNoteHit.AddListener([this](engine::SceneObject&, Grade g) { hits.push_back(g); });
         player->onNoteMissed.AddListener([this](engine::SceneObject&) { ++missed; });
         player->onLongNoteStarted.AddListener([this](engine::SceneObject&) { ++longStarts; });

@@ -77,10 +77,12 @@ TEST(RhythmSettings, ParsesAutoplayAndLaneKeys) {
     EXPECT_EQ(acc, 1.0);
     EXPECT_TRUE(RhythmSettings::ParseAutoplay("0.85", acc));
     EXPECT_DOUBLE_EQ(acc, 0.85);
-    for (const char* bad : {"1.5", "-0.1", "abc", "0.5x", "nan"}) EXPECT_FALSE(RhythmSettings::ParseAutoplay(bad, acc)) << bad;
+    for (const char* bad : {"1.5", "-0.1", "abc", "0.5x", "nan"})
+        EXPECT_FALSE(RhythmSettings::ParseAutoplay(bad, acc)) << bad;
     EXPECT_TRUE(RhythmSettings::ParseLaneKeys("A,S,K,L"));
     EXPECT_EQ(RhythmSettings::laneKeys[3], "L");
-    for (const char* bad : {"A,S,K", "A,S,K,L,M", "A,A,K,L", "A,,K,L"}) EXPECT_FALSE(RhythmSettings::ParseLaneKeys(bad)) << bad;
+    for (const char* bad : {"A,S,K", "A,S,K,L,M", "A,A,K,L", "A,,K,L"})
+        EXPECT_FALSE(RhythmSettings::ParseLaneKeys(bad)) << bad;
     EXPECT_EQ(RhythmSettings::laneKeys[3], "L");
     RhythmSettings::Reset();
 }

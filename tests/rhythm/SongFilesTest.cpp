@@ -1,6 +1,7 @@
 // The generated songs: lengths, tempos, density, notes that sit on sounds, same bytes each time.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <unistd.h>
 #include <vector>
 
 #include "ChartFixtures.h"
@@ -41,7 +41,8 @@ std::vector<float> ReadMono(const std::string& path) {
 // Energy of the sample-to-sample differences: attacks stand out, the kick's long boom does not.
 double AttackEnergy(const std::vector<float>& s, int64_t from, int64_t count) {
     double e = 0;
-    for (int64_t i = std::max<int64_t>(1, from); i < from + count && i < static_cast<int64_t>(s.size()); ++i) {
+    for (int64_t i = std::max<int64_t>(1, from);
+         i < from + count && i < static_cast<int64_t>(s.size()); ++i) {
         const double d = s[static_cast<size_t>(i)] - s[static_cast<size_t>(i - 1)];
         e += d * d;
     }
@@ -95,7 +96,8 @@ TEST(SongFiles, EveryNoteStartsOnASoundOnset) {
         for (const auto& n : c.notes) {
             const int64_t at = std::llround(n.time * 48000);
             // An attack: the 8 ms after the note are brighter than the 8 ms before it.
-            if (AttackEnergy(samples, at, 384) > 1.2 * AttackEnergy(samples, at - 384, 384)) ++onsets;
+            if (AttackEnergy(samples, at, 384) > 1.2 * AttackEnergy(samples, at - 384, 384))
+                ++onsets;
         }
         EXPECT_GE(onsets, static_cast<int>(c.notes.size() * 0.98)) << "stage " << stage;
     }
@@ -103,16 +105,19 @@ TEST(SongFiles, EveryNoteStartsOnASoundOnset) {
 
 TEST(SongFiles, GeneratorGivesTheSameBytesAgain) {
     const std::string tool = std::string(LUMIVALE_BINARY_DIR) + "/tools/songgen/songgen";
-    const auto out = std::filesystem::temp_directory_path() / ("songgen-check-" + std::to_string(::getpid()));
+    const auto out =
+        std::filesystem::temp_directory_path() / ("songgen-check-" + std::to_string(::getpid()));
     std::filesystem::create_directories(out);
     std::string command = tool + " " + out.string();
     for (int stage = 1; stage <= 3; ++stage)
-        command += " " + std::string(LUMIVALE_ASSET_DIR) + "/songs/stage" + std::to_string(stage) + ".song";
+        command += " " + std::string(LUMIVALE_ASSET_DIR) + "/songs/stage" + std::to_string(stage) +
+                   ".song";
     ASSERT_EQ(std::system((command + " > /dev/null").c_str()), 0);
     for (int stage = 1; stage <= 3; ++stage) {
         for (const std::string ext : {".wav", ".chart.json"}) {
             const std::string name = "stage" + std::to_string(stage) + ext;
-            EXPECT_TRUE(ReadBytes((out / name).string()) == ReadBytes(SongDir() + "/" + name)) << name;
+            EXPECT_TRUE(ReadBytes((out / name).string()) == ReadBytes(SongDir() + "/" + name))
+                << name;
         }
     }
     std::filesystem::remove_all(out);

@@ -113,7 +113,8 @@ TEST_F(PlayfieldTest, LongNoteIsHeldByItsKeyAndJudgedAtPressAndRelease) {
 }
 
 TEST_F(PlayfieldTest, SwipesByArrowKeyAndByDragInTheArrowsDirection) {
-    const double zero = PlayNow(Silent({Swipe(SwipeDirection::Left, 1.0), Swipe(SwipeDirection::Up, 2.0)}, 3.0));
+    const double zero =
+        PlayNow(Silent({Swipe(SwipeDirection::Left, 1.0), Swipe(SwipeDirection::Up, 2.0)}, 3.0));
     engine::ScriptedInput::KeyPress(zero + 1.0, engine::Key::Left);
     // A drag upwards in the window (y grows downwards) across the threshold at 2.0 s.
     engine::ScriptedInput::Drag(zero + 1.95, {640, 500}, {640, 300}, 0.05, 5);
@@ -134,7 +135,8 @@ TEST_F(PlayfieldTest, EachReuseOfANoteObjectRaisesANewCreatedEvent) {
     std::set<engine::SceneObject*> distinct(created.begin(), created.end());
     EXPECT_EQ(distinct.size(), player->Pool()->Size());
     // Every swipe note carries its arrow as a child named "Swipe Indicator".
-    for (engine::SceneObject* o : distinct) EXPECT_NE(o->FindChild(NoteView::kSwipeIndicatorName), nullptr);
+    for (engine::SceneObject* o : distinct)
+        EXPECT_NE(o->FindChild(NoteView::kSwipeIndicatorName), nullptr);
 }
 
 TEST_F(PlayfieldTest, ReusedNoteComesBackFresh) {

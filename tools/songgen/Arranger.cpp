@@ -32,14 +32,16 @@ std::vector<int> ParseChord(const std::string& token, int transpose) {
 }
 
 // One pass over a track row, producing its events relative to the pattern's start.
-std::vector<SoundEvent> TrackEvents(const PatternTrack& track, const SongDefinition& song, const std::string& pattern) {
+std::vector<SoundEvent> TrackEvents(const PatternTrack& track, const SongDefinition& song,
+                                    const std::string& pattern) {
     std::vector<SoundEvent> out;
     for (size_t i = 0; i < track.steps.size(); ++i) {
         const std::string& t = track.steps[i];
         if (t == ".") continue;
         if (t == "-") {
             if (out.empty() || IsDrum(track.instrument))
-                throw ParseError("pattern \"" + pattern + "\": '-' holds nothing at step " + std::to_string(i + 1));
+                throw ParseError("pattern \"" + pattern + "\": '-' holds nothing at step " +
+                                 std::to_string(i + 1));
             out.back().lengthSteps++;
             continue;
         }
@@ -48,15 +50,18 @@ std::vector<SoundEvent> TrackEvents(const PatternTrack& track, const SongDefinit
         e.step = static_cast<int64_t>(i);
         if (IsDrum(track.instrument)) {
             if (t != "x" && t != "X")
-                throw ParseError("pattern \"" + pattern + "\": drum step \"" + t + "\" is not x, X or .");
+                throw ParseError("pattern \"" + pattern + "\": drum step \"" + t +
+                                 "\" is not x, X or .");
             e.accent = t == "X";
         } else if (track.instrument == Instrument::Whoosh) {
             if (t != "<" && t != ">" && t != "^" && t != "v")
-                throw ParseError("pattern \"" + pattern + "\": whoosh step \"" + t + "\" is not an arrow");
+                throw ParseError("pattern \"" + pattern + "\": whoosh step \"" + t +
+                                 "\" is not an arrow");
             e.direction = t[0];
         } else {
             e.midi = ParseChord(t, song.transpose);
-            if (e.midi.empty()) throw ParseError("pattern \"" + pattern + "\": \"" + t + "\" is not a note");
+            if (e.midi.empty())
+                throw ParseError("pattern \"" + pattern + "\": \"" + t + "\" is not a note");
         }
         out.push_back(std::move(e));
     }
@@ -76,14 +81,20 @@ std::vector<SoundEvent> TrackEvents(const PatternTrack& track, const SongDefinit
 }  // namespace
 
 int Arranger::ParseNote(const std::string& token) {
-    static const std::map<char, int> base = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
+    static const std::map<char, int> base = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
+                                             {'G', 7}, {'A', 9}, {'B', 11}};
     if (token.size() < 2) return -1;
     auto it = base.find(token[0]);
     if (it == base.end()) return -1;
     int semitone = it->second;
     size_t i = 1;
-    if (token[i] == '#') { ++semitone; ++i; }
-    else if (token[i] == 'b') { --semitone; ++i; }
+    if (token[i] == '#') {
+        ++semitone;
+        ++i;
+    } else if (token[i] == 'b') {
+        --semitone;
+        ++i;
+    }
     if (i + 1 != token.size() || token[i] < '0' || token[i] > '8') return -1;
     return (token[i] - '0' + 1) * 12 + semitone;
 }
@@ -103,7 +114,8 @@ Arrangement Arranger::Arrange(const SongDefinition& song) {
                     for (SoundEvent e : events) {
                         if (loop + e.step >= length) continue;
                         // A hold cannot ring past its section's end.
-                        e.lengthSteps = static_cast<int>(std::min<int64_t>(e.lengthSteps, length - loop - e.step));
+                        e.lengthSteps = static_cast<int>(
+                            std::min<int64_t>(e.lengthSteps, length - loop - e.step));
                         e.step += start + loop;
                         e.section = static_cast<int>(s);
                         a.events.push_back(std::move(e));
@@ -114,10 +126,11 @@ Arrangement Arranger::Arrange(const SongDefinition& song) {
         start += length;
     }
     a.totalSteps = start;
-    std::stable_sort(a.events.begin(), a.events.end(), [](const SoundEvent& x, const SoundEvent& y) {
-        if (x.step != y.step) return x.step < y.step;
-        return static_cast<int>(x.instrument) < static_cast<int>(y.instrument);
-    });
+    std::stable_sort(a.events.begin(), a.events.end(),
+                     [](const SoundEvent& x, const SoundEvent& y) {
+                         if (x.step != y.step) return x.step < y.step;
+                         return static_cast<int>(x.instrument) < static_cast<int>(y.instrument);
+                     });
     return a;
 }
 

@@ -8,7 +8,7 @@
 namespace songgen {
 
 struct Arrangement {
-    std::vector<SoundEvent> events;   // sorted by step, then instrument
+    std::vector<SoundEvent> events;  // sorted by step, then instrument
     std::vector<int64_t> sectionStartStep;
     int64_t totalSteps = 0;
 };

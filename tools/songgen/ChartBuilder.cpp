@@ -17,7 +17,8 @@ struct Candidate {
 
 bool Matches(const Section& section, const SoundEvent& e, int64_t sectionStart) {
     for (const auto& rule : section.chart)
-        if (rule.instrument == e.instrument && (e.step - sectionStart) % rule.grid == 0) return true;
+        if (rule.instrument == e.instrument && (e.step - sectionStart) % rule.grid == 0)
+            return true;
     return false;
 }
 
@@ -33,12 +34,16 @@ int PreferredLane(const SoundEvent& e, int& drumToggle) {
     switch (e.instrument) {
         case Instrument::Whoosh:
             return e.direction == '<' ? 0 : e.direction == 'v' ? 1 : e.direction == '^' ? 2 : 3;
-        case Instrument::Kick: return 1 + (drumToggle++ % 2);
+        case Instrument::Kick:
+            return 1 + (drumToggle++ % 2);
         case Instrument::Snare:
-        case Instrument::Clap: return (drumToggle++ % 2) ? 3 : 0;
+        case Instrument::Clap:
+            return (drumToggle++ % 2) ? 3 : 0;
         case Instrument::Hat:
-        case Instrument::OpenHat: return (drumToggle++ % 2) ? 2 : 1;
-        default: break;
+        case Instrument::OpenHat:
+            return (drumToggle++ % 2) ? 2 : 1;
+        default:
+            break;
     }
     if (e.pitchCount >= ChartBuilder::kLanes)
         return e.pitchRank * ChartBuilder::kLanes / e.pitchCount;
@@ -78,7 +83,8 @@ Chart ChartBuilder::Build(const SongDefinition& song, const Arrangement& a, int6
     Chart chart;
     chart.lengthSamples = lengthSamples;
     for (size_t s = 0; s < song.sections.size(); ++s)
-        chart.sections.emplace_back(song.sections[s].name, StepToSample(song, a.sectionStartStep[s]));
+        chart.sections.emplace_back(song.sections[s].name,
+                                    StepToSample(song, a.sectionStartStep[s]));
 
     LaneBook lanes;
     int drumToggle = 0;
@@ -93,8 +99,10 @@ Chart ChartBuilder::Build(const SongDefinition& song, const Arrangement& a, int6
                 now.push_back({&e, Priority(e, song.stepsPerBeat)});
         }
         if (now.empty()) continue;
-        std::stable_sort(now.begin(), now.end(), [](auto& x, auto& y) { return x.priority < y.priority; });
-        const int maxChord = song.sections[static_cast<size_t>(now.front().event->section)].maxChord;
+        std::stable_sort(now.begin(), now.end(),
+                         [](auto& x, auto& y) { return x.priority < y.priority; });
+        const int maxChord =
+            song.sections[static_cast<size_t>(now.front().event->section)].maxChord;
         std::vector<int> taken;
         for (const Candidate& c : now) {
             const SoundEvent& e = *c.event;

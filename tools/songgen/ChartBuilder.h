@@ -27,7 +27,8 @@ class ChartBuilder {
 public:
     static constexpr int kLanes = 4;
     // Builds the chart of `song` from its arrangement; `lengthSamples` is the audio's length.
-    static Chart Build(const SongDefinition& song, const Arrangement& arrangement, int64_t lengthSamples);
+    static Chart Build(const SongDefinition& song, const Arrangement& arrangement,
+                       int64_t lengthSamples);
 };
 
 }  // namespace songgen

@@ -14,8 +14,10 @@ constexpr int kSampleRate = 48000;
 inline double SinTurns(double turns) {
     double t = turns - std::floor(turns);  // [0, 1)
     // Fold to [-0.25, 0.25] turns where the Taylor series converges fast.
-    if (t > 0.75) t -= 1.0;
-    else if (t > 0.25) t = 0.5 - t;
+    if (t > 0.75)
+        t -= 1.0;
+    else if (t > 0.25)
+        t = 0.5 - t;
     const double x = t * 2.0 * kPi;
     const double x2 = x * x;
     // Odd Taylor series to x^13: error below 1e-10 on [-π/2, π/2].
@@ -42,14 +44,24 @@ inline double Exp(double x) {
 }
 
 // Per-sample factor that shrinks a value to 1/e in `seconds`.
-inline double DecayFactor(double seconds) { return Exp(-1.0 / (seconds * kSampleRate)); }
+inline double DecayFactor(double seconds) {
+    return Exp(-1.0 / (seconds * kSampleRate));
+}
 
 // Frequency in Hz of a MIDI note number (69 = A4 = 440 Hz).
 inline double MidiToHz(int midi) {
-    static constexpr double kSemitone[12] = {
-        1.0, 1.0594630943592953, 1.122462048309373, 1.189207115002721,
-        1.2599210498948732, 1.3348398541700344, 1.4142135623730951, 1.4983070768766815,
-        1.5874010519681994, 1.681792830507429, 1.7817974362806785, 1.8877486253633868};
+    static constexpr double kSemitone[12] = {1.0,
+                                             1.0594630943592953,
+                                             1.122462048309373,
+                                             1.189207115002721,
+                                             1.2599210498948732,
+                                             1.3348398541700344,
+                                             1.4142135623730951,
+                                             1.4983070768766815,
+                                             1.5874010519681994,
+                                             1.681792830507429,
+                                             1.7817974362806785,
+                                             1.8877486253633868};
     int rel = midi - 69;
     int octave = rel >= 0 ? rel / 12 : -((-rel + 11) / 12);
     int semi = rel - octave * 12;

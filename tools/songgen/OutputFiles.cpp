@@ -31,19 +31,26 @@ std::string JsonString(const std::string& text) {
 
 const char* TypeName(ChartNote::Type t) {
     switch (t) {
-        case ChartNote::Type::Tap: return "tap";
-        case ChartNote::Type::Long: return "long";
-        case ChartNote::Type::Swipe: return "swipe";
+        case ChartNote::Type::Tap:
+            return "tap";
+        case ChartNote::Type::Long:
+            return "long";
+        case ChartNote::Type::Swipe:
+            return "swipe";
     }
     return "tap";
 }
 
 const char* DirectionName(char d) {
     switch (d) {
-        case '<': return "left";
-        case '>': return "right";
-        case '^': return "up";
-        default: return "down";
+        case '<':
+            return "left";
+        case '>':
+            return "right";
+        case '^':
+            return "up";
+        default:
+            return "down";
     }
 }
 
@@ -69,23 +76,24 @@ void OutputFiles::WriteWav(const std::string& path, const std::vector<int16_t>& 
     WriteAtomically(path, s);
 }
 
-void OutputFiles::WriteChart(const std::string& path, const SongDefinition& song, const Chart& chart,
-                             const std::string& audioFile) {
+void OutputFiles::WriteChart(const std::string& path, const SongDefinition& song,
+                             const Chart& chart, const std::string& audioFile) {
     std::ostringstream o;
-    o << "{\n  \"format\": 1,\n  \"title\": " << JsonString(song.title) << ",\n  \"stage\": " << song.stage
-      << ",\n  \"tempo\": " << song.tempo << ",\n  \"audio\": " << JsonString(audioFile)
-      << ",\n  \"sampleRate\": " << kSampleRate << ",\n  \"lengthSamples\": " << chart.lengthSamples
-      << ",\n  \"sections\": [";
+    o << "{\n  \"format\": 1,\n  \"title\": " << JsonString(song.title)
+      << ",\n  \"stage\": " << song.stage << ",\n  \"tempo\": " << song.tempo
+      << ",\n  \"audio\": " << JsonString(audioFile) << ",\n  \"sampleRate\": " << kSampleRate
+      << ",\n  \"lengthSamples\": " << chart.lengthSamples << ",\n  \"sections\": [";
     for (size_t i = 0; i < chart.sections.size(); ++i)
         o << (i ? "," : "") << "\n    {\"name\": " << JsonString(chart.sections[i].first)
           << ", \"at\": " << chart.sections[i].second << "}";
     o << "\n  ],\n  \"notes\": [";
     for (size_t i = 0; i < chart.notes.size(); ++i) {
         const ChartNote& n = chart.notes[i];
-        o << (i ? "," : "") << "\n    {\"type\": \"" << TypeName(n.type) << "\", \"lane\": " << n.lane
-          << ", \"at\": " << n.atSample;
+        o << (i ? "," : "") << "\n    {\"type\": \"" << TypeName(n.type)
+          << "\", \"lane\": " << n.lane << ", \"at\": " << n.atSample;
         if (n.type == ChartNote::Type::Long) o << ", \"until\": " << n.untilSample;
-        if (n.type == ChartNote::Type::Swipe) o << ", \"direction\": \"" << DirectionName(n.direction) << "\"";
+        if (n.type == ChartNote::Type::Swipe)
+            o << ", \"direction\": \"" << DirectionName(n.direction) << "\"";
         o << "}";
     }
     o << "\n  ]\n}\n";
@@ -100,7 +108,8 @@ void OutputFiles::WriteAtomically(const std::string& path, const std::string& by
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out) throw std::runtime_error("write failed: " + temp);
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) throw std::runtime_error("cannot rename to " + path);
+    if (std::rename(temp.c_str(), path.c_str()) != 0)
+        throw std::runtime_error("cannot rename to " + path);
 }
 
 }  // namespace songgen

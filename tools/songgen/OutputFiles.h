@@ -11,7 +11,8 @@ namespace songgen {
 
 class OutputFiles {
 public:
-    // 48 kHz 16-bit stereo PCM WAV from interleaved samples; throws std::runtime_error on I/O failure.
+    // 48 kHz 16-bit stereo PCM WAV from interleaved samples; throws std::runtime_error on I/O
+    // failure.
     static void WriteWav(const std::string& path, const std::vector<int16_t>& interleaved);
     // The chart as JSON (times in samples at 48 kHz); throws std::runtime_error on I/O failure.
     static void WriteChart(const std::string& path, const SongDefinition& song, const Chart& chart,

@@ -11,9 +11,11 @@ namespace {
 
 const std::map<std::string, Instrument>& InstrumentNames() {
     static const std::map<std::string, Instrument> names = {
-        {"kick", Instrument::Kick},   {"snare", Instrument::Snare}, {"hat", Instrument::Hat},
-        {"openhat", Instrument::OpenHat}, {"clap", Instrument::Clap}, {"bass", Instrument::Bass},
-        {"lead", Instrument::Lead},   {"chord", Instrument::Chord}, {"whoosh", Instrument::Whoosh}};
+        {"kick", Instrument::Kick},    {"snare", Instrument::Snare},
+        {"hat", Instrument::Hat},      {"openhat", Instrument::OpenHat},
+        {"clap", Instrument::Clap},    {"bass", Instrument::Bass},
+        {"lead", Instrument::Lead},    {"chord", Instrument::Chord},
+        {"whoosh", Instrument::Whoosh}};
     return names;
 }
 
@@ -56,15 +58,23 @@ public:
             const auto& w = lines_[index_];
             if (w.empty()) continue;
             const std::string& key = w[0];
-            if (key == "title") song.title = Rest(w, 1);
-            else if (key == "stage") song.stage = ToInt(Arg(w, 1), Where());
-            else if (key == "tempo") song.tempo = ToInt(Arg(w, 1), Where());
-            else if (key == "transpose") song.transpose = ToInt(Arg(w, 1), Where());
-            else if (key == "pattern") song.patterns.push_back(ReadPattern(song, w));
-            else if (key == "section") song.sections.push_back(ReadSection(song, w));
-            else throw ParseError(Where() + ": unknown keyword \"" + key + "\"");
+            if (key == "title")
+                song.title = Rest(w, 1);
+            else if (key == "stage")
+                song.stage = ToInt(Arg(w, 1), Where());
+            else if (key == "tempo")
+                song.tempo = ToInt(Arg(w, 1), Where());
+            else if (key == "transpose")
+                song.transpose = ToInt(Arg(w, 1), Where());
+            else if (key == "pattern")
+                song.patterns.push_back(ReadPattern(song, w));
+            else if (key == "section")
+                song.sections.push_back(ReadSection(song, w));
+            else
+                throw ParseError(Where() + ": unknown keyword \"" + key + "\"");
         }
-        if (song.tempo < 40 || song.tempo > 300) throw ParseError(fileName_ + ": tempo out of range 40..300");
+        if (song.tempo < 40 || song.tempo > 300)
+            throw ParseError(fileName_ + ": tempo out of range 40..300");
         if (song.sections.empty()) throw ParseError(fileName_ + ": no sections");
         return song;
     }
@@ -99,7 +109,8 @@ private:
             Instrument instrument;
             if (!InstrumentFromName(w[0], instrument))
                 throw ParseError(Where() + ": unknown instrument \"" + w[0] + "\"");
-            // Consecutive rows of one instrument continue each other, so a long pattern reads bar by bar.
+            // Consecutive rows of one instrument continue each other, so a long pattern reads bar
+            // by bar.
             const bool continues = !p.tracks.empty() && p.tracks.back().instrument == instrument &&
                                    static_cast<int>(p.tracks.back().steps.size()) < p.lengthSteps;
             if (!continues) p.tracks.push_back(PatternTrack{instrument, {}});
@@ -113,8 +124,9 @@ private:
     void CheckLengths(const Pattern& p) const {
         for (const auto& t : p.tracks)
             if (static_cast<int>(t.steps.size()) != p.lengthSteps)
-                throw ParseError(Where() + ": pattern \"" + p.name + "\": " + InstrumentName(t.instrument) +
-                                 " has " + std::to_string(t.steps.size()) + " steps, the pattern " +
+                throw ParseError(Where() + ": pattern \"" + p.name +
+                                 "\": " + InstrumentName(t.instrument) + " has " +
+                                 std::to_string(t.steps.size()) + " steps, the pattern " +
                                  std::to_string(p.lengthSteps));
     }
 
@@ -141,16 +153,24 @@ private:
         if (s.bars <= 0) throw ParseError(Where() + ": a section needs at least one bar");
         enum { Patterns, Chart, Chord } mode = Patterns;
         for (size_t i = 3; i < w.size(); ++i) {
-            if (w[i] == "chart") { mode = Chart; continue; }
-            if (w[i] == "chord") { mode = Chord; continue; }
+            if (w[i] == "chart") {
+                mode = Chart;
+                continue;
+            }
+            if (w[i] == "chord") {
+                mode = Chord;
+                continue;
+            }
             if (mode == Patterns) {
-                if (!HasPattern(song, w[i])) throw ParseError(Where() + ": unknown pattern \"" + w[i] + "\"");
+                if (!HasPattern(song, w[i]))
+                    throw ParseError(Where() + ": unknown pattern \"" + w[i] + "\"");
                 s.patterns.push_back(w[i]);
             } else if (mode == Chart) {
                 s.chart.push_back(ReadRule(w[i]));
             } else {
                 s.maxChord = ToInt(w[i], Where());
-                if (s.maxChord < 1 || s.maxChord > 2) throw ParseError(Where() + ": chord is 1 or 2");
+                if (s.maxChord < 1 || s.maxChord > 2)
+                    throw ParseError(Where() + ": chord is 1 or 2");
             }
         }
         return s;

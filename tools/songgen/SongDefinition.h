@@ -24,7 +24,8 @@ struct Pattern {
     std::vector<PatternTrack> tracks;
 };
 
-// Which sounds of a section become notes: every onset of `instrument` on a multiple of `grid` steps.
+// Which sounds of a section become notes: every onset of `instrument` on a multiple of `grid`
+// steps.
 struct ChartRule {
     Instrument instrument = Instrument::Kick;
     int grid = 1;
@@ -54,11 +55,11 @@ struct SoundEvent {
     Instrument instrument = Instrument::Kick;
     int64_t step = 0;
     int lengthSteps = 1;
-    std::vector<int> midi;   // pitched instruments: one entry per voice of a chord
-    char direction = 0;      // whoosh: '<', '>', '^' or 'v'
+    std::vector<int> midi;  // pitched instruments: one entry per voice of a chord
+    char direction = 0;     // whoosh: '<', '>', '^' or 'v'
     bool accent = false;
     int section = 0;
-    int pitchRank = 0;       // position of the pitch among the pattern's pitches (lane hint)
+    int pitchRank = 0;  // position of the pitch among the pattern's pitches (lane hint)
     int pitchCount = 1;
 };
 

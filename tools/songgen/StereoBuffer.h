@@ -8,7 +8,8 @@ namespace songgen {
 struct StereoBuffer {
     std::vector<float> left, right;
 
-    explicit StereoBuffer(int64_t frames) : left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames)) {}
+    explicit StereoBuffer(int64_t frames)
+        : left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames)) {}
     int64_t Frames() const { return static_cast<int64_t>(left.size()); }
     // Adds one frame; frames past the end are dropped.
     void Add(int64_t i, double l, double r) {

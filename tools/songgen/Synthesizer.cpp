@@ -11,7 +11,9 @@ namespace songgen {
 
 namespace {
 
-bool Ducked(Instrument i) { return i == Instrument::Bass || i == Instrument::Chord; }
+bool Ducked(Instrument i) {
+    return i == Instrument::Bass || i == Instrument::Chord;
+}
 
 // Bass and chords dip under every kick: the pumping that makes a groove dance.
 std::vector<float> KickDuck(const SongDefinition& song, const Arrangement& a, int64_t frames) {
@@ -50,7 +52,8 @@ std::vector<int16_t> Synthesizer::Render(const SongDefinition& song, const Arran
     uint32_t seed = 0x2545F491u + static_cast<uint32_t>(song.stage) * 7919u;
     for (const auto& e : a.events) {
         seed = seed * 1664525u + 1013904223u;
-        StereoBuffer& bus = Ducked(e.instrument) ? ducked : (e.instrument == Instrument::Lead ? lead : dry);
+        StereoBuffer& bus =
+            Ducked(e.instrument) ? ducked : (e.instrument == Instrument::Lead ? lead : dry);
         voices.Render(e, StepToSample(song, e.step), seed, bus);
     }
     AddEcho(song, lead, dry);

@@ -20,7 +20,9 @@ struct Pan {
     }
 };
 
-int64_t Frames(double seconds) { return static_cast<int64_t>(seconds * kSr); }
+int64_t Frames(double seconds) {
+    return static_cast<int64_t>(seconds * kSr);
+}
 
 // A 2 ms fade-in: starts on the step's sample without a click.
 double Attack(int64_t n, double seconds = 0.002) {
@@ -46,23 +48,44 @@ private:
 
 }  // namespace
 
-void VoiceRenderer::Render(const SoundEvent& e, int64_t start, uint32_t seed, StereoBuffer& out) const {
+void VoiceRenderer::Render(const SoundEvent& e, int64_t start, uint32_t seed,
+                           StereoBuffer& out) const {
     switch (e.instrument) {
-        case Instrument::Kick: Kick(e, start, seed, out); break;
-        case Instrument::Snare: Snare(e, start, seed, out); break;
-        case Instrument::Hat: Hat(e, start, seed, false, out); break;
-        case Instrument::OpenHat: Hat(e, start, seed, true, out); break;
-        case Instrument::Clap: Clap(e, start, seed, out); break;
-        case Instrument::Bass: Bass(e, start, out); break;
-        case Instrument::Lead: Lead(e, start, out); break;
-        case Instrument::Chord: Chord(e, start, out); break;
-        case Instrument::Whoosh: Whoosh(e, start, seed, out); break;
+        case Instrument::Kick:
+            Kick(e, start, seed, out);
+            break;
+        case Instrument::Snare:
+            Snare(e, start, seed, out);
+            break;
+        case Instrument::Hat:
+            Hat(e, start, seed, false, out);
+            break;
+        case Instrument::OpenHat:
+            Hat(e, start, seed, true, out);
+            break;
+        case Instrument::Clap:
+            Clap(e, start, seed, out);
+            break;
+        case Instrument::Bass:
+            Bass(e, start, out);
+            break;
+        case Instrument::Lead:
+            Lead(e, start, out);
+            break;
+        case Instrument::Chord:
+            Chord(e, start, out);
+            break;
+        case Instrument::Whoosh:
+            Whoosh(e, start, seed, out);
+            break;
     }
 }
 
-void VoiceRenderer::Kick(const SoundEvent& e, int64_t start, uint32_t seed, StereoBuffer& out) const {
+void VoiceRenderer::Kick(const SoundEvent& e, int64_t start, uint32_t seed,
+                         StereoBuffer& out) const {
     Noise noise(seed);
-    const double pitchDecay = DecayFactor(0.03), ampDecay = DecayFactor(0.22), clickDecay = DecayFactor(0.002);
+    const double pitchDecay = DecayFactor(0.03), ampDecay = DecayFactor(0.22),
+                 clickDecay = DecayFactor(0.002);
     double pitch = 1.0, amp = e.accent ? 1.0 : 0.9, click = 0.35, phase = 0.0;
     for (int64_t n = 0, end = Frames(0.5); n < end; ++n) {
         const double s = (SinTurns(phase) * amp + noise.Next() * click) * Attack(n, 0.0005);
@@ -74,7 +97,8 @@ void VoiceRenderer::Kick(const SoundEvent& e, int64_t start, uint32_t seed, Ster
     }
 }
 
-void VoiceRenderer::Snare(const SoundEvent& e, int64_t start, uint32_t seed, StereoBuffer& out) const {
+void VoiceRenderer::Snare(const SoundEvent& e, int64_t start, uint32_t seed,
+                          StereoBuffer& out) const {
     Noise noise(seed);
     const Pan pan(0.05);
     const double toneDecay = DecayFactor(0.05), noiseDecay = DecayFactor(0.12);
@@ -90,7 +114,8 @@ void VoiceRenderer::Snare(const SoundEvent& e, int64_t start, uint32_t seed, Ste
     }
 }
 
-void VoiceRenderer::Hat(const SoundEvent& e, int64_t start, uint32_t seed, bool open, StereoBuffer& out) const {
+void VoiceRenderer::Hat(const SoundEvent& e, int64_t start, uint32_t seed, bool open,
+                        StereoBuffer& out) const {
     Noise noise(seed);
     const Pan pan(0.3);
     const double decay = DecayFactor(open ? 0.16 : 0.028);
@@ -106,7 +131,8 @@ void VoiceRenderer::Hat(const SoundEvent& e, int64_t start, uint32_t seed, bool 
     }
 }
 
-void VoiceRenderer::Clap(const SoundEvent& e, int64_t start, uint32_t seed, StereoBuffer& out) const {
+void VoiceRenderer::Clap(const SoundEvent& e, int64_t start, uint32_t seed,
+                         StereoBuffer& out) const {
     Noise noise(seed);
     const Pan pan(-0.12);
     const double burstDecay = DecayFactor(0.005), tailDecay = DecayFactor(0.1);
@@ -157,8 +183,8 @@ void VoiceRenderer::Lead(const SoundEvent& e, int64_t start, StereoBuffer& out) 
         const double f = freq * (1.0 + depth * SinTurns(vibrato));
         const double modIndex = 0.5 + 2.2 * index;
         const double level = 0.6 + 0.4 * body;
-        const double s = SinTurns(carrier + modIndex * SinTurns(modulator) / (2.0 * kPi)) * level * gate.Next(n) *
-                         0.26 * Attack(n, 0.003);
+        const double s = SinTurns(carrier + modIndex * SinTurns(modulator) / (2.0 * kPi)) * level *
+                         gate.Next(n) * 0.26 * Attack(n, 0.003);
         out.Add(start + n, s, s);
         carrier += f / kSr;
         modulator += 2.0 * f / kSr;
@@ -177,7 +203,8 @@ void VoiceRenderer::Chord(const SoundEvent& e, int64_t start, StereoBuffer& out)
         const double decay = DecayFactor(0.35);
         double amp = 0.09, phase = 0.0;
         for (int64_t n = 0, end = Frames(held + 0.08); n < end; ++n) {
-            const double organ = SinTurns(phase) + 0.5 * SinTurns(2.0 * phase) + 0.25 * SinTurns(4.0 * phase);
+            const double organ =
+                SinTurns(phase) + 0.5 * SinTurns(2.0 * phase) + 0.25 * SinTurns(4.0 * phase);
             const double s = organ * amp * gate.Next(n) * Attack(n, 0.004);
             out.Add(start + n, s * pan.l, s * pan.r);
             phase += freq / kSr;
@@ -186,7 +213,8 @@ void VoiceRenderer::Chord(const SoundEvent& e, int64_t start, StereoBuffer& out)
     }
 }
 
-void VoiceRenderer::Whoosh(const SoundEvent& e, int64_t start, uint32_t seed, StereoBuffer& out) const {
+void VoiceRenderer::Whoosh(const SoundEvent& e, int64_t start, uint32_t seed,
+                           StereoBuffer& out) const {
     Noise noise(seed);
     const double seconds = std::max(0.24, e.lengthSteps * stepSeconds_);
     const int64_t end = Frames(seconds);
@@ -196,8 +224,10 @@ void VoiceRenderer::Whoosh(const SoundEvent& e, int64_t start, uint32_t seed, St
     for (int64_t n = 0; n < end; ++n) {
         const double progress = static_cast<double>(n) / static_cast<double>(end);
         double cutoff = 2400.0, panPos = 0.0;
-        if (horizontal) panPos = (e.direction == '>' ? -0.9 : 0.9) * (1.0 - 2.0 * progress);
-        else cutoff = e.direction == '^' ? 700.0 + 6000.0 * progress : 6700.0 - 6000.0 * progress;
+        if (horizontal)
+            panPos = (e.direction == '>' ? -0.9 : 0.9) * (1.0 - 2.0 * progress);
+        else
+            cutoff = e.direction == '^' ? 700.0 + 6000.0 * progress : 6700.0 - 6000.0 * progress;
         const double f = 2.0 * SinTurns(cutoff / (2.0 * kSr));
         const double x = noise.Next();
         const double high = x - low - 0.6 * band;

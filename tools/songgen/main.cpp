@@ -1,6 +1,7 @@
 // songgen: renders each stage's song and chart from its pattern file.
 //   songgen OUT_DIR FILE.song...   writes OUT_DIR/stageN.wav and OUT_DIR/stageN.chart.json
-//   songgen --voices OUT_DIR        writes the speech bubbles' voices OUT_DIR/speak1.wav, speak2.wav
+//   songgen --voices OUT_DIR        writes the speech bubbles' voices OUT_DIR/speak1.wav,
+//   speak2.wav
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -28,7 +29,8 @@ void Generate(const std::string& patternFile, const std::string& outDir) {
     OutputFiles::WriteChart(outDir + "/" + stem + ".chart.json", song, chart, stem + ".wav");
     const double seconds = static_cast<double>(frames) / kSampleRate;
     std::printf("songgen: %s \"%s\" %d BPM, %.1f s, %zu notes (%.2f per second)\n", stem.c_str(),
-                song.title.c_str(), song.tempo, seconds, chart.notes.size(), chart.notes.size() / seconds);
+                song.title.c_str(), song.tempo, seconds, chart.notes.size(),
+                chart.notes.size() / seconds);
 }
 
 void GenerateVoices(const std::string& outDir) {

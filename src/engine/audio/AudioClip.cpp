@@ -49,8 +49,8 @@ std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const float* s
 std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, const int16_t* samples,
                                                 int64_t frames, int channels, int sampleRate) {
     if (channels == 2 && sampleRate == AudioFormat::SAMPLE_RATE && frames >= 0)
-        return std::make_shared<AudioClip>(
-            std::move(name), std::vector<int16_t>(samples, samples + frames * 2));
+        return std::make_shared<AudioClip>(std::move(name),
+                                           std::vector<int16_t>(samples, samples + frames * 2));
     if (channels < 1 || frames < 0) return nullptr;
     std::vector<float> f(static_cast<size_t>(frames) * channels);
     for (size_t i = 0; i < f.size(); ++i) f[i] = samples[i] / 32768.0f;

@@ -3,8 +3,8 @@
 #include <map>
 #include <mutex>
 
-#include "engine/task/BackgroundTask.h"
 #include "engine/core/Log.h"
+#include "engine/task/BackgroundTask.h"
 
 namespace engine {
 namespace {
@@ -51,7 +51,9 @@ AudioClipPtr AudioClips::Load(const std::string& path) {
 Task<AudioClipPtr> AudioClips::LoadAsync(const std::string& path) {
     if (auto it = S().cache.find(path); it != S().cache.end())
         return Task<AudioClipPtr>::FromResult(it->second);
-    std::function<AudioClipPtr()> decode = [path, loader = CurrentLoader()] { return Decode(loader, path); };
+    std::function<AudioClipPtr()> decode = [path, loader = CurrentLoader()] {
+        return Decode(loader, path);
+    };
     Task<AudioClipPtr> decoding = RunInBackground(std::move(decode));
     // Cached on the main thread, where the cache lives. The task's state is held weakly: its own
     // continuation must not keep it alive.
@@ -64,6 +66,8 @@ Task<AudioClipPtr> AudioClips::LoadAsync(const std::string& path) {
     return decoding;
 }
 
-void AudioClips::Clear() { S().cache.clear(); }
+void AudioClips::Clear() {
+    S().cache.clear();
+}
 
 }  // namespace engine

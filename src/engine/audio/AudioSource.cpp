@@ -34,7 +34,9 @@ void AudioSource::Stop() {
     oneShots_.clear();
 }
 
-bool AudioSource::IsPlaying() const { return AudioSystem::GetMixer().IsPlaying(voice_); }
+bool AudioSource::IsPlaying() const {
+    return AudioSystem::GetMixer().IsPlaying(voice_);
+}
 
 void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
     PruneOneShots();
@@ -55,8 +57,7 @@ void AudioSource::PruneOneShots() const {
 double AudioSource::ElapsedAt(double hostTime) const {
     Mixer& mixer = AudioSystem::GetMixer();
     if (!voice_ || !voiceClip_) return 0;
-    if (!mixer.IsPlaying(voice_))
-        return mixer.EndedNaturally(voice_) ? voiceClip_->Length() : 0;
+    if (!mixer.IsPlaying(voice_)) return mixer.EndedNaturally(voice_) ? voiceClip_->Length() : 0;
     auto start = mixer.StartFrame(voice_);
     if (!start) return 0;  // the device has not taken the voice up yet: it starts at 0
     double frames = AudioSystem::Clock().FramesAt(hostTime) - static_cast<double>(*start);
@@ -71,14 +72,20 @@ double AudioSource::TimeAt(double hostTime) const {
     return std::fmod(elapsed, length);
 }
 
-double AudioSource::Time() const { return TimeAt(AudioSystem::Now()); }
+double AudioSource::Time() const {
+    return TimeAt(AudioSystem::Now());
+}
 
 void AudioSource::OnEnable() {
     if (playOnAwake_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 
 namespace engine {
 namespace {
-constexpr int ZERO_CROSSINGS = 16;      // filter half-width in zero crossings of the sinc
-constexpr int TABLE_STEPS = 512;        // kernel samples per zero crossing
+constexpr int ZERO_CROSSINGS = 16;  // filter half-width in zero crossings of the sinc
+constexpr int TABLE_STEPS = 512;    // kernel samples per zero crossing
 constexpr double PI = 3.14159265358979323846;
 
 // The windowed sinc sampled at TABLE_STEPS points per zero crossing, for x in [0, ZERO_CROSSINGS].
@@ -15,8 +15,9 @@ std::vector<float> BuildKernel() {
     for (size_t i = 0; i < table.size(); ++i) {
         double x = static_cast<double>(i) / TABLE_STEPS;
         double sinc = x == 0 ? 1.0 : std::sin(PI * x) / (PI * x);
-        double w = x >= ZERO_CROSSINGS ? 0.0 : 0.42 + 0.5 * std::cos(PI * x / ZERO_CROSSINGS) +
-                                                   0.08 * std::cos(2 * PI * x / ZERO_CROSSINGS);
+        double w = x >= ZERO_CROSSINGS ? 0.0
+                                       : 0.42 + 0.5 * std::cos(PI * x / ZERO_CROSSINGS) +
+                                             0.08 * std::cos(2 * PI * x / ZERO_CROSSINGS);
         table[i] = static_cast<float>(sinc * w);
     }
     return table;
@@ -37,8 +38,8 @@ std::vector<float> Resampler::Convert(const float* samples, int64_t frames, int 
         return std::vector<float>(samples, samples + frames * channels);
     static const std::vector<float> kernel = BuildKernel();
     const double step = static_cast<double>(fromRate) / toRate;  // input frames per output frame
-    const double cutoff = std::min(1.0, 1.0 / step);              // of the input's Nyquist
-    const double halfWidth = ZERO_CROSSINGS / cutoff;             // in input frames
+    const double cutoff = std::min(1.0, 1.0 / step);             // of the input's Nyquist
+    const double halfWidth = ZERO_CROSSINGS / cutoff;            // in input frames
     const auto outFrames = static_cast<int64_t>(std::floor(static_cast<double>(frames) / step));
     std::vector<float> out(static_cast<size_t>(outFrames * channels));
     std::vector<double> acc(channels);

@@ -10,7 +10,8 @@ namespace engine {
 
 class BackgroundWork {
 public:
-    // Starts `work` on a worker thread; `done` follows on the main thread. Safe from the main thread.
+    // Starts `work` on a worker thread; `done` follows on the main thread. Safe from the main
+    // thread.
     static void Run(std::function<void()> work, std::function<void()> done);
     // Jobs whose work has not finished yet.
     static size_t Pending();

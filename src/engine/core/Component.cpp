@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return owner_->transform; }
+Transform& Component::GetTransform() const {
+    return owner_->transform;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

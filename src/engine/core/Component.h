@@ -1,7 +1,7 @@
 #pragma once
-// A behaviour attached to a scene object. Lifecycle, in order: Awake (once, when the object is first
-// active), OnEnable, Start (once, before the first Update), Update and LateUpdate every frame while
-// active and enabled, OnDisable, OnDestroy (at the end of the frame Destroy was called in).
+// A behaviour attached to a scene object. Lifecycle, in order: Awake (once, when the object is
+// first active), OnEnable, Start (once, before the first Update), Update and LateUpdate every frame
+// while active and enabled, OnDisable, OnDestroy (at the end of the frame Destroy was called in).
 #include "engine/core/Object.h"
 
 namespace engine {

@@ -44,9 +44,15 @@ void ComponentSystem::Forget(Component& c) {
     c.live_ = false;
 }
 
-void ComponentSystem::QueueStart(Component& c) { S().startQueue.emplace_back(&c); }
-void ComponentSystem::QueueDestroy(SceneObject& o) { S().objectsToDestroy.emplace_back(&o); }
-void ComponentSystem::QueueDestroy(Component& c) { S().componentsToDestroy.emplace_back(&c); }
+void ComponentSystem::QueueStart(Component& c) {
+    S().startQueue.emplace_back(&c);
+}
+void ComponentSystem::QueueDestroy(SceneObject& o) {
+    S().objectsToDestroy.emplace_back(&o);
+}
+void ComponentSystem::QueueDestroy(Component& c) {
+    S().componentsToDestroy.emplace_back(&c);
+}
 
 void ComponentSystem::RunUpdate() {
     auto& s = S();
@@ -79,9 +85,9 @@ void ComponentSystem::FlushDestroyed() {
             c->RunDestroy();
             Forget(*c);
             auto& list = owner.components_;
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [c](auto& p) { return p.get() == c; }),
-                       list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                list.end());
         }
         auto objects = std::move(s.objectsToDestroy);
         s.objectsToDestroy.clear();
@@ -114,6 +120,8 @@ void ComponentSystem::Compact() {
     s.hasHoles = false;
 }
 
-void ComponentSystem::Reset() { S() = State{}; }
+void ComponentSystem::Reset() {
+    S() = State{};
+}
 
 }  // namespace engine

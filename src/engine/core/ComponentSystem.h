@@ -1,5 +1,6 @@
 #pragma once
-// Drives the lifecycle of all components: Start queue, Update and LateUpdate lists, deferred destroys.
+// Drives the lifecycle of all components: Start queue, Update and LateUpdate lists, deferred
+// destroys.
 #include <vector>
 
 namespace engine {

@@ -98,8 +98,12 @@ void FrameLoop::RunFrame(double unscaledDelta) {
     RunHooks(FramePhase::EndOfFrame);
 }
 
-void FrameLoop::RequestQuit() { S().quitRequested = true; }
-bool FrameLoop::QuitRequested() { return S().quitRequested; }
+void FrameLoop::RequestQuit() {
+    S().quitRequested = true;
+}
+bool FrameLoop::QuitRequested() {
+    return S().quitRequested;
+}
 
 void FrameLoop::Reset() {
     S().hooks.clear();

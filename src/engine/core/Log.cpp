@@ -40,10 +40,18 @@ std::string Log::Escape(std::string_view line) {
             continue;
         }
         switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\x1b': out += "\\e"; break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\x1b':
+                out += "\\e";
+                break;
             default:
                 out += "\\x";
                 out.push_back(kHex[byte >> 4]);
@@ -53,7 +61,9 @@ std::string Log::Escape(std::string_view line) {
     return out;
 }
 
-void Log::Write(std::string_view line) { Emit(line, true); }
+void Log::Write(std::string_view line) {
+    Emit(line, true);
+}
 
 void Log::Debug(std::string_view line) {
     bool echo;

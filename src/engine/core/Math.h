@@ -22,7 +22,12 @@ struct Vector3 {
     constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
-    constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    constexpr Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vector3&) const = default;
     float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     // Component-wise product, used for scales.
@@ -47,9 +52,15 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
-inline constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-inline constexpr Color Lerp(Color a, Color b, float t) { return a + (b - a) * t; }
+inline constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * t;
+}
+inline constexpr Color Lerp(Color a, Color b, float t) {
+    return a + (b - a) * t;
+}
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 

@@ -10,14 +10,18 @@ std::mt19937_64& Gen() {
 }
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Gen().seed(seed); }
+void Random::InitState(uint64_t seed) {
+    Gen().seed(seed);
+}
 
 float Random::Value() {
     // 24 random bits give every float in [0, 1) with a 2^-24 step and never 1.0.
     return static_cast<float>(Gen()() >> 40) * (1.0f / 16777216.0f);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

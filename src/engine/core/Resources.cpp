@@ -17,7 +17,9 @@ void Resources::Register(const std::string& name, Builder builder) {
     Builders()[name] = std::move(builder);
 }
 
-bool Resources::Has(const std::string& name) { return Builders().count(name) > 0; }
+bool Resources::Has(const std::string& name) {
+    return Builders().count(name) > 0;
+}
 
 SceneObject* Resources::Instantiate(const std::string& name) {
     auto it = Builders().find(name);
@@ -30,6 +32,8 @@ SceneObject* Resources::Instantiate(const std::string& name) {
     return &root;
 }
 
-void Resources::Reset() { Builders().clear(); }
+void Resources::Reset() {
+    Builders().clear();
+}
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 SceneObject& Scene::CreateObject(std::string name) {
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
@@ -41,7 +43,8 @@ void Scene::AddRoot(std::unique_ptr<SceneObject> root) {
 }
 
 std::unique_ptr<SceneObject> Scene::RemoveRoot(SceneObject* root) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [root](auto& r) { return r.get() == root; });
+    auto it =
+        std::find_if(roots_.begin(), roots_.end(), [root](auto& r) { return r.get() == root; });
     if (it == roots_.end()) return nullptr;
     auto owned = std::move(*it);
     roots_.erase(it);

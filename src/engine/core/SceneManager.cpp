@@ -27,7 +27,9 @@ void SceneManager::RegisterScene(const std::string& name, Builder builder) {
     S().builders[name] = std::move(builder);
 }
 
-bool SceneManager::HasScene(const std::string& name) { return S().builders.count(name) > 0; }
+bool SceneManager::HasScene(const std::string& name) {
+    return S().builders.count(name) > 0;
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     if (!HasScene(name)) {

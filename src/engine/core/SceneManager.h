@@ -1,5 +1,6 @@
 #pragma once
-// Scenes by name: builders register them, LoadScene replaces the active one at the end of the frame.
+// Scenes by name: builders register them, LoadScene replaces the active one at the end of the
+// frame.
 #include <functional>
 #include <string>
 

@@ -25,7 +25,8 @@ double WallClock::UnixNow() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-void WallClock::SetSourceForTests(std::function<double()> source, std::function<double()> unixSource) {
+void WallClock::SetSourceForTests(std::function<double()> source,
+                                  std::function<double()> unixSource) {
     S().now = std::move(source);
     S().unixNow = std::move(unixSource);
 }

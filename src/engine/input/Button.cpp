@@ -49,8 +49,12 @@ bool Button::HandlesPointer(PointerEventType type) const {
 
 void Button::OnPointerEvent(PointerEventType type, const PointerEventData& data) {
     switch (type) {
-        case PointerEventType::PointerEnter: pointerInside_ = true; break;
-        case PointerEventType::PointerExit: pointerInside_ = false; break;
+        case PointerEventType::PointerEnter:
+            pointerInside_ = true;
+            break;
+        case PointerEventType::PointerExit:
+            pointerInside_ = false;
+            break;
         case PointerEventType::PointerDown:
             if (data.button == 0) pointerDown_ = true;
             break;
@@ -60,7 +64,8 @@ void Button::OnPointerEvent(PointerEventType type, const PointerEventData& data)
         case PointerEventType::PointerClick:
             if (data.button == 0) Press();
             break;
-        default: break;
+        default:
+            break;
     }
     ApplyState(false);
 }
@@ -69,7 +74,9 @@ void Button::Awake() {
     if (!targetSet_) target_ = Owner().GetComponent<Graphic>();
 }
 
-void Button::OnEnable() { ApplyState(true); }
+void Button::OnEnable() {
+    ApplyState(true);
+}
 
 void Button::OnDisable() {
     pointerInside_ = pointerDown_ = false;
@@ -91,10 +98,18 @@ void Button::Update() {
 Color Button::TargetTint() const {
     Color c;
     switch (CurrentState()) {
-        case SelectionState::Normal: c = colors.normalColor; break;
-        case SelectionState::Highlighted: c = colors.highlightedColor; break;
-        case SelectionState::Pressed: c = colors.pressedColor; break;
-        case SelectionState::Disabled: c = colors.disabledColor; break;
+        case SelectionState::Normal:
+            c = colors.normalColor;
+            break;
+        case SelectionState::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            c = colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabledColor;
+            break;
     }
     return c * colors.colorMultiplier;
 }

@@ -119,7 +119,8 @@ void EventSystem::Process(const InputEvent& event) {
     SceneObject* hitObject = data.hit ? &data.hit->Owner() : nullptr;
     bool touch = event.pointerId != InputEvent::kMouse;
     // Touches hover only while they are down.
-    if (!touch || p.down || event.type == InputEventType::PointerDown) UpdateHover(p, hitObject, data);
+    if (!touch || p.down || event.type == InputEventType::PointerDown)
+        UpdateHover(p, hitObject, data);
     switch (event.type) {
         case InputEventType::PointerDown:
             if (!p.down) OnDown(p, hitObject, data);
@@ -136,7 +137,9 @@ void EventSystem::Process(const InputEvent& event) {
     }
 }
 
-void EventSystem::Reset() { Pointers().clear(); }
+void EventSystem::Reset() {
+    Pointers().clear();
+}
 
 SceneObject* EventSystem::PressedObject(int pointerId) {
     auto it = Pointers().find(pointerId);

@@ -51,7 +51,8 @@ void Apply(State& s, const InputEvent& e) {
 
 void Input::Install() {
     Uninstall();
-    S().hook = FrameLoop::AddHook(FramePhase::EarlyUpdate, [] { BeginFrame(Time::UnscaledSeconds()); });
+    S().hook =
+        FrameLoop::AddHook(FramePhase::EarlyUpdate, [] { BeginFrame(Time::UnscaledSeconds()); });
 }
 
 void Input::Uninstall() {
@@ -69,17 +70,35 @@ void Input::Enqueue(const InputEvent& event) {
     q.insert(at, event);
 }
 
-size_t Input::PendingCount() { return S().queue.size(); }
+size_t Input::PendingCount() {
+    return S().queue.size();
+}
 
-const std::vector<InputEvent>& Input::EventsThisFrame() { return S().frameEvents; }
+const std::vector<InputEvent>& Input::EventsThisFrame() {
+    return S().frameEvents;
+}
 
-bool Input::GetKeyDown(Key key) { return S().down.count(key) > 0; }
-bool Input::GetKey(Key key) { return S().held.count(key) > 0; }
-bool Input::GetKeyUp(Key key) { return S().up.count(key) > 0; }
-bool Input::GetPointerDown() { return S().pointerDown; }
-bool Input::GetPointer() { return !S().pointersHeld.empty(); }
-bool Input::GetPointerUp() { return S().pointerUp; }
-Vector2 Input::PointerPosition() { return S().pointerPosition; }
+bool Input::GetKeyDown(Key key) {
+    return S().down.count(key) > 0;
+}
+bool Input::GetKey(Key key) {
+    return S().held.count(key) > 0;
+}
+bool Input::GetKeyUp(Key key) {
+    return S().up.count(key) > 0;
+}
+bool Input::GetPointerDown() {
+    return S().pointerDown;
+}
+bool Input::GetPointer() {
+    return !S().pointersHeld.empty();
+}
+bool Input::GetPointerUp() {
+    return S().pointerUp;
+}
+Vector2 Input::PointerPosition() {
+    return S().pointerPosition;
+}
 
 void Input::BeginFrame(double now) {
     auto& s = S();

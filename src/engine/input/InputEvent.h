@@ -13,18 +13,18 @@ struct InputEvent {
     static constexpr int kMouse = 0;  // pointer id of the mouse; touches use 1 and up
 
     InputEventType type = InputEventType::PointerDown;
-    double time = 0;       // unscaled seconds
+    double time = 0;  // unscaled seconds
     int pointerId = kMouse;
-    int button = 0;        // mouse button: 0 left, 1 right, 2 middle (touches: 0)
-    Vector2 position;      // window pixels, origin top-left, y down
+    int button = 0;    // mouse button: 0 left, 1 right, 2 middle (touches: 0)
+    Vector2 position;  // window pixels, origin top-left, y down
     Key key = Key::Unknown;
-    bool repeat = false;   // a key held down repeating
+    bool repeat = false;  // a key held down repeating
 
     bool IsPointer() const { return type <= InputEventType::PointerMove; }
     bool IsKey() const { return type == InputEventType::KeyDown || type == InputEventType::KeyUp; }
 
-    static InputEvent Pointer(InputEventType type, double time, Vector2 position, int pointerId = kMouse,
-                              int button = 0) {
+    static InputEvent Pointer(InputEventType type, double time, Vector2 position,
+                              int pointerId = kMouse, int button = 0) {
         InputEvent e;
         e.type = type;
         e.time = time;

@@ -23,7 +23,8 @@ void ScriptedInput::Tap(double time, Vector2 position, double hold, int pointerI
     Release(time + hold, position, pointerId);
 }
 
-void ScriptedInput::Drag(double time, Vector2 from, Vector2 to, double duration, int steps, int pointerId) {
+void ScriptedInput::Drag(double time, Vector2 from, Vector2 to, double duration, int steps,
+                         int pointerId) {
     steps = std::max(1, steps);
     Press(time, from, pointerId);
     for (int i = 1; i <= steps; ++i) {

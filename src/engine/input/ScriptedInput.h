@@ -15,7 +15,8 @@ public:
     // Pointer moved to `position` at `time`.
     static void Move(double time, Vector2 position, int pointerId = InputEvent::kMouse);
     // Down at `time`, up `hold` seconds later at the same place.
-    static void Tap(double time, Vector2 position, double hold = 0.05, int pointerId = InputEvent::kMouse);
+    static void Tap(double time, Vector2 position, double hold = 0.05,
+                    int pointerId = InputEvent::kMouse);
     // Down at `from`, `steps` moves spread over `duration` to `to`, up there.
     static void Drag(double time, Vector2 from, Vector2 to, double duration, int steps = 8,
                      int pointerId = InputEvent::kMouse);

@@ -14,10 +14,16 @@ std::vector<Camera*>& Live() {
 }
 }  // namespace
 
-void Camera::OnEnable() { Live().push_back(this); }
-void Camera::OnDisable() { std::erase(Live(), this); }
+void Camera::OnEnable() {
+    Live().push_back(this);
+}
+void Camera::OnDisable() {
+    std::erase(Live(), this);
+}
 
-Camera* Camera::Main() { return Live().empty() ? nullptr : Live().front(); }
+Camera* Camera::Main() {
+    return Live().empty() ? nullptr : Live().front();
+}
 
 Rect Camera::ViewRect() const {
     Vector3 c = GetTransform().Position();
@@ -43,7 +49,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector2 window) const {
 }
 
 Vector2 Camera::WorldToScreenPoint(Vector3 world) const {
-    Vector2 view = WorldToViewPoint(world, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    Vector2 view = WorldToViewPoint(world, static_cast<float>(Screen::Width()),
+                                    static_cast<float>(Screen::Height()));
     Rect vp = Screen::Viewport();
     return {view.x + vp.x, view.y + vp.y};
 }

@@ -14,7 +14,9 @@ public:
 
     // Half the view height in world units.
     float OrthographicSize() const { return orthographicSize_; }
-    void SetOrthographicSize(float size) { orthographicSize_ = size > 0 ? size : orthographicSize_; }
+    void SetOrthographicSize(float size) {
+        orthographicSize_ = size > 0 ? size : orthographicSize_;
+    }
     // What the view shows where nothing is drawn.
     Color BackgroundColor() const { return background_; }
     void SetBackgroundColor(Color c) { background_ = c; }

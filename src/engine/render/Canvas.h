@@ -16,7 +16,9 @@ public:
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
     // The reference rectangle in the canvas object's local space.
-    Rect LocalRect() const { return {-reference_.x / 2, -reference_.y / 2, reference_.x, reference_.y}; }
+    Rect LocalRect() const {
+        return {-reference_.x / 2, -reference_.y / 2, reference_.x, reference_.y};
+    }
     // View pixels per canvas unit on a view of that size (fit inside, centred).
     float ScaleFor(float viewWidth, float viewHeight) const;
     // A canvas-local point to view pixels (origin top-left, y down).

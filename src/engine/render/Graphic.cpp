@@ -5,6 +5,8 @@
 
 namespace engine {
 
-RectTransform* Graphic::GetRectTransform() const { return Owner().GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const {
+    return Owner().GetComponent<RectTransform>();
+}
 
 }  // namespace engine

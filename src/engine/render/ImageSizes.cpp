@@ -8,7 +8,9 @@ ImageSizes::Provider& Current() {
 }
 }  // namespace
 
-void ImageSizes::SetProvider(Provider provider) { Current() = std::move(provider); }
+void ImageSizes::SetProvider(Provider provider) {
+    Current() = std::move(provider);
+}
 
 std::optional<Vector2> ImageSizes::Get(const std::string& path) {
     if (!Current() || path.empty()) return std::nullopt;

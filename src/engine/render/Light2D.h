@@ -14,9 +14,9 @@ enum class LightType { Global, Point, Spot };
 
 // The geometry of one light, ready to evaluate many times (the backend fills light maps with it).
 struct LightShape {
-    float x = 0, y = 0;            // world position
+    float x = 0, y = 0;  // world position
     float radius = 1, innerRadius = 0;
-    float dirX = 0, dirY = 1;      // unit direction of a spot
+    float dirX = 0, dirY = 1;            // unit direction of a spot
     float cosInner = -1, cosOuter = -1;  // cosines of the half cone angles (-1: no cone)
 
     // Light reaching world point (px, py), 0..1.

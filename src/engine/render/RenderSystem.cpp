@@ -32,6 +32,8 @@ void RenderSystem::RenderNow() {
     if (S().backend) S().backend->Render(S().frame);
 }
 
-const FrameDrawList& RenderSystem::LastFrame() { return S().frame; }
+const FrameDrawList& RenderSystem::LastFrame() {
+    return S().frame;
+}
 
 }  // namespace engine

@@ -12,11 +12,21 @@ struct State {
 State gScreen;
 }  // namespace
 
-int Screen::Width() { return static_cast<int>(gScreen.viewport.width); }
-int Screen::Height() { return static_cast<int>(gScreen.viewport.height); }
-int Screen::WindowWidth() { return gScreen.windowWidth; }
-int Screen::WindowHeight() { return gScreen.windowHeight; }
-Rect Screen::Viewport() { return gScreen.viewport; }
+int Screen::Width() {
+    return static_cast<int>(gScreen.viewport.width);
+}
+int Screen::Height() {
+    return static_cast<int>(gScreen.viewport.height);
+}
+int Screen::WindowWidth() {
+    return gScreen.windowWidth;
+}
+int Screen::WindowHeight() {
+    return gScreen.windowHeight;
+}
+Rect Screen::Viewport() {
+    return gScreen.viewport;
+}
 
 void Screen::SetWindowSize(int width, int height) {
     gScreen.windowWidth = std::max(1, width);
@@ -34,8 +44,8 @@ Rect Screen::LetterboxFor(int windowWidth, int windowHeight) {
     }
     vw = std::clamp(vw, 1, w);
     vh = std::clamp(vh, 1, h);
-    return {static_cast<float>((w - vw) / 2), static_cast<float>((h - vh) / 2), static_cast<float>(vw),
-            static_cast<float>(vh)};
+    return {static_cast<float>((w - vw) / 2), static_cast<float>((h - vh) / 2),
+            static_cast<float>(vw), static_cast<float>(vh)};
 }
 
 Vector2 Screen::WindowToView(Vector2 window) {

@@ -22,6 +22,8 @@ void SortingLayers::Add(const std::string& name) {
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
 
-const std::vector<std::string>& SortingLayers::Names() { return List(); }
+const std::vector<std::string>& SortingLayers::Names() {
+    return List();
+}
 
 }  // namespace engine

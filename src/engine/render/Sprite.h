@@ -15,13 +15,14 @@ struct SpriteBorder {
 };
 
 struct Sprite {
-    std::string path;              // relative to the asset folder, or absolute
-    float pixelsPerUnit = 100;     // image pixels per world unit; UI images: 100 means 1 px = 1 canvas unit
-    SpriteBorder border;           // nine-slice insets
-    Vector2 pivot{0.5f, 0.5f};     // where the transform's position sits, as a fraction of the size
+    std::string path;  // relative to the asset folder, or absolute
+    float pixelsPerUnit =
+        100;              // image pixels per world unit; UI images: 100 means 1 px = 1 canvas unit
+    SpriteBorder border;  // nine-slice insets
+    Vector2 pivot{0.5f, 0.5f};  // where the transform's position sits, as a fraction of the size
 
     bool IsEmpty() const { return path.empty(); }
-    bool IsVector() const;         // an SVG file
+    bool IsVector() const;  // an SVG file
     bool operator==(const Sprite&) const = default;
 
     // A sprite of the file at `path` with default settings.

@@ -13,7 +13,7 @@ class Graphic;
 struct UIVisit {
     Graphic& graphic;
     const Canvas& canvas;
-    float groupAlpha;     // product of the canvas groups above (and on) the graphic's object
+    float groupAlpha;      // product of the canvas groups above (and on) the graphic's object
     bool raycastsAllowed;  // no canvas group above lets hits through
 };
 

@@ -9,8 +9,9 @@ namespace engine {
 void CancellationRegistration::Dispose() {
     if (auto s = state_.lock()) {
         auto& cbs = s->callbacks;
-        cbs.erase(std::remove_if(cbs.begin(), cbs.end(), [this](auto& p) { return p.first == id_; }),
-                  cbs.end());
+        cbs.erase(
+            std::remove_if(cbs.begin(), cbs.end(), [this](auto& p) { return p.first == id_; }),
+            cbs.end());
     }
     state_.reset();
 }

@@ -46,7 +46,9 @@ std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(
     return std::noop_coroutine();
 }
 
-RoutineState::~RoutineState() { DestroyFrame(); }
+RoutineState::~RoutineState() {
+    DestroyFrame();
+}
 
 void RoutineState::DestroyFrame() {
     if (top) {
@@ -104,7 +106,9 @@ RoutineHandle StartRoutine(SceneObject& owner, Routine routine) {
     return RoutineHandle(state);
 }
 
-size_t Routines::RunningCount() { return R().all.size() - R().ended.size(); }
+size_t Routines::RunningCount() {
+    return R().all.size() - R().ended.size();
+}
 
 void Routines::Reap() {
     auto& r = R();

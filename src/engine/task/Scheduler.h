@@ -1,7 +1,7 @@
 #pragma once
-// Resumes waiting coroutines and callbacks from the frame loop. A wait registered in frame N resumes
-// in frame N+1 at the earliest. Timers sit in heaps ordered by due time, so thousands of waiting
-// sequences cost nothing per frame until they are due; only condition waits are polled.
+// Resumes waiting coroutines and callbacks from the frame loop. A wait registered in frame N
+// resumes in frame N+1 at the earliest. Timers sit in heaps ordered by due time, so thousands of
+// waiting sequences cost nothing per frame until they are due; only condition waits are polled.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

@@ -19,7 +19,8 @@ template <class T>
 class TaskAwaiter {
 public:
     explicit TaskAwaiter(std::shared_ptr<TaskState<T>> s) : state_(std::move(s)) {}
-    TaskAwaiter(TaskAwaiter&& o) noexcept : state_(std::move(o.state_)), id_(std::exchange(o.id_, 0)) {}
+    TaskAwaiter(TaskAwaiter&& o) noexcept
+        : state_(std::move(o.state_)), id_(std::exchange(o.id_, 0)) {}
     ~TaskAwaiter() {
         if (id_ && state_) state_->RemoveContinuation(id_);
     }
@@ -144,7 +145,9 @@ template <class T>
 Task<T> TaskPromise<T>::get_return_object() {
     return Task<T>(state);
 }
-inline Task<void> TaskPromise<void>::get_return_object() { return Task<void>(state); }
+inline Task<void> TaskPromise<void>::get_return_object() {
+    return Task<void>(state);
+}
 }  // namespace detail
 
 // A task finished by hand: exactly one of result, error or cancellation wins.

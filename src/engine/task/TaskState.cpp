@@ -84,9 +84,15 @@ std::unordered_set<void*>& Frames() {
 }
 }  // namespace
 
-void TaskFrames::Add(void* frame) { Frames().insert(frame); }
-void TaskFrames::Remove(void* frame) { Frames().erase(frame); }
-size_t TaskFrames::Count() { return Frames().size(); }
+void TaskFrames::Add(void* frame) {
+    Frames().insert(frame);
+}
+void TaskFrames::Remove(void* frame) {
+    Frames().erase(frame);
+}
+size_t TaskFrames::Count() {
+    return Frames().size();
+}
 
 void TaskFrames::DestroyAll() {
     while (!Frames().empty()) {

@@ -1,6 +1,6 @@
 #pragma once
-// Lets a scripted sequence (or a task) wait until a tween ends: it resumes when the tween is killed,
-// which a tween with automatic kill (the default) is when it completes. A tween built with
+// Lets a scripted sequence (or a task) wait until a tween ends: it resumes when the tween is
+// killed, which a tween with automatic kill (the default) is when it completes. A tween built with
 // automatic kill off therefore holds the wait until it is killed.
 #include <coroutine>
 #include <utility>

@@ -60,8 +60,7 @@ namespace detail {
 void ArmTimeout(const std::shared_ptr<TaskStateBase>& target, double seconds, TimeKind kind) {
     std::weak_ptr<TaskStateBase> weak = target;
     Scheduler::Id id = Scheduler::At(Now(kind) + seconds, kind, [weak] {
-        if (auto s = weak.lock())
-            s->TrySetException(std::make_exception_ptr(TimeoutError()));
+        if (auto s = weak.lock()) s->TrySetException(std::make_exception_ptr(TimeoutError()));
     });
     // A task that ends in time takes its timer with it.
     target->AddContinuation([id] { Scheduler::Cancel(id); });

@@ -10,10 +10,14 @@
 
 namespace engine {
 
-TextLabel* CharacterTweener::Label() const { return GetComponent<TextLabel>(); }
+TextLabel* CharacterTweener::Label() const {
+    return GetComponent<TextLabel>();
+}
 
 void CharacterTweener::SyncWithText(TextLabel& label) {
-    if (label.TextRevision() == revision_ && shakes_.size() == static_cast<size_t>(label.CharacterCount())) return;
+    if (label.TextRevision() == revision_ &&
+        shakes_.size() == static_cast<size_t>(label.CharacterCount()))
+        return;
     revision_ = label.TextRevision();
     shakes_.assign(static_cast<size_t>(label.CharacterCount()), Shake{});
 }
@@ -25,8 +29,9 @@ std::vector<Vector2> CharacterTweener::MakePath(const CharacterShake& s) {
     points.reserve(static_cast<size_t>(count));
     float angle = Random::Range(0.0f, 360.0f);
     for (int i = 0; i < count - 1; ++i) {
-        float strength = s.fadeOut ? s.strength * (1.0f - static_cast<float>(i) / static_cast<float>(count - 1))
-                                   : s.strength;
+        float strength =
+            s.fadeOut ? s.strength * (1.0f - static_cast<float>(i) / static_cast<float>(count - 1))
+                      : s.strength;
         float radians = angle * kDegToRad;
         points.push_back({std::cos(radians) * strength, std::sin(radians) * strength});
         angle += 180.0f + (randomness > 0 ? Random::Range(-randomness, randomness) : 0.0f);
@@ -38,7 +43,8 @@ std::vector<Vector2> CharacterTweener::MakePath(const CharacterShake& s) {
 Vector2 CharacterTweener::Evaluate(const Shake& shake) {
     const auto& s = shake.settings;
     float t = s.duration > 0 ? static_cast<float>(shake.elapsed / s.duration) : 1.0f;
-    float u = EvaluateEase(s.ease, std::clamp(t, 0.0f, 1.0f)) * static_cast<float>(shake.points.size());
+    float u =
+        EvaluateEase(s.ease, std::clamp(t, 0.0f, 1.0f)) * static_cast<float>(shake.points.size());
     u = std::clamp(u, 0.0f, static_cast<float>(shake.points.size()));
     auto segment = std::min(static_cast<size_t>(u), shake.points.size() - 1);
     float frac = u - static_cast<float>(segment);
@@ -73,7 +79,8 @@ void CharacterTweener::ShakeAllCharacters(const CharacterShake& settings) {
 void CharacterTweener::Kill(int index) {
     if (index < 0 || index >= static_cast<int>(shakes_.size())) return;
     shakes_[static_cast<size_t>(index)].active = false;
-    if (TextLabel* label = Label(); label && label->TextRevision() == revision_) label->SetCharacterOffset(index, {});
+    if (TextLabel* label = Label(); label && label->TextRevision() == revision_)
+        label->SetCharacterOffset(index, {});
 }
 
 void CharacterTweener::KillAll() {
@@ -81,11 +88,13 @@ void CharacterTweener::KillAll() {
 }
 
 bool CharacterTweener::IsShaking(int index) const {
-    return index >= 0 && index < static_cast<int>(shakes_.size()) && shakes_[static_cast<size_t>(index)].active;
+    return index >= 0 && index < static_cast<int>(shakes_.size()) &&
+           shakes_[static_cast<size_t>(index)].active;
 }
 
 int CharacterTweener::ActiveCount() const {
-    return static_cast<int>(std::count_if(shakes_.begin(), shakes_.end(), [](const Shake& s) { return s.active; }));
+    return static_cast<int>(
+        std::count_if(shakes_.begin(), shakes_.end(), [](const Shake& s) { return s.active; }));
 }
 
 void CharacterTweener::Update() {

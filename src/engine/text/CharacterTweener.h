@@ -16,14 +16,14 @@ namespace engine {
 class TextLabel;
 
 struct CharacterShake {
-    float duration = 1;      // seconds of one run
-    float strength = 1;      // label units
-    int vibrato = 10;        // points per second
-    float randomness = 90;   // degrees, 0 to 180
-    bool snapping = false;   // offsets rounded to whole units
-    bool fadeOut = true;     // strength falls to zero over the run
+    float duration = 1;     // seconds of one run
+    float strength = 1;     // label units
+    int vibrato = 10;       // points per second
+    float randomness = 90;  // degrees, 0 to 180
+    bool snapping = false;  // offsets rounded to whole units
+    bool fadeOut = true;    // strength falls to zero over the run
     Ease ease = Ease::OutQuad;
-    int loops = 1;           // runs in all; -1 repeats forever, each run restarting the same path
+    int loops = 1;  // runs in all; -1 repeats forever, each run restarting the same path
 };
 
 class CharacterTweener : public Component {

@@ -129,10 +129,18 @@ constexpr size_t kMaxTagLength = 64;  // longer "<...>" spans are text, not tags
 float SizeSpec::Resolve(float base) const {
     float size = base;
     switch (mode) {
-        case Mode::Inherit: size = base; break;
-        case Mode::Absolute: size = value; break;
-        case Mode::Percent: size = base * value / 100.0f; break;
-        case Mode::Relative: size = base + value; break;
+        case Mode::Inherit:
+            size = base;
+            break;
+        case Mode::Absolute:
+            size = value;
+            break;
+        case Mode::Percent:
+            size = base * value / 100.0f;
+            break;
+        case Mode::Relative:
+            size = base + value;
+            break;
     }
     return std::max(0.0f, size);
 }
@@ -163,7 +171,8 @@ bool ParseTagColor(std::string_view spec, Color& out) {
                 channels[c] = hi * 16 + lo;
             }
         }
-        out = {channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f};
+        out = {channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f,
+               channels[3] / 255.0f};
         return true;
     }
     struct Named {
@@ -171,10 +180,12 @@ bool ParseTagColor(std::string_view spec, Color& out) {
         Color color;
     };
     static constexpr Named kNames[] = {
-        {"red", {1, 0, 0}},       {"green", {0, 1, 0}},        {"blue", {0, 0, 1}},
-        {"white", {1, 1, 1}},     {"black", {0, 0, 0}},        {"yellow", {1, 0.92f, 0.016f}},
-        {"orange", {1, 0.5f, 0}}, {"purple", {0.63f, 0.13f, 0.94f}}, {"cyan", {0, 1, 1}},
-        {"magenta", {1, 0, 1}},   {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}},
+        {"red", {1, 0, 0}},           {"green", {0, 1, 0}},
+        {"blue", {0, 0, 1}},          {"white", {1, 1, 1}},
+        {"black", {0, 0, 0}},         {"yellow", {1, 0.92f, 0.016f}},
+        {"orange", {1, 0.5f, 0}},     {"purple", {0.63f, 0.13f, 0.94f}},
+        {"cyan", {0, 1, 1}},          {"magenta", {1, 0, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}},
     };
     std::string key = Lower(spec);
     for (const auto& named : kNames)
@@ -196,7 +207,8 @@ RichText ParseRichText(std::string_view utf8, bool parseTags) {
         if (parseTags && c == U'<') {
             size_t close = text.find(U'>', i + 1);
             if (close != std::u32string::npos && close - i - 1 <= kMaxTagLength && close > i + 1) {
-                std::string body = EncodeUtf8(std::u32string_view(text).substr(i + 1, close - i - 1));
+                std::string body =
+                    EncodeUtf8(std::u32string_view(text).substr(i + 1, close - i - 1));
                 if (stack.Apply(body)) {
                     style = stack.Current();
                     i = close + 1;

@@ -16,11 +16,21 @@ void TextLabel::Reparse() {
     ++revision_;
 }
 
-void TextLabel::SetFontSize(float size) { fontSize_ = std::max(0.0f, size); }
-void TextLabel::SetHorizontalAlignment(HorizontalAlignment a) { horizontal_ = a; }
-void TextLabel::SetVerticalAlignment(VerticalAlignment a) { vertical_ = a; }
-void TextLabel::SetWordWrapping(bool wrap) { wordWrap_ = wrap; }
-void TextLabel::SetLineSpacing(float ems) { lineSpacing_ = ems; }
+void TextLabel::SetFontSize(float size) {
+    fontSize_ = std::max(0.0f, size);
+}
+void TextLabel::SetHorizontalAlignment(HorizontalAlignment a) {
+    horizontal_ = a;
+}
+void TextLabel::SetVerticalAlignment(VerticalAlignment a) {
+    vertical_ = a;
+}
+void TextLabel::SetWordWrapping(bool wrap) {
+    wordWrap_ = wrap;
+}
+void TextLabel::SetLineSpacing(float ems) {
+    lineSpacing_ = ems;
+}
 
 void TextLabel::SetRichTextEnabled(bool enabled) {
     if (enabled == richText_) return;
@@ -43,7 +53,9 @@ void TextLabel::SetCharacterOffset(int index, Vector2 offset) {
     offsets_[static_cast<size_t>(index)] = offset;
 }
 
-void TextLabel::ClearCharacterOffsets() { std::fill(offsets_.begin(), offsets_.end(), Vector2{}); }
+void TextLabel::ClearCharacterOffsets() {
+    std::fill(offsets_.begin(), offsets_.end(), Vector2{});
+}
 
 LayoutSettings TextLabel::SettingsFor(float boxWidth, float boxHeight) const {
     LayoutSettings s;
@@ -76,8 +88,8 @@ float TextLabel::GetPreferredHeight(float boxWidth) const {
 const TextLayout& TextLabel::Layout(float boxWidth, float boxHeight) const {
     const FontMetrics& metrics = FontMetrics::Current();
     LayoutSettings s = SettingsFor(boxWidth, boxHeight);
-    if (!cache_.valid || cache_.revision != revision_ || !(cache_.settings == s) || cache_.metrics != &metrics ||
-        cache_.metricsGeneration != metrics.Generation()) {
+    if (!cache_.valid || cache_.revision != revision_ || !(cache_.settings == s) ||
+        cache_.metrics != &metrics || cache_.metricsGeneration != metrics.Generation()) {
         cache_.layout = LayOutText(parsed_, s, metrics);
         cache_.valid = true;
         cache_.revision = revision_;

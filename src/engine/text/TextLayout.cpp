@@ -24,14 +24,21 @@ struct Line {
 
 constexpr float kFitTolerance = 1e-4f;
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x00A0; }
-bool IsLineBreak(char32_t c) { return c == U'\n'; }
-bool IsDrawable(char32_t c) { return c >= 0x20 && c != 0x7F && !IsSpace(c); }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x00A0;
+}
+bool IsLineBreak(char32_t c) {
+    return c == U'\n';
+}
+bool IsDrawable(char32_t c) {
+    return c >= 0x20 && c != 0x7F && !IsSpace(c);
+}
 
 // Punctuation that must not begin a line (it moves down with the character before it).
 bool MustNotStartLine(char32_t c) {
     static constexpr std::u32string_view kSet =
-        U"、。，．,.!?！？:;：；)）]］}｝」』】〉》〕〙〗’”…ー・ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々";
+        U"、。，．,.!?！？:;：；)）]］}"
+        U"｝」』】〉》〕〙〗’”…ー・ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々";
     return kSet.find(c) != std::u32string_view::npos;
 }
 
@@ -49,17 +56,19 @@ std::vector<Item> MakeItems(const RichText& text, const LayoutSettings& s, const
         float size = run.style.size.Resolve(s.fontSize);
         for (char32_t cp : run.text) {
             float advance = 0;
-            if (cp == U'\t') advance = m.Advance(U' ', size, run.style.fontStyle) * 4;
-            else if (cp >= 0x20 && cp != 0x7F) advance = m.Advance(cp, size, run.style.fontStyle);
+            if (cp == U'\t')
+                advance = m.Advance(U' ', size, run.style.fontStyle) * 4;
+            else if (cp >= 0x20 && cp != 0x7F)
+                advance = m.Advance(cp, size, run.style.fontStyle);
             float kern = 0;
             if (!items.empty()) {
                 const Item& prev = items.back();
-                if (prev.size == size && prev.style == run.style.fontStyle && IsDrawable(prev.codepoint) &&
-                    IsDrawable(cp))
+                if (prev.size == size && prev.style == run.style.fontStyle &&
+                    IsDrawable(prev.codepoint) && IsDrawable(cp))
                     kern = m.Kerning(prev.codepoint, cp, size, run.style.fontStyle);
             }
-            items.push_back({cp, index++, size, run.style.fontStyle, run.style.hasColor, run.style.color,
-                             advance, kern});
+            items.push_back({cp, index++, size, run.style.fontStyle, run.style.hasColor,
+                             run.style.color, advance, kern});
         }
     }
     return items;
@@ -77,14 +86,16 @@ bool CanBreakAfter(const std::vector<Item>& items, size_t i) {
 
 float WidthOf(const std::vector<Item>& items, size_t begin, size_t end) {
     float w = 0;
-    for (size_t i = begin; i < end; ++i) w += items[i].advance + (i > begin ? items[i].kernBefore : 0);
+    for (size_t i = begin; i < end; ++i)
+        w += items[i].advance + (i > begin ? items[i].kernBefore : 0);
     return w;
 }
 
 std::vector<Line> BreakLines(const std::vector<Item>& items, const LayoutSettings& s) {
     std::vector<Line> lines;
     bool wrap = s.wordWrap && s.boxWidth > 0;
-    size_t lineStart = 0, breakAt = 0;  // breakAt: first item of the next line at the last opportunity
+    size_t lineStart = 0,
+           breakAt = 0;  // breakAt: first item of the next line at the last opportunity
     float width = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
@@ -95,7 +106,8 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, const LayoutSetting
             continue;
         }
         float advance = item.advance + (i > lineStart ? item.kernBefore : 0);
-        if (wrap && !IsSpace(item.codepoint) && i > lineStart && width + advance > s.boxWidth + kFitTolerance) {
+        if (wrap && !IsSpace(item.codepoint) && i > lineStart &&
+            width + advance > s.boxWidth + kFitTolerance) {
             size_t next = breakAt > lineStart ? breakAt : i;
             // A forced break inside a run of characters still keeps closing punctuation attached.
             if (next == i && MustNotStartLine(item.codepoint) && i - 1 > lineStart) next = i - 1;
@@ -147,20 +159,25 @@ TextLayout LayOutText(const RichText& text, const LayoutSettings& s, const FontM
     out.contentHeight = -baseline + lastDescent;
 
     float top = s.boxHeight;
-    if (s.vertical == VerticalAlignment::Middle) top = (s.boxHeight + out.contentHeight) * 0.5f;
-    else if (s.vertical == VerticalAlignment::Bottom) top = out.contentHeight;
+    if (s.vertical == VerticalAlignment::Middle)
+        top = (s.boxHeight + out.contentHeight) * 0.5f;
+    else if (s.vertical == VerticalAlignment::Bottom)
+        top = out.contentHeight;
     float boxWidth = std::max(0.0f, s.boxWidth);
 
     for (size_t k = 0; k < lines.size(); ++k) {
         float x = 0;
-        if (s.horizontal == HorizontalAlignment::Center) x = (boxWidth - boxes[k].width) * 0.5f;
-        else if (s.horizontal == HorizontalAlignment::Right) x = boxWidth - boxes[k].width;
+        if (s.horizontal == HorizontalAlignment::Center)
+            x = (boxWidth - boxes[k].width) * 0.5f;
+        else if (s.horizontal == HorizontalAlignment::Right)
+            x = boxWidth - boxes[k].width;
         for (size_t i = lines[k].begin; i < lines[k].end; ++i) {
             const Item& item = items[i];
             if (i > lines[k].begin) x += item.kernBefore;
             if (IsDrawable(item.codepoint))
-                out.glyphs.push_back({item.codepoint, item.characterIndex, x, top + boxes[k].baseline, item.size,
-                                      item.advance, item.style, item.hasColor, item.color});
+                out.glyphs.push_back({item.codepoint, item.characterIndex, x,
+                                      top + boxes[k].baseline, item.size, item.advance, item.style,
+                                      item.hasColor, item.color});
             x += item.advance;
         }
     }

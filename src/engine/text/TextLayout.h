@@ -30,7 +30,7 @@ struct GlyphPlacement {
     int characterIndex = 0;  // index among the label's characters (tags excluded)
     float x = 0;             // pen position
     float baseline = 0;
-    float size = 0;          // em size of this glyph's run
+    float size = 0;  // em size of this glyph's run
     float advance = 0;
     FontStyle style = FontStyle::Normal;
     bool hasColor = false;  // false: drawn in the label's colour
@@ -45,6 +45,7 @@ struct TextLayout {
 };
 
 // Lays out `text` with `settings` and `metrics`.
-TextLayout LayOutText(const RichText& text, const LayoutSettings& settings, const FontMetrics& metrics);
+TextLayout LayOutText(const RichText& text, const LayoutSettings& settings,
+                      const FontMetrics& metrics);
 
 }  // namespace engine

@@ -15,7 +15,9 @@ namespace {
 constexpr double kDueTolerance = 1e-4;
 }  // namespace
 
-TextLabel* Typewriter::Label() const { return GetComponent<TextLabel>(); }
+TextLabel* Typewriter::Label() const {
+    return GetComponent<TextLabel>();
+}
 
 void Typewriter::Play(std::string text, float speed, std::function<void()> onComplete) {
     TextLabel* label = Label();

@@ -54,7 +54,7 @@ private:
     int revealed_ = 0;
     int64_t startFrame_ = -1;  // time spent in the frame the reveal began does not count
     uint64_t revision_ = 0;
-    bool watching_ = false;    // revision_ holds the label's text revision
+    bool watching_ = false;  // revision_ holds the label's text revision
     std::function<void()> onComplete_;
 };
 

@@ -15,7 +15,9 @@ public:
     static constexpr float kDefaultFontSize = 0.5f;
 
     WorldLabel() : TextLabel(kDefaultFontSize) {}
-    explicit WorldLabel(std::string text) : TextLabel(kDefaultFontSize) { SetText(std::move(text)); }
+    explicit WorldLabel(std::string text) : TextLabel(kDefaultFontSize) {
+        SetText(std::move(text));
+    }
 
     Color GetColor() const override { return color_; }
     void SetColor(Color c) override { color_ = c; }

@@ -94,18 +94,18 @@ Tween TweenLocalRotate(Transform& t, Vector3 to, float duration, RotateMode mode
                   t, mode);
 }
 
-Tween TweenShakePosition(Transform& t, float duration, Vector3 strength, int vibrato, float randomness,
-                      bool snapping, bool fadeOut) {
+Tween TweenShakePosition(Transform& t, float duration, Vector3 strength, int vibrato,
+                         float randomness, bool snapping, bool fadeOut) {
     return Bind(Tweens::Shake([&t] { return t.LocalPosition(); },
                               [&t](Vector3 p) { t.SetLocalPosition(p); }, duration, strength,
                               vibrato, randomness, snapping, fadeOut),
                 t);
 }
 
-Tween TweenShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
-                      bool snapping, bool fadeOut) {
-    return TweenShakePosition(t, duration, Vector3{strength, strength, strength}, vibrato, randomness,
-                           snapping, fadeOut);
+Tween TweenShakePosition(Transform& t, float duration, float strength, int vibrato,
+                         float randomness, bool snapping, bool fadeOut) {
+    return TweenShakePosition(t, duration, Vector3{strength, strength, strength}, vibrato,
+                              randomness, snapping, fadeOut);
 }
 
 }  // namespace engine

@@ -32,12 +32,13 @@ Tween TweenScale(Transform& t, float to, float duration);
 // Turns the world z rotation to `to.z` degrees (this is a 2D transform: x and y are ignored).
 Tween TweenRotate(Transform& t, Vector3 to, float duration, RotateMode mode = RotateMode::Fast);
 // The same for the local z rotation.
-Tween TweenLocalRotate(Transform& t, Vector3 to, float duration, RotateMode mode = RotateMode::Fast);
+Tween TweenLocalRotate(Transform& t, Vector3 to, float duration,
+                       RotateMode mode = RotateMode::Fast);
 
 // Shakes the local position (see Tweens::Shake) and returns it to where it was.
 Tween TweenShakePosition(Transform& t, float duration, Vector3 strength, int vibrato = 10,
-                      float randomness = 90, bool snapping = false, bool fadeOut = true);
+                         float randomness = 90, bool snapping = false, bool fadeOut = true);
 Tween TweenShakePosition(Transform& t, float duration, float strength = 1, int vibrato = 10,
-                      float randomness = 90, bool snapping = false, bool fadeOut = true);
+                         float randomness = 90, bool snapping = false, bool fadeOut = true);
 
 }  // namespace engine

@@ -9,9 +9,10 @@ namespace engine {
 
 class TweenManager {
 public:
-    // Advances every playing tween: scaled ones by `deltaTime`, unscaled ones (SetIgnoreTimeScale(true))
-    // by `unscaledDeltaTime`, each times its own time scale. A tween created before this call is
-    // stepped by this frame's delta; one created by a callback during it, from the next frame.
+    // Advances every playing tween: scaled ones by `deltaTime`, unscaled ones
+    // (SetIgnoreTimeScale(true)) by `unscaledDeltaTime`, each times its own time scale. A tween
+    // created before this call is stepped by this frame's delta; one created by a callback during
+    // it, from the next frame.
     static void Update(float deltaTime, float unscaledDeltaTime);
 
     // Kills every tween (their OnKill callbacks and done listeners run), completing them first

@@ -19,7 +19,8 @@ public:
     // first answer of the run wins) and handed to `onLatestLoaded`. A failed request ends the
     // task with HttpRequestError, an answer that does not parse with AppInfoParseError; either
     // way the cache is left as it was.
-    static engine::Task<void> Load(AppInfo info, std::function<void(const AppInfo&)> onLatestLoaded = {});
+    static engine::Task<void> Load(AppInfo info,
+                                   std::function<void(const AppInfo&)> onLatestLoaded = {});
 
     // Forgets every record held in memory (tests; a run never resets).
     static void Reset();

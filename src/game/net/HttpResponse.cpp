@@ -14,6 +14,8 @@ std::optional<std::string> HttpResponse::Text() const {
     return std::string(body);
 }
 
-platform::HeaderMap HttpResponse::Headers() const { return IsDone() ? uwr->result.headers : platform::HeaderMap{}; }
+platform::HeaderMap HttpResponse::Headers() const {
+    return IsDone() ? uwr->result.headers : platform::HeaderMap{};
+}
 
 }  // namespace Nembra

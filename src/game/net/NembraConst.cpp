@@ -17,7 +17,8 @@ std::string FromEnv(const char* name, std::string_view fallback) {
 
 }  // namespace
 
-std::string NembraConst::ADS_SERVER = FromEnv("LUMIVALE_ADS_SERVER", NembraConst::DEFAULT_ADS_SERVER);
+std::string NembraConst::ADS_SERVER =
+    FromEnv("LUMIVALE_ADS_SERVER", NembraConst::DEFAULT_ADS_SERVER);
 std::string NembraConst::CHECK_URL = FromEnv("LUMIVALE_CHECK_URL", "");
 std::string AdsServer::HOST = NembraConst::ADS_SERVER;
 
@@ -26,6 +27,8 @@ void NembraConst::SetAdsServer(std::string_view baseUrl) {
     AdsServer::HOST = ADS_SERVER;
 }
 
-std::string NembraConst::CheckFileUrl() { return CHECK_URL.empty() ? ADS_SERVER + "/check.txt" : CHECK_URL; }
+std::string NembraConst::CheckFileUrl() {
+    return CHECK_URL.empty() ? ADS_SERVER + "/check.txt" : CHECK_URL;
+}
 
 }  // namespace Nembra

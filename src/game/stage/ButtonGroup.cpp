@@ -19,12 +19,14 @@ void ButtonGroup::OnEnable() {
 }
 
 void ButtonGroup::Start() {
-    bool tinted = static_cast<bool>(button);  // OnEnable found the button and tinted for `interactable`
+    bool tinted =
+        static_cast<bool>(button);  // OnEnable found the button and tinted for `interactable`
     button = Owner().GetComponent<engine::Button>();
     if (engine::Button* b = button.Get()) {
         // A change between enabling and starting would otherwise go unseen until the next one.
         if (tinted && b->Interactable() != interactable)
-            ExtButton::Darken(*b, b->Interactable() ? b->colors.normalColor : b->colors.disabledColor);
+            ExtButton::Darken(*b,
+                              b->Interactable() ? b->colors.normalColor : b->colors.disabledColor);
         interactable = b->Interactable();
     }
     auto& trigger = Owner().AddComponent<engine::EventTrigger>();

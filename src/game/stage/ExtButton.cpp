@@ -11,7 +11,9 @@ engine::Color& Remembered(int32_t id, engine::Color current) {
 }
 }  // namespace
 
-engine::Color ExtButton::GetColor(const engine::UILabel& text) { return Remembered(text.GetInstanceID(), text.GetColor()); }
+engine::Color ExtButton::GetColor(const engine::UILabel& text) {
+    return Remembered(text.GetInstanceID(), text.GetColor());
+}
 
 engine::Color ExtButton::GetColor(const engine::UIImage& image) {
     return Remembered(image.GetInstanceID(), image.GetColor());

@@ -15,9 +15,9 @@
 #include "engine/text/Typewriter.h"
 #include "engine/text/UILabel.h"
 #include "engine/text/WorldLabel.h"
+#include "game/calibration/CalibrationScreen.h"
 #include "game/cast/CastRhythmBinding.h"
 #include "game/cast/LodingTextAnimation.h"
-#include "game/calibration/CalibrationScreen.h"
 #include "game/cast/StageSet.h"
 #include "game/pause/PauseMenu.h"
 #include "game/settings/EffectsVolume.h"
@@ -235,7 +235,8 @@ void MainScene::Build(Scene& scene) {
     };
     for (auto* clip : {&m.audioClap, &m.audioZannenn})
         *clip = &controller.AddComponent<AudioSource>();
-    controller.AddComponent<EffectsVolume>().sources = {m.audioClap, m.audioZannenn, m.amaterasuCry};
+    controller.AddComponent<EffectsVolume>().sources = {m.audioClap, m.audioZannenn,
+                                                        m.amaterasuCry};
     if (AutoOptions()) {
         auto& hands = scene.CreateObject("AutoControls").AddComponent<AutoControls>();
         hands.stage = &m;

@@ -253,7 +253,8 @@ Routine StageManager::Stage3Next() {
     co_await WaitForSeconds(0.5);
     shiningGrotlen->Owner().SetActive(true);
     TweenMove(grotlen->transform, {-2.82f, 1.17f, 0}, 2.5f);
-    SpriteFade(shiningGrotlen, 1, GameSettings::Current().reduceFlashing ? kSoftBurstSeconds : 0.1f);
+    SpriteFade(shiningGrotlen, 1,
+               GameSettings::Current().reduceFlashing ? kSoftBurstSeconds : 0.1f);
     if (grotlenLights.size() >= 2) {
         SpriteFade(grotlenLights[0], 1, 1);
         SpriteFade(grotlenLights[1], 0.8f, 1);

@@ -20,21 +20,21 @@
 #include "game/net/HttpRequest.h"
 #include "game/net/NFileCache.h"
 #include "game/net/NembraConst.h"
+#include "game/settings/GameSettings.h"
+#include "game/stage/AutoControls.h"
+#include "game/stage/MainScene.h"
+#include "game/stage/ShareLink.h"
+#include "game/stage/StageManager.h"
 #include "game/startup/LangManager.h"
 #include "game/startup/RuntimeInitializer.h"
 #include "game/startup/StartupScenes.h"
 #include "platform/sdl/text/FontLibrary.h"
 #include "platform/services/ClipFileLoader.h"
-#include "game/stage/AutoControls.h"
-#include "game/stage/MainScene.h"
-#include "game/stage/ShareLink.h"
-#include "game/stage/StageManager.h"
 #include "platform/services/DeviceModel.h"
 #include "platform/services/LocaleLanguage.h"
 #include "platform/services/Paths.h"
 #include "rhythm/RhythmSettings.h"
 #include "rhythm/RhythmTestScene.h"
-#include "game/settings/GameSettings.h"
 
 namespace {
 void LoadTerms() {
@@ -137,11 +137,13 @@ bool GameRunFailed() {
 
 bool CheckGameSettings(const LaunchSettings& settings, std::string& error) {
     if (!settings.shareHost.empty() && !ShareLink::IsPlainHost(settings.shareHost)) {
-        error = "--share-host needs a plain host name (letters, digits, dots, hyphens, optional :port)";
+        error =
+            "--share-host needs a plain host name (letters, digits, dots, hyphens, optional :port)";
         return false;
     }
     AutoControlOptions options;
-    return !settings.autoControls || AutoControlOptions::Parse(*settings.autoControls, options, error);
+    return !settings.autoControls ||
+           AutoControlOptions::Parse(*settings.autoControls, options, error);
 }
 
 namespace {
@@ -150,7 +152,8 @@ void ApplyGameSettings(const LaunchSettings& settings) {
     if (!settings.shareHost.empty()) ShareLink::SetHost(settings.shareHost);
     std::optional<AutoControlOptions> hands;
     std::string unused;
-    if (settings.autoControls) AutoControlOptions::Parse(*settings.autoControls, hands.emplace(), unused);
+    if (settings.autoControls)
+        AutoControlOptions::Parse(*settings.autoControls, hands.emplace(), unused);
     MainScene::SetAutoControls(hands);
     // Testers follow the run on standard output.
     StageManager::SetEventSink([](const std::string& line) {
@@ -181,8 +184,9 @@ std::string ConfigureGame(const LaunchSettings& settings) {
         });
     }
     if (settings.scene == CastTestScene::kName)
-        CastTestScene::Register(settings.discoAt.value_or(CastTestScene::kDefaultDiscoAt),
-                                settings.songGiven ? std::optional<int>(settings.song) : std::nullopt);
+        CastTestScene::Register(
+            settings.discoAt.value_or(CastTestScene::kDefaultDiscoAt),
+            settings.songGiven ? std::optional<int>(settings.song) : std::nullopt);
     if (settings.scene == engine::ClipTestScene::kName)
         engine::ClipTestScene::Register(platform::ClipFileLoader().ClipNames(), settings.clip,
                                         settings.clip.empty() ? "stage/backdrop.svg" : "");

@@ -2,9 +2,12 @@
 
 std::string LangName(Lang lang) {
     switch (lang) {
-        case Lang::Japanese: return "Japanese";
-        case Lang::English: return "English";
-        case Lang::TraditionalChinese: return "TraditionalChinese";
+        case Lang::Japanese:
+            return "Japanese";
+        case Lang::English:
+            return "English";
+        case Lang::TraditionalChinese:
+            return "TraditionalChinese";
     }
     return std::to_string(static_cast<int32_t>(lang));
 }

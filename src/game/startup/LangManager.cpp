@@ -24,22 +24,37 @@ void LangManager::ChangeLang(Lang lang) {
     S().event.Invoke(lang, name);
 }
 
-Lang LangManager::currentLanguage() { return S().current; }
-bool LangManager::isJapanese() { return S().current == Lang::Japanese; }
-bool LangManager::isTraditionalChinese() { return S().current == Lang::TraditionalChinese; }
-std::string LangManager::currentLanguageAsString() { return LangName(S().current); }
+Lang LangManager::currentLanguage() {
+    return S().current;
+}
+bool LangManager::isJapanese() {
+    return S().current == Lang::Japanese;
+}
+bool LangManager::isTraditionalChinese() {
+    return S().current == Lang::TraditionalChinese;
+}
+std::string LangManager::currentLanguageAsString() {
+    return LangName(S().current);
+}
 
 Lang LangManager::GetLang(SystemLanguageKind systemLanguage) {
     switch (systemLanguage) {
-        case SystemLanguageKind::Japanese: return Lang::Japanese;
-        case SystemLanguageKind::ChineseTraditional: return Lang::TraditionalChinese;
-        default: return Lang::English;
+        case SystemLanguageKind::Japanese:
+            return Lang::Japanese;
+        case SystemLanguageKind::ChineseTraditional:
+            return Lang::TraditionalChinese;
+        default:
+            return Lang::English;
     }
 }
 
-ChangeLanguageEvent& LangManager::ChangeLanguageEvent() { return S().event; }
+ChangeLanguageEvent& LangManager::ChangeLanguageEvent() {
+    return S().event;
+}
 
-void LangManager::SetTable(engine::LocalizationTable* table) { S().table = table; }
+void LangManager::SetTable(engine::LocalizationTable* table) {
+    S().table = table;
+}
 
 void LangManager::ResetForTests() {
     S().current = Lang::Japanese;

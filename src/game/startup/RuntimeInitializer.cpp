@@ -11,7 +11,9 @@ State& S() {
 }
 }  // namespace
 
-void RuntimeInitializer::SetSteps(StartupSteps steps) { S().steps = std::move(steps); }
+void RuntimeInitializer::SetSteps(StartupSteps steps) {
+    S().steps = std::move(steps);
+}
 
 void RuntimeInitializer::RunBeforeSceneLoad() {
     if (S().ran) return;
@@ -21,7 +23,8 @@ void RuntimeInitializer::RunBeforeSceneLoad() {
 
 void RuntimeInitializer::InitializeBeforeSceneLoad() {
     auto& steps = S().steps;
-    SystemLanguageKind system = steps.systemLanguage ? steps.systemLanguage() : SystemLanguageKind::Other;
+    SystemLanguageKind system =
+        steps.systemLanguage ? steps.systemLanguage() : SystemLanguageKind::Other;
     LangManager::ChangeLang(LangManager::GetLang(system));
     if (steps.startAdManager) steps.startAdManager();
     // After the language change, so that change is not delivered to this listener.

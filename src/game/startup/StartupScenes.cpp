@@ -62,7 +62,8 @@ void BuildSplash(Scene& scene) {
     AddLabel(explainObj, "Text", LocalizationTable::Main().Translate(TermKeys::kSplashExplain), 48,
              {0, -120}, {1500, 300});
 
-    auto& manager = scene.CreateObject("SplashScreenSceneManager").AddComponent<SplashScreenSceneManager>();
+    auto& manager =
+        scene.CreateObject("SplashScreenSceneManager").AddComponent<SplashScreenSceneManager>();
     manager.logo = &logo;
     manager.Explain = &explain;
 }

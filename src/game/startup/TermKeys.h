@@ -1,8 +1,8 @@
 #pragma once
 // Every term key the game asks the localisation table for, in one place: code names its texts
 // through these, and a test checks that each key has a text in all three languages.
-// To add a text: add its constant here and to kFixedTermKeys (or a stage text to kStageTermKeys), then its three lines (Japanese,
-// English, TraditionalChinese) to assets/i18n/terms.tsv.
+// To add a text: add its constant here and to kFixedTermKeys (or a stage text to kStageTermKeys),
+// then its three lines (Japanese, English, TraditionalChinese) to assets/i18n/terms.tsv.
 #include <string>
 #include <vector>
 

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "engine/input/WindowFocus.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/WindowFocus.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Screen.h"
 #include "platform/ScreenCapture.h"

@@ -15,8 +15,8 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
-#include "platform/sdl/AffineBlit.h"
 #include "engine/render/Texture.h"
+#include "platform/sdl/AffineBlit.h"
 
 struct SDL_Surface;
 

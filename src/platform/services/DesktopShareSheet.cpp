@@ -18,8 +18,10 @@ bool DesktopShareSheet::SdlClipboard(const std::string& text) {
 
 void DesktopShareSheet::Share(const ShareContent& content) {
     bool windowed = clipboard_ && clipboard_(content.text);
-    if (windowed) engine::Log::Write("share: text copied to the clipboard");
-    else engine::Log::Write("share: " + content.text);
+    if (windowed)
+        engine::Log::Write("share: text copied to the clipboard");
+    else
+        engine::Log::Write("share: " + content.text);
     for (const std::string& file : content.files) engine::Log::Write("share: file " + file);
     // A file manager popping up makes sense only in front of a player.
     if (!windowed || content.files.empty()) return;

@@ -16,8 +16,9 @@ constexpr std::array<std::string_view, 6> PLACEHOLDERS = {
 
 std::string Clean(std::string raw) {
     // Anything below a space (CR, LF, tab...) or DEL would corrupt the header it is sent in.
-    std::replace_if(raw.begin(), raw.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, ' ');
+    std::replace_if(
+        raw.begin(), raw.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, ' ');
     size_t first = raw.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     size_t last = raw.find_last_not_of(' ');
@@ -44,7 +45,8 @@ std::string ReadName(const std::string& path) {
 
 std::string DeviceModel::Read(const std::string& root) {
     std::string base = root.empty() || root.back() != '/' ? root + "/" : root;
-    for (const char* rel : {"sys/class/dmi/id/product_name", "sys/devices/virtual/dmi/id/product_name"})
+    for (const char* rel :
+         {"sys/class/dmi/id/product_name", "sys/devices/virtual/dmi/id/product_name"})
         if (std::string name = ReadName(base + rel); !name.empty()) return name;
     return FALLBACK;
 }

@@ -17,9 +17,13 @@ namespace platform {
 namespace {
 namespace fs = std::filesystem;
 
-const char* ProcessEnv(const char* name) { return std::getenv(name); }
+const char* ProcessEnv(const char* name) {
+    return std::getenv(name);
+}
 
-std::string NonEmpty(const char* value) { return value && *value ? value : ""; }
+std::string NonEmpty(const char* value) {
+    return value && *value ? value : "";
+}
 
 std::string HomeDir(const Paths::GetEnv& getenv) {
     if (std::string home = NonEmpty(getenv("HOME")); !home.empty()) return home;

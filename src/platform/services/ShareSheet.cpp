@@ -12,6 +12,8 @@ ShareSheet& ShareSheet::Shared() {
     return *gShared;
 }
 
-void ShareSheet::SetShared(std::shared_ptr<ShareSheet> sheet) { gShared = std::move(sheet); }
+void ShareSheet::SetShared(std::shared_ptr<ShareSheet> sheet) {
+    gShared = std::move(sheet);
+}
 
 }  // namespace platform

@@ -24,8 +24,12 @@ bool HasByte(std::string_view s, bool (*test)(unsigned char)) {
         if (test(static_cast<unsigned char>(c))) return true;
     return false;
 }
-bool IsControl(unsigned char u) { return u < 0x20 || u == 0x7f; }
-bool IsControlOrSpace(unsigned char u) { return u <= 0x20 || u == 0x7f; }
+bool IsControl(unsigned char u) {
+    return u < 0x20 || u == 0x7f;
+}
+bool IsControlOrSpace(unsigned char u) {
+    return u <= 0x20 || u == 0x7f;
+}
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
@@ -58,16 +62,20 @@ UrlOpener::UrlOpener(Spawn spawn) : spawn_(std::move(spawn)) {}
 bool UrlOpener::IsWebUrl(std::string_view url) {
     if (url.size() > MAX_URL_LENGTH || HasByte(url, IsControlOrSpace)) return false;
     size_t rest;
-    if (StartsWithNoCase(url, "https://")) rest = 8;
-    else if (StartsWithNoCase(url, "http://")) rest = 7;
-    else return false;
+    if (StartsWithNoCase(url, "https://"))
+        rest = 8;
+    else if (StartsWithNoCase(url, "http://"))
+        rest = 7;
+    else
+        return false;
     // A host must follow the scheme.
     return rest < url.size() && url[rest] != '/' && url[rest] != '?' && url[rest] != '#';
 }
 
 bool UrlOpener::OpenUrl(std::string_view url) const {
     if (!IsWebUrl(url)) {
-        engine::Log::Write("url: refused to open (only http and https addresses): " + Printable(url));
+        engine::Log::Write("url: refused to open (only http and https addresses): " +
+                           Printable(url));
         return false;
     }
     if (!spawn_({"xdg-open", std::string(url)})) {

@@ -170,7 +170,8 @@ TEST_F(SceneObjectTest, MirroredParentTurnsItsChildrensRotationTheOtherWay) {
 }
 
 TEST_F(SceneObjectTest, SceneLoadReplacesSceneButKeepsPersistentObjects) {
-    SceneManager::RegisterScene("First", [](Scene& s) { s.CreateObject("one").AddComponent<Recorder>("one"); });
+    SceneManager::RegisterScene(
+        "First", [](Scene& s) { s.CreateObject("one").AddComponent<Recorder>("one"); });
     SceneManager::RegisterScene("Second", [](Scene& s) { s.CreateObject("two"); });
     SceneManager::LoadSceneNow("First");
     auto& keeper = SceneObject::Create("keeper");
@@ -187,7 +188,8 @@ TEST_F(SceneObjectTest, SceneLoadReplacesSceneButKeepsPersistentObjects) {
 }
 
 TEST_F(SceneObjectTest, ResourcesInstantiateBuildsFreshTrees) {
-    Resources::Register("SelfAdsUI", [](SceneObject& root) { SceneObject::Create("Banner", &root); });
+    Resources::Register("SelfAdsUI",
+                        [](SceneObject& root) { SceneObject::Create("Banner", &root); });
     SceneObject* a = Resources::Instantiate("SelfAdsUI");
     SceneObject* b = Resources::Instantiate("SelfAdsUI");
     ASSERT_NE(a, nullptr);

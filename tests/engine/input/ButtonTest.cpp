@@ -27,7 +27,8 @@ protected:
     }
     ~ButtonTest() override { Input::Uninstall(); }
 
-    // A 300x150 canvas-unit image at canvas (x, y): 200x100 view pixels around (640 + x*2/3, 360 - y*2/3).
+    // A 300x150 canvas-unit image at canvas (x, y): 200x100 view pixels around (640 + x*2/3, 360 -
+    // y*2/3).
     UIImage& Image(const char* name, Vector2 at, SceneObject* parent = nullptr) {
         auto& o = SceneObject::Create(name, parent ? parent : &canvas);
         auto& rt = o.AddComponent<RectTransform>();
@@ -140,10 +141,13 @@ TEST_F(ButtonTest, EventTriggerEntriesGetTheirEventsWithTimes) {
     auto& img = Image("img", {0, 0});
     auto& trigger = img.Owner().AddComponent<EventTrigger>();
     std::vector<double> downs, ups;
-    trigger.Add(PointerEventType::PointerDown, [&](const PointerEventData& d) { downs.push_back(d.time); });
-    trigger.Add(PointerEventType::PointerUp, [&](const PointerEventData& d) { ups.push_back(d.time); });
+    trigger.Add(PointerEventType::PointerDown,
+                [&](const PointerEventData& d) { downs.push_back(d.time); });
+    trigger.Add(PointerEventType::PointerUp,
+                [&](const PointerEventData& d) { ups.push_back(d.time); });
     Input::Enqueue(InputEvent::Pointer(InputEventType::PointerDown, 0.0042, {640, 360}));
-    Input::Enqueue(InputEvent::Pointer(InputEventType::PointerUp, 0.0101, {10, 10}));  // up off the image
+    Input::Enqueue(
+        InputEvent::Pointer(InputEventType::PointerUp, 0.0101, {10, 10}));  // up off the image
     host.StepFrames(2);
     EXPECT_EQ(downs, std::vector<double>{0.0042});
     EXPECT_EQ(ups, std::vector<double>{0.0101});
@@ -160,8 +164,9 @@ TEST_F(ButtonTest, DragsBeginAfterTheThresholdAndEndOnRelease) {
     EXPECT_TRUE(seen.empty());
     Pointer(InputEventType::PointerMove, {700, 360});
     Pointer(InputEventType::PointerUp, {700, 360});
-    EXPECT_EQ(seen, (std::vector<PointerEventType>{PointerEventType::BeginDrag, PointerEventType::Drag,
-                                                   PointerEventType::EndDrag}));
+    EXPECT_EQ(seen,
+              (std::vector<PointerEventType>{PointerEventType::BeginDrag, PointerEventType::Drag,
+                                             PointerEventType::EndDrag}));
 }
 
 TEST_F(ButtonTest, PointsOnTheLetterboxBarsHitNothing) {

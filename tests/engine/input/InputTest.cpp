@@ -47,7 +47,8 @@ TEST_F(InputTest, EventsQueuedOutOfOrderArriveInTimeOrder) {
 
 TEST_F(InputTest, KeysAreDownHeldAndUpFrameByFrame) {
     ScriptedInput::KeyPress(0.05, Key::Space, 0.1);  // up at 0.15
-    Input::Enqueue(InputEvent::KeyEvent(InputEventType::KeyDown, 0.08, Key::Space, true));  // a repeat
+    Input::Enqueue(
+        InputEvent::KeyEvent(InputEventType::KeyDown, 0.08, Key::Space, true));  // a repeat
     host.StepFrame();
     EXPECT_TRUE(Input::GetKeyDown(Key::Space));
     EXPECT_TRUE(Input::GetKey(Key::Space));

@@ -17,7 +17,8 @@ namespace {
 
 class DrawListTest : public ::testing::Test {
 protected:
-    SpriteRenderer& Sprite(const char* name, const char* layer, int order, float z, SceneObject* parent = nullptr) {
+    SpriteRenderer& Sprite(const char* name, const char* layer, int order, float z,
+                           SceneObject* parent = nullptr) {
         auto& o = SceneObject::Create(name, parent);
         o.transform.SetPosition({0, 0, z});
         auto& s = o.AddComponent<SpriteRenderer>(engine::Sprite::FromFile("x.png"));
@@ -55,8 +56,8 @@ TEST_F(DrawListTest, WorldSortsByLayerThenOrderThenDepthThenHierarchy) {
     Sprite("ordered", "Default", 3, 9);
     Sprite("back", "Background", 100, 0);
     Sprite("misspelt", "Defualt", 1, 0);  // unknown layers draw as Default
-    EXPECT_EQ(WorldNames(), (std::vector<std::string>{"back", "far", "first", "second", "near", "misspelt",
-                                                      "ordered", "front"}));
+    EXPECT_EQ(WorldNames(), (std::vector<std::string>{"back", "far", "first", "second", "near",
+                                                      "misspelt", "ordered", "front"}));
 }
 
 TEST_F(DrawListTest, InactiveDisabledAndInvisibleSpritesAreSkipped) {

@@ -32,8 +32,8 @@ TEST(Light2DTest, SpotLightShinesAlongItsRotatedUp) {
     l.SetOuterAngle(40);
     LightShape s = l.Shape();
     EXPECT_FLOAT_EQ(s.Attenuation(5, 0), 1);
-    EXPECT_FLOAT_EQ(s.Attenuation(5, 5 * std::tan(9 * kDegToRad)), 1);     // inside the inner cone
-    EXPECT_FLOAT_EQ(s.Attenuation(5, 5 * std::tan(21 * kDegToRad)), 0);    // outside the outer cone
+    EXPECT_FLOAT_EQ(s.Attenuation(5, 5 * std::tan(9 * kDegToRad)), 1);   // inside the inner cone
+    EXPECT_FLOAT_EQ(s.Attenuation(5, 5 * std::tan(21 * kDegToRad)), 0);  // outside the outer cone
     float between = s.Attenuation(5, 5 * std::tan(15 * kDegToRad));
     EXPECT_GT(between, 0.2f);
     EXPECT_LT(between, 0.8f);

@@ -13,7 +13,7 @@ namespace {
 class RectTransformTest : public ::testing::Test {
 protected:
     HeadlessHost host;
-    SceneObject& canvas = [] () -> SceneObject& {
+    SceneObject& canvas = []() -> SceneObject& {
         auto& c = SceneObject::Create("Canvas");
         c.AddComponent<Canvas>();
         return c;
@@ -71,8 +71,10 @@ struct LetterboxCase {
 };
 
 TEST(ScreenTest, LetterboxKeeps16By9Centred) {
-    for (auto c : {LetterboxCase{1280, 720, {0, 0, 1280, 720}}, LetterboxCase{1000, 1000, {0, 218, 1000, 563}},
-                   LetterboxCase{2000, 500, {555, 0, 889, 500}}, LetterboxCase{1, 1, {0, 0, 1, 1}}}) {
+    for (auto c :
+         {LetterboxCase{1280, 720, {0, 0, 1280, 720}},
+          LetterboxCase{1000, 1000, {0, 218, 1000, 563}},
+          LetterboxCase{2000, 500, {555, 0, 889, 500}}, LetterboxCase{1, 1, {0, 0, 1, 1}}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         EXPECT_EQ(Screen::LetterboxFor(c.w, c.h), c.expected);
     }

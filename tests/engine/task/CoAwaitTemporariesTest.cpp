@@ -14,7 +14,8 @@ namespace {
 // The co_await statements of `text` (up to the `;` that ends each).
 std::vector<std::pair<size_t, std::string>> CoAwaitStatements(const std::string& text) {
     std::vector<std::pair<size_t, std::string>> out;
-    for (size_t at = text.find("co_await"); at != std::string::npos; at = text.find("co_await", at + 8)) {
+    for (size_t at = text.find("co_await"); at != std::string::npos;
+         at = text.find("co_await", at + 8)) {
         int depth = 0;
         size_t i = at;
         for (; i < text.size(); ++i) {
@@ -62,5 +63,6 @@ TEST(CoAwaitTemporaries, NoValueCapturingLambdaStandsInsideACoAwait) {
             }
         }
     }
-    EXPECT_TRUE(offenders.empty()) << "name these lambdas before the co_await: " << ::testing::PrintToString(offenders);
+    EXPECT_TRUE(offenders.empty())
+        << "name these lambdas before the co_await: " << ::testing::PrintToString(offenders);
 }

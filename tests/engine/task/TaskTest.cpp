@@ -77,7 +77,10 @@ TEST_F(TaskTest, ForgottenTaskErrorIsLoggedAndProcessGoesOn) {
 }
 
 TEST_F(TaskTest, UnobservedErrorIsLoggedWhenTheTaskIsDropped) {
-    { auto t = Failing(); host.StepFrames(2); }
+    {
+        auto t = Failing();
+        host.StepFrames(2);
+    }
     EXPECT_TRUE(Log::Contains("boom"));
 }
 

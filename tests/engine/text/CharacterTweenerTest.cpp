@@ -13,7 +13,9 @@ using namespace engine;
 
 namespace {
 
-float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float Length(Vector2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 class CharacterTweenerTest : public ::testing::Test {
 protected:

@@ -25,18 +25,21 @@ TEST_P(RichTextCountTest, TagsAreNeverCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextCountTest,
-    ::testing::Values(
-        CountCase{"", "", 0}, CountCase{"abc", "abc", 3}, CountCase{"天照", "天照", 2},
-        CountCase{"<color=#FF0000>赤</color>い", "赤い", 2}, CountCase{"<color=#ff000080>x</color>", "x", 1},
-        CountCase{"<color=red>red</color> <b>b</b>", "red b", 5}, CountCase{"<size=48>大</size>小", "大小", 2},
-        CountCase{"<size=150%>a</size><size=+4>b</size><size=-2>c</size>", "abc", 3},
-        CountCase{"<b><i>開門</i></b>", "開門", 2}, CountCase{"<COLOR=\"blue\">x</COLOR>", "x", 1},
-        CountCase{"stray </b> close", "stray  close", 12},
-        // Not tags: they stay text and count.
-        CountCase{"a < b", "a < b", 5}, CountCase{"<foo>x", "<foo>x", 6},
-        CountCase{"<color=nonsense>x", "<color=nonsense>x", 17}, CountCase{"<size=big>x", "<size=big>x", 11},
-        CountCase{"<b", "<b", 2}, CountCase{"<>", "<>", 2},
-        CountCase{"line1\nline2", "line1\nline2", 11}));
+    ::testing::Values(CountCase{"", "", 0}, CountCase{"abc", "abc", 3},
+                      CountCase{"天照", "天照", 2},
+                      CountCase{"<color=#FF0000>赤</color>い", "赤い", 2},
+                      CountCase{"<color=#ff000080>x</color>", "x", 1},
+                      CountCase{"<color=red>red</color> <b>b</b>", "red b", 5},
+                      CountCase{"<size=48>大</size>小", "大小", 2},
+                      CountCase{"<size=150%>a</size><size=+4>b</size><size=-2>c</size>", "abc", 3},
+                      CountCase{"<b><i>開門</i></b>", "開門", 2},
+                      CountCase{"<COLOR=\"blue\">x</COLOR>", "x", 1},
+                      CountCase{"stray </b> close", "stray  close", 12},
+                      // Not tags: they stay text and count.
+                      CountCase{"a < b", "a < b", 5}, CountCase{"<foo>x", "<foo>x", 6},
+                      CountCase{"<color=nonsense>x", "<color=nonsense>x", 17},
+                      CountCase{"<size=big>x", "<size=big>x", 11}, CountCase{"<b", "<b", 2},
+                      CountCase{"<>", "<>", 2}, CountCase{"line1\nline2", "line1\nline2", 11}));
 
 TEST(RichTextTest, RunsCarryTheirStyles) {
     RichText text = ParseRichText("a<color=#00FF00>b<b>c</b></color><size=20>d</size>");
@@ -59,7 +62,9 @@ TEST(RichTextTest, NestedColoursPopToTheOuterOne) {
 }
 
 TEST(RichTextTest, SizeForms) {
-    auto sizeOf = [](const char* tagged) { return ParseRichText(tagged).runs.at(0).style.size.Resolve(40); };
+    auto sizeOf = [](const char* tagged) {
+        return ParseRichText(tagged).runs.at(0).style.size.Resolve(40);
+    };
     EXPECT_FLOAT_EQ(sizeOf("<size=12>x"), 12);
     EXPECT_FLOAT_EQ(sizeOf("<size=50%>x"), 20);
     EXPECT_FLOAT_EQ(sizeOf("<size=+8>x"), 48);
@@ -88,9 +93,11 @@ TEST(Utf8Test, RoundTripsAndReplacesBadBytes) {
     std::string mixed = "aé天𠀋";
     EXPECT_EQ(DecodeUtf8(mixed), U"aé天𠀋");
     EXPECT_EQ(EncodeUtf8(DecodeUtf8(mixed)), mixed);
-    EXPECT_EQ(DecodeUtf8("a\xFF" "b"), U"a\uFFFDb");
-    EXPECT_EQ(DecodeUtf8("\xE5\xA4"), U"\uFFFD\uFFFD");   // truncated
-    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");   // overlong
+    EXPECT_EQ(DecodeUtf8("a\xFF"
+                         "b"),
+              U"a\uFFFDb");
+    EXPECT_EQ(DecodeUtf8("\xE5\xA4"), U"\uFFFD\uFFFD");            // truncated
+    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");            // overlong
     EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");  // surrogate
 }
 

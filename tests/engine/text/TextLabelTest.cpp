@@ -4,9 +4,9 @@
 
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/SceneObject.h"
+#include "engine/text/FixedFontMetrics.h"
 #include "engine/text/UILabel.h"
 #include "engine/text/WorldLabel.h"
-#include "engine/text/FixedFontMetrics.h"
 
 using namespace engine;
 

@@ -4,14 +4,15 @@
 
 #include <string>
 
-#include "engine/text/Utf8.h"
 #include "engine/text/FixedFontMetrics.h"
+#include "engine/text/Utf8.h"
 
 using namespace engine;
 
 namespace {
 
-// Size 10: wide characters advance 10, others 5; lines are 10 apart, first baseline 8 below the top.
+// Size 10: wide characters advance 10, others 5; lines are 10 apart, first baseline 8 below the
+// top.
 LayoutSettings Box(float width, float height = 100) {
     LayoutSettings s;
     s.fontSize = 10;
@@ -52,21 +53,23 @@ TEST_P(WrapTest, BreaksLines) {
     EXPECT_EQ(Lines(Lay(c.text, Box(c.width))), c.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WrapTest,
-    ::testing::Values(
-        // CJK breaks between any two characters.
-        WrapCase{"天照大御神", 30, {"天照大", "御神"}},
-        // Latin breaks at spaces; the space itself is not drawn.
-        WrapCase{"ab cd ef", 20, {"ab", "cd", "ef"}}, WrapCase{"ab cd ef", 35, {"abcd", "ef"}}, WrapCase{"ab cd ef", 40, {"abcdef"}},
-        // A word wider than the box breaks where it overflows.
-        WrapCase{"abcdefgh", 20, {"abcd", "efgh"}},
-        // Closing punctuation stays with the character before it.
-        WrapCase{"天照。", 20, {"天", "照。"}},
-        // Latin after CJK may break at the script change.
-        WrapCase{"天照ab", 25, {"天照", "ab"}},
-        // Explicit line breaks, including an empty line.
-        WrapCase{"ab\n\ncd", 100, {"ab", "cd"}}, WrapCase{"ab cd", 0, {"abcd"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
+                         ::testing::Values(
+                             // CJK breaks between any two characters.
+                             WrapCase{"天照大御神", 30, {"天照大", "御神"}},
+                             // Latin breaks at spaces; the space itself is not drawn.
+                             WrapCase{"ab cd ef", 20, {"ab", "cd", "ef"}},
+                             WrapCase{"ab cd ef", 35, {"abcd", "ef"}},
+                             WrapCase{"ab cd ef", 40, {"abcdef"}},
+                             // A word wider than the box breaks where it overflows.
+                             WrapCase{"abcdefgh", 20, {"abcd", "efgh"}},
+                             // Closing punctuation stays with the character before it.
+                             WrapCase{"天照。", 20, {"天", "照。"}},
+                             // Latin after CJK may break at the script change.
+                             WrapCase{"天照ab", 25, {"天照", "ab"}},
+                             // Explicit line breaks, including an empty line.
+                             WrapCase{"ab\n\ncd", 100, {"ab", "cd"}},
+                             WrapCase{"ab cd", 0, {"abcd"}}));
 
 TEST(TextLayoutTest, CharacterIndicesSkipTagsAndCountSpaces) {
     TextLayout layout = Lay("<b>a</b> <color=red>b</color>", Box(100));

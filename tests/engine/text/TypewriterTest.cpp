@@ -42,7 +42,8 @@ TEST_F(TypewriterTest, RevealsEvenly) {
 }
 
 TEST_F(TypewriterTest, ThirtyCharactersTakeTwoSecondsAndTagsDoNotCount) {
-    std::string text = "<color=#FF0000>" + std::string(15, 'a') + "</color><b>" + std::string(15, 'b') + "</b>";
+    std::string text =
+        "<color=#FF0000>" + std::string(15, 'a') + "</color><b>" + std::string(15, 'b') + "</b>";
     PlayCounting(text, 15);
     EXPECT_FLOAT_EQ(typewriter.Duration(), 2.0f);
     host.StepFrames(119);

@@ -16,7 +16,8 @@ namespace nettest {
 class TempDir {
 public:
     TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "lumivale-net-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "lumivale-net-XXXXXX").string();
         path_ = mkdtemp(tmpl.data());
     }
     ~TempDir() {
@@ -43,7 +44,8 @@ bool StepUntil(engine::HeadlessHost& host, Pred done, double realSeconds = 10) {
 // Runs frames until `task` ends and gives its result (rethrowing its error).
 template <class T>
 T Finish(engine::HeadlessHost& host, const engine::Task<T>& task, double realSeconds = 10) {
-    if (!StepUntil(host, [&] { return task.IsCompleted(); }, realSeconds))
+    if (!StepUntil(
+            host, [&] { return task.IsCompleted(); }, realSeconds))
         throw std::runtime_error("task did not finish in time");
     return task.GetResult();
 }

@@ -13,7 +13,9 @@ TEST(DebugTextTest, ShowsTheCurrentAndTheSystemLanguage) {
     ASSERT_TRUE(table.SetCurrentLanguage("TraditionalChinese"));
     auto& o = engine::SceneObject::Create("Debug");
     auto& label = o.AddComponent<engine::UILabel>("before");
-    o.AddComponent<DebugText>().systemLanguage = [] { return platform::SystemLanguage::ChineseTraditional; };
+    o.AddComponent<DebugText>().systemLanguage = [] {
+        return platform::SystemLanguage::ChineseTraditional;
+    };
     host.StepFrame();
     EXPECT_EQ(label.Text(), "TraditionalChinese ChineseTraditional");
 }

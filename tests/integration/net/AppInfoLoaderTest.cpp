@@ -41,8 +41,12 @@ protected:
     void ServeRecord(const std::string& id, const std::string& text) {
         std::ofstream(server.DataDir() / "app" / (id + ".json"), std::ios::binary) << text;
     }
-    void Cache(const std::string& text) { nettest::Finish(host, NFileCache::PutString(AppInfoLoader::CACHE_KEY, text)); }
-    std::optional<std::string> Cached() { return NFileCache::GetStringNow(AppInfoLoader::CACHE_KEY); }
+    void Cache(const std::string& text) {
+        nettest::Finish(host, NFileCache::PutString(AppInfoLoader::CACHE_KEY, text));
+    }
+    std::optional<std::string> Cached() {
+        return NFileCache::GetStringNow(AppInfoLoader::CACHE_KEY);
+    }
     // Runs a Load to its end; returns the error text, or "" on success.
     std::string RunLoad(AppInfo info, std::function<void(const AppInfo&)> cb = {}) {
         auto task = AppInfoLoader::Load(std::move(info), std::move(cb));
@@ -75,7 +79,8 @@ TEST_F(AppInfoLoaderTest, AnswersDefaultWhileLoadingThenTheServerRecord) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(AppInfoLoader::Get()->name, "Lumivale");
     std::ifstream served(server.DataDir() / "app/Lumivale.json", std::ios::binary);
-    EXPECT_EQ(Cached(), std::string(std::istreambuf_iterator<char>(served), {}));  // exactly as received
+    EXPECT_EQ(Cached(),
+              std::string(std::istreambuf_iterator<char>(served), {}));  // exactly as received
 }
 
 TEST_F(AppInfoLoaderTest, WithoutNetworkTheCachedRecordServesAndStays) {

@@ -107,10 +107,10 @@ TEST_F(GameStartupTest, RealStepsRunInOrderAndAskTheServerForRatiosAndTheAppReco
     std::vector<std::string> targets;
     for (const auto& r : server.Requests()) targets.push_back(r.method + " " + r.target);
     std::sort(targets.begin(), targets.end());
-    EXPECT_EQ(targets, (std::vector<std::string>{
-                           "GET /ads/Lumivale/Android/ratio",
-                           "GET /ads/Lumivale?lang=TraditionalChinese&size=640x100",
-                           "GET /app/Lumivale", "GET /app/Lumivale"}));
+    EXPECT_EQ(targets,
+              (std::vector<std::string>{"GET /ads/Lumivale/Android/ratio",
+                                        "GET /ads/Lumivale?lang=TraditionalChinese&size=640x100",
+                                        "GET /app/Lumivale", "GET /app/Lumivale"}));
 
     LangManager::ChangeLang(Lang::English);  // a later change reaches the listener
     EXPECT_EQ(heardByHouseListener, 1);

@@ -31,8 +31,9 @@ struct ScriptedReply {
 
     static ScriptedReply Status(int status, const std::string& reason, const std::string& body = "",
                                 const std::string& extraHeaders = "") {
-        return {"HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: " +
-                std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body};
+        return {"HTTP/1.1 " + std::to_string(status) + " " + reason +
+                "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" +
+                extraHeaders + "\r\n" + body};
     }
 };
 
@@ -68,7 +69,9 @@ public:
     }
 
     int Port() const { return port_; }
-    std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path = "/") const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     std::vector<ScriptedRequest> Requests() {
         std::lock_guard lock(mutex_);
         return requests_;
@@ -108,13 +111,15 @@ private:
             size_t c = line.find(':');
             if (c != std::string::npos) {
                 std::string name = line.substr(0, c);
-                for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                for (auto& ch : name)
+                    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
                 size_t v = line.find_first_not_of(' ', c + 1);
                 req.headers[name] = v == std::string::npos ? "" : line.substr(v);
             }
             pos = e + 2;
         }
-        size_t length = req.headers.count("content-length") ? std::stoul(req.headers["content-length"]) : 0;
+        size_t length =
+            req.headers.count("content-length") ? std::stoul(req.headers["content-length"]) : 0;
         req.body = buf.substr(headerEnd + 4);
         while (req.body.size() < length) {
             if (!ReadSome(fd, chunk, sizeof chunk, req.body)) return false;
@@ -145,7 +150,8 @@ private:
             if (!reply.closeFirst) {
                 size_t sent = 0;
                 while (sent < reply.raw.size()) {
-                    ssize_t n = send(fd, reply.raw.data() + sent, reply.raw.size() - sent, MSG_NOSIGNAL);
+                    ssize_t n =
+                        send(fd, reply.raw.data() + sent, reply.raw.size() - sent, MSG_NOSIGNAL);
                     if (n <= 0) break;
                     sent += static_cast<size_t>(n);
                 }

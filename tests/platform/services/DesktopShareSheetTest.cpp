@@ -33,7 +33,8 @@ TEST(DesktopShareSheetTest, CopiesTheTextAndOpensTheFilesFolder) {
     World w;
     std::string file = std::string(LUMIVALE_BINARY_DIR) + "/shared img.png";
     w.Sheet().Share({"Score 1200 https://example.com/s/Lumivale #tag", {file}});
-    EXPECT_EQ(w.clipboard, (std::vector<std::string>{"Score 1200 https://example.com/s/Lumivale #tag"}));
+    EXPECT_EQ(w.clipboard,
+              (std::vector<std::string>{"Score 1200 https://example.com/s/Lumivale #tag"}));
     ASSERT_EQ(w.spawned.size(), 1u);
     EXPECT_EQ(w.spawned[0][1], std::filesystem::weakly_canonical(LUMIVALE_BINARY_DIR).string());
 }

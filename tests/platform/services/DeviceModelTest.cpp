@@ -50,7 +50,9 @@ TEST_F(DeviceModelTest, IgnoresVendorPlaceholdersAndStripsControlCharacters) {
     EXPECT_EQ(DeviceModel::Read(root.string()), "Box  X-Evil: 1");
 }
 
-TEST(DeviceModelOnThisMachine, IsNeverEmpty) { EXPECT_FALSE(DeviceModel::Get().empty()); }
+TEST(DeviceModelOnThisMachine, IsNeverEmpty) {
+    EXPECT_FALSE(DeviceModel::Get().empty());
+}
 
 }  // namespace
 }  // namespace platform

@@ -11,22 +11,34 @@ namespace {
 TEST(LocaleLanguageTest, MapsLocaleNames) {
     using L = SystemLanguage;
     const std::pair<const char*, SystemLanguage> table[] = {
-        {"ja_JP.UTF-8", L::Japanese},         {"ja", L::Japanese},
-        {"JA_jp", L::Japanese},               {"zh_TW.UTF-8", L::ChineseTraditional},
-        {"zh_HK", L::ChineseTraditional},     {"zh_MO.Big5", L::ChineseTraditional},
-        {"zh-Hant", L::ChineseTraditional},   {"zh_Hant", L::ChineseTraditional},
-        {"zh-Hant-CN", L::ChineseTraditional}, {"zh_CN.GB18030", L::ChineseSimplified},
-        {"zh_SG", L::ChineseSimplified},      {"zh-Hans", L::ChineseSimplified},
-        {"zh-Hans-HK", L::ChineseSimplified}, {"zh", L::ChineseSimplified},
-        {"en_US.UTF-8", L::English},          {"en_GB@euro", L::English},
-        {"fr_CA", L::French},                 {"pt_BR", L::Portuguese},
-        {"ko_KR.UTF-8", L::Korean},           {"nb_NO", L::Norwegian},
-        {"C", L::Unknown},                    {"POSIX", L::Unknown},
-        {"C.UTF-8", L::Unknown},              {"", L::Unknown},
-        {"xx_YY", L::Unknown},                {"12_34", L::Unknown},
+        {"ja_JP.UTF-8", L::Japanese},
+        {"ja", L::Japanese},
+        {"JA_jp", L::Japanese},
+        {"zh_TW.UTF-8", L::ChineseTraditional},
+        {"zh_HK", L::ChineseTraditional},
+        {"zh_MO.Big5", L::ChineseTraditional},
+        {"zh-Hant", L::ChineseTraditional},
+        {"zh_Hant", L::ChineseTraditional},
+        {"zh-Hant-CN", L::ChineseTraditional},
+        {"zh_CN.GB18030", L::ChineseSimplified},
+        {"zh_SG", L::ChineseSimplified},
+        {"zh-Hans", L::ChineseSimplified},
+        {"zh-Hans-HK", L::ChineseSimplified},
+        {"zh", L::ChineseSimplified},
+        {"en_US.UTF-8", L::English},
+        {"en_GB@euro", L::English},
+        {"fr_CA", L::French},
+        {"pt_BR", L::Portuguese},
+        {"ko_KR.UTF-8", L::Korean},
+        {"nb_NO", L::Norwegian},
+        {"C", L::Unknown},
+        {"POSIX", L::Unknown},
+        {"C.UTF-8", L::Unknown},
+        {"", L::Unknown},
+        {"xx_YY", L::Unknown},
+        {"12_34", L::Unknown},
     };
-    for (auto& [locale, want] : table)
-        EXPECT_EQ(LocaleLanguage::Parse(locale), want) << locale;
+    for (auto& [locale, want] : table) EXPECT_EQ(LocaleLanguage::Parse(locale), want) << locale;
 }
 
 // An environment made of a table.
@@ -48,7 +60,8 @@ TEST(LocaleLanguageTest, TakesTheFirstMeaningfulVariableInPrecedence) {
         {{{"LANGUAGE", ":zh_HK:en"}, {"LANG", "en_US"}}, L::ChineseTraditional},
         {{{"LANGUAGE", ""}, {"LC_ALL", "zh_CN.UTF-8"}, {"LANG", "ja_JP"}}, L::ChineseSimplified},
         {{{"LC_ALL", "C"}, {"LC_MESSAGES", "ja_JP.UTF-8"}, {"LANG", "en_US"}}, L::Japanese},
-        {{{"LC_ALL", "POSIX"}, {"LC_MESSAGES", ""}, {"LANG", "zh_TW.UTF-8"}}, L::ChineseTraditional},
+        {{{"LC_ALL", "POSIX"}, {"LC_MESSAGES", ""}, {"LANG", "zh_TW.UTF-8"}},
+         L::ChineseTraditional},
         {{{"LANG", "C.UTF-8"}}, L::Unknown},
         {{}, L::Unknown},
     };

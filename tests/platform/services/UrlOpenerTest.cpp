@@ -35,12 +35,22 @@ TEST(UrlOpenerTest, RefusesEverythingElseWithALogLine) {
     Recorder r;
     UrlOpener opener(r.Spawn());
     engine::Log::StartCapture();
-    const std::string refused[] = {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com",
-                            "mailto:a@b.c", "/home/p", "--help", "", "https://", "http:///path",
-                            "https:example.com", " https://example.com",
-                            "https://example.com/a b", "https://example.com/\nX",
-                            "https://example.com/\x7f", std::string("https://e.com/\0x", 16),
-                            "https://example.com/\t"};
+    const std::string refused[] = {"file:///etc/passwd",
+                                   "javascript:alert(1)",
+                                   "ftp://example.com",
+                                   "mailto:a@b.c",
+                                   "/home/p",
+                                   "--help",
+                                   "",
+                                   "https://",
+                                   "http:///path",
+                                   "https:example.com",
+                                   " https://example.com",
+                                   "https://example.com/a b",
+                                   "https://example.com/\nX",
+                                   "https://example.com/\x7f",
+                                   std::string("https://e.com/\0x", 16),
+                                   "https://example.com/\t"};
     for (const std::string& url : refused) {
         EXPECT_FALSE(opener.OpenUrl(url)) << url;
     }

@@ -20,7 +20,8 @@ inline uint32_t Div255(uint32_t x) {
 
 // One pixel: every channel becomes (colour * a + destination * (255 - a)) / 255, rounded; the
 // alpha channel blends as a colour of 255. Coverage 0 leaves the pixel exactly as it was.
-inline uint32_t BlendPixel(uint32_t d, uint32_t cov, uint32_t srcRB, uint32_t srcAG, uint32_t alpha) {
+inline uint32_t BlendPixel(uint32_t d, uint32_t cov, uint32_t srcRB, uint32_t srcAG,
+                           uint32_t alpha) {
     uint32_t a = alpha == 255 ? cov : Div255(cov * alpha);
     uint32_t inv = 255 - a;
     // Two channels per multiply: red with blue, alpha with green.
@@ -38,7 +39,8 @@ inline __m128i Div255x8(__m128i x) {
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
 
-// Two pixels' channels (16-bit lanes) blended with their coverage `a` (spread over each pixel's lanes).
+// Two pixels' channels (16-bit lanes) blended with their coverage `a` (spread over each pixel's
+// lanes).
 inline __m128i BlendLanes(__m128i dst, __m128i src, __m128i a) {
     __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
     // src * a + dst * inv <= 255 * 255: no 16-bit lane overflows, and neither does Div255x8.
@@ -56,7 +58,8 @@ void BlendRow(uint32_t* dst, const uint8_t* cov, int count, BlendColor color) {
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
     // Lanes in memory order of two ARGB8888 pixels: blue, green, red, alpha.
-    const __m128i src = _mm_set_epi16(255, color.r, color.g, color.b, 255, color.r, color.g, color.b);
+    const __m128i src =
+        _mm_set_epi16(255, color.r, color.g, color.b, 255, color.r, color.g, color.b);
     const __m128i alphaLanes = _mm_set1_epi16(static_cast<short>(alpha));
     for (; i + 4 <= count; i += 4) {
         uint32_t four;
@@ -83,13 +86,14 @@ bool CoverageBlender::Supports(const SDL_Surface* surface) {
     return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_XRGB8888;
 }
 
-void CoverageBlender::Blend(SDL_Surface* surface, const PixelRect& clip, int x, int y, const uint8_t* coverage, int w,
-                            int h, BlendColor color) {
+void CoverageBlender::Blend(SDL_Surface* surface, const PixelRect& clip, int x, int y,
+                            const uint8_t* coverage, int w, int h, BlendColor color) {
     int x0 = std::max(x, clip.x), y0 = std::max(y, clip.y);
     int x1 = std::min(x + w, clip.x + clip.w), y1 = std::min(y + h, clip.y + clip.h);
     if (x0 >= x1 || y0 >= y1 || color.a == 0) return;
     for (int py = y0; py < y1; ++py) {
-        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + py * surface->pitch);
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                py * surface->pitch);
         BlendRow(dst + x0, coverage + (py - y) * w + (x0 - x), x1 - x0, color);
     }
 }

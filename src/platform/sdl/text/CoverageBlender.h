@@ -22,8 +22,8 @@ public:
     static bool Supports(const SDL_Surface* surface);
     // Blends `coverage` (`w` x `h` bytes, row after row) with its top-left at (x, y) in `surface`,
     // clipped to `clip` (surface pixels).
-    static void Blend(SDL_Surface* surface, const PixelRect& clip, int x, int y, const uint8_t* coverage, int w,
-                      int h, BlendColor color);
+    static void Blend(SDL_Surface* surface, const PixelRect& clip, int x, int y,
+                      const uint8_t* coverage, int w, int h, BlendColor color);
 };
 
 }  // namespace platform::sdl

@@ -18,7 +18,9 @@ FontRegion g_region = FontRegion::Japanese;
 constexpr int kMinPixelSize = 1;
 constexpr int kMaxPixelSize = 512;
 
-std::string Describe(const FontFace& face) { return face.file + " #" + std::to_string(face.index); }
+std::string Describe(const FontFace& face) {
+    return face.file + " #" + std::to_string(face.index);
+}
 
 bool CanOpen(const FontFace& face, std::string& error) {
     TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), 16, face.index);
@@ -37,7 +39,9 @@ FontLibrary& FontLibrary::Instance() {
     return library;
 }
 
-FontLibrary::~FontLibrary() { CloseAll(); }
+FontLibrary::~FontLibrary() {
+    CloseAll();
+}
 
 void FontLibrary::CloseAll() {
     // After TTF_Quit the faces went with the library: closing them then would crash.
@@ -104,8 +108,9 @@ void FontLibrary::Resolve() {
         if (CanOpen(chosen, error)) {
             sources_[sourceCount_++] = Source{chosen, std::nullopt, true};
         } else {
-            engine::Log::Write("font: cannot open \"" + resolvedSetting_ + "\" (" + error + "), using " +
-                               (fallback.valid ? Describe(fallback.regular) : std::string("no font")));
+            engine::Log::Write(
+                "font: cannot open \"" + resolvedSetting_ + "\" (" + error + "), using " +
+                (fallback.valid ? Describe(fallback.regular) : std::string("no font")));
         }
     }
     if (fallback.valid) sources_[sourceCount_++] = fallback;
@@ -113,8 +118,8 @@ void FontLibrary::Resolve() {
 
 TTF_Font* FontLibrary::Open(int sourceIndex, int pixelSize, engine::FontStyle style) {
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
-    uint64_t key = (static_cast<uint64_t>(sourceIndex) << 40) | (static_cast<uint64_t>(style) << 32) |
-                   static_cast<uint64_t>(pixelSize);
+    uint64_t key = (static_cast<uint64_t>(sourceIndex) << 40) |
+                   (static_cast<uint64_t>(style) << 32) | static_cast<uint64_t>(pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
 
     const Source& source = sources_[sourceIndex];

@@ -57,7 +57,8 @@ std::optional<FontFace> MatchFamily(FcConfig* config, const char* family, bool b
     if (!match || result != FcResultMatch || !Covers(match.get())) return std::nullopt;
     // fontconfig substitutes freely; only accept a bold match that really is bold.
     int weight = 0;
-    if (bold && (FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight) != FcResultMatch || weight < FC_WEIGHT_BOLD))
+    if (bold && (FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight) != FcResultMatch ||
+                 weight < FC_WEIGHT_BOLD))
         return std::nullopt;
     return FaceOf(match.get());
 }
@@ -72,7 +73,8 @@ std::optional<FontFace> AnyCoveringFace(FcConfig* config) {
     FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcFontSet, FontSetDeleter> sorted(FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
+    std::unique_ptr<FcFontSet, FontSetDeleter> sorted(
+        FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
     if (!sorted) return std::nullopt;
     for (int i = 0; i < sorted->nfont; ++i) {
         Pattern font(FcFontRenderPrepare(config, pattern.get(), sorted->fonts[i]));
@@ -83,7 +85,9 @@ std::optional<FontFace> AnyCoveringFace(FcConfig* config) {
 
 }  // namespace
 
-const char32_t* FontLocator::ProbeCharacters() { return U"あア天照開門繁體中文Ag"; }
+const char32_t* FontLocator::ProbeCharacters() {
+    return U"あア天照開門繁體中文Ag";
+}
 
 DefaultFaces FontLocator::FindDefaults(FontRegion region) {
     // A configuration of our own, dropped after the lookup: fontconfig's process-wide one is never
@@ -96,7 +100,8 @@ DefaultFaces FontLocator::FindDefaults(FontRegion region) {
     for (const char* family : families) {
         if (auto face = MatchFamily(config.get(), family, false)) {
             found.regular = face;
-            // Bold from the same family only; otherwise the regular face is drawn with a synthetic bold.
+            // Bold from the same family only; otherwise the regular face is drawn with a synthetic
+            // bold.
             found.bold = MatchFamily(config.get(), family, true);
             return found;
         }

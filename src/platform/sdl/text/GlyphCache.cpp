@@ -21,7 +21,8 @@ struct InkBox {
 InkBox FindInk(const SDL_Surface* s) {
     InkBox box{s->w, s->h, -1, -1};
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             if ((row[x] >> 24) == 0) continue;
             if (x < box.x0) box.x0 = x;
@@ -35,7 +36,9 @@ InkBox FindInk(const SDL_Surface* s) {
 
 }  // namespace
 
-GlyphCache::~GlyphCache() { Clear(); }
+GlyphCache::~GlyphCache() {
+    Clear();
+}
 
 void GlyphCache::Clear() {
     for (auto& [key, glyph] : glyphs_)
@@ -60,8 +63,10 @@ CachedGlyph GlyphCache::Render(char32_t codepoint, int pixelSize, engine::FontSt
     TTF_Font* font = FontLibrary::Instance().FontFor(codepoint, pixelSize, style);
     if (!font) return glyph;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) return glyph;
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
+    if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0)
+        return glyph;
+    SDL_Surface* rendered =
+        TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
     if (!rendered) return glyph;
     SDL_Surface* argb = rendered->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? rendered
@@ -75,10 +80,11 @@ CachedGlyph GlyphCache::Render(char32_t codepoint, int pixelSize, engine::FontSt
         glyph.height = ink.y1 - ink.y0 + 1;
         glyph.coverage.resize(static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.height));
         for (int y = 0; y < glyph.height; ++y) {
-            const auto* row =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + (ink.y0 + y) * argb->pitch);
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(argb->pixels) + (ink.y0 + y) * argb->pitch);
             for (int x = 0; x < glyph.width; ++x)
-                glyph.coverage[static_cast<size_t>(y * glyph.width + x)] = static_cast<uint8_t>(row[ink.x0 + x] >> 24);
+                glyph.coverage[static_cast<size_t>(y * glyph.width + x)] =
+                    static_cast<uint8_t>(row[ink.x0 + x] >> 24);
         }
         // SDL_ttf puts the pen at the surface's left edge unless the glyph reaches left of it, and
         // the baseline at the font's ascent.
@@ -91,12 +97,16 @@ CachedGlyph GlyphCache::Render(char32_t codepoint, int pixelSize, engine::FontSt
 
 SDL_Texture* GlyphCache::TextureOf(CachedGlyph& glyph) {
     if (glyph.texture || glyph.Empty() || !renderer_) return glyph.texture;
-    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, glyph.width, glyph.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* white =
+        SDL_CreateRGBSurfaceWithFormat(0, glyph.width, glyph.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!white) return nullptr;
     for (int y = 0; y < glyph.height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(white->pixels) + y * white->pitch);
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(white->pixels) + y * white->pitch);
         for (int x = 0; x < glyph.width; ++x)
-            row[x] = (static_cast<Uint32>(glyph.coverage[static_cast<size_t>(y * glyph.width + x)]) << 24) | 0xFFFFFFu;
+            row[x] = (static_cast<Uint32>(glyph.coverage[static_cast<size_t>(y * glyph.width + x)])
+                      << 24) |
+                     0xFFFFFFu;
     }
     glyph.texture = SDL_CreateTextureFromSurface(renderer_, white);
     SDL_FreeSurface(white);

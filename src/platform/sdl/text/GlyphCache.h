@@ -14,9 +14,9 @@ struct SDL_Texture;
 namespace platform::sdl {
 
 struct CachedGlyph {
-    std::vector<uint8_t> coverage;   // width x height, empty: nothing to draw (no ink or no font)
-    int left = 0;                    // ink's left edge from the pen position, pixels
-    int top = 0;                     // ink's top edge from the baseline, pixels, y down (negative: above)
+    std::vector<uint8_t> coverage;  // width x height, empty: nothing to draw (no ink or no font)
+    int left = 0;                   // ink's left edge from the pen position, pixels
+    int top = 0;  // ink's top edge from the baseline, pixels, y down (negative: above)
     int width = 0, height = 0;
     SDL_Texture* texture = nullptr;  // see GlyphCache::TextureOf
     bool Empty() const { return coverage.empty(); }

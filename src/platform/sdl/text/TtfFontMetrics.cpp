@@ -19,9 +19,13 @@ TtfFontMetrics& TtfFontMetrics::Instance() {
     return metrics;
 }
 
-void TtfFontMetrics::Install() { engine::FontMetrics::SetCurrent(&Instance()); }
+void TtfFontMetrics::Install() {
+    engine::FontMetrics::SetCurrent(&Instance());
+}
 
-uint64_t TtfFontMetrics::Generation() const { return FontLibrary::Instance().Generation(); }
+uint64_t TtfFontMetrics::Generation() const {
+    return FontLibrary::Instance().Generation();
+}
 
 void TtfFontMetrics::Sync() const {
     uint64_t now = FontLibrary::Instance().Generation();
@@ -46,17 +50,20 @@ float TtfFontMetrics::Advance(char32_t codepoint, float size, engine::FontStyle 
     return ems * size;
 }
 
-float TtfFontMetrics::Kerning(char32_t left, char32_t right, float size, engine::FontStyle style) const {
+float TtfFontMetrics::Kerning(char32_t left, char32_t right, float size,
+                              engine::FontStyle style) const {
     Sync();
     // Layout asks for every pair of every line; FreeType's answer costs far more than a lookup.
-    uint64_t key = (static_cast<uint64_t>(AdvanceKey(left, style)) << 32) | (static_cast<uint64_t>(right) & 0x1FFFFF);
+    uint64_t key = (static_cast<uint64_t>(AdvanceKey(left, style)) << 32) |
+                   (static_cast<uint64_t>(right) & 0x1FFFFF);
     if (auto it = kerning_.find(key); it != kerning_.end()) return it->second * size;
     if (kerning_.size() >= kMaxKerningPairs) kerning_.clear();
     FontLibrary& library = FontLibrary::Instance();
     TTF_Font* font = library.FontFor(left, kReferencePixelSize, style);
     float ems = 0;
     // Pairs drawn from two different faces have no kerning between them.
-    if (font && font == library.FontFor(right, kReferencePixelSize, style) && TTF_GetFontKerning(font))
+    if (font && font == library.FontFor(right, kReferencePixelSize, style) &&
+        TTF_GetFontKerning(font))
         ems = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font, left, right)) / kReference;
     kerning_.emplace(key, ems);
     return ems * size;

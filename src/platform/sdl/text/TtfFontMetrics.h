@@ -17,7 +17,8 @@ public:
     static void Install();
 
     float Advance(char32_t codepoint, float size, engine::FontStyle style) const override;
-    float Kerning(char32_t left, char32_t right, float size, engine::FontStyle style) const override;
+    float Kerning(char32_t left, char32_t right, float size,
+                  engine::FontStyle style) const override;
     float Ascent(float size) const override;
     float Descent(float size) const override;
     float LineHeight(float size) const override;
@@ -38,7 +39,7 @@ private:
     mutable Line line_;
     mutable std::unordered_map<uint32_t, float> advances_;  // ems, keyed by style and codepoint
     mutable std::unordered_map<uint64_t, float> kerning_;   // ems, keyed by style and pair
-    engine::EstimatedFontMetrics estimate_;                  // when no font opens
+    engine::EstimatedFontMetrics estimate_;                 // when no font opens
 };
 
 }  // namespace platform::sdl

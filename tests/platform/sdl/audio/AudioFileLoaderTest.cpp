@@ -24,7 +24,8 @@ double Frequency(const engine::AudioClip& clip, int channel) {
         }
     }
     if (crossings < 2) return 0;
-    return static_cast<double>(crossings - 1) * 48000.0 / static_cast<double>(lastCross - firstCross);
+    return static_cast<double>(crossings - 1) * 48000.0 /
+           static_cast<double>(lastCross - firstCross);
 }
 
 int Peak(const engine::AudioClip& clip, int channel) {
@@ -55,11 +56,10 @@ TEST_P(AudioFileLoaderTest, DecodesToStereoAt48kWithPitchAndLevelIntact) {
     EXPECT_EQ(clip->Name(), std::string(f.file).substr(0, std::string(f.file).rfind('.')));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, AudioFileLoaderTest,
-    ::testing::Values(Fixture{"tone440_44k_mono_s16.wav", 0.1, 440, 440},
-                      Fixture{"tone440_880_22k_stereo_u8.wav", 0.1, 440, 880},
-                      Fixture{"tone440_880_44k_stereo.ogg", 0.25, 440, 880}));
+INSTANTIATE_TEST_SUITE_P(Files, AudioFileLoaderTest,
+                         ::testing::Values(Fixture{"tone440_44k_mono_s16.wav", 0.1, 440, 440},
+                                           Fixture{"tone440_880_22k_stereo_u8.wav", 0.1, 440, 880},
+                                           Fixture{"tone440_880_44k_stereo.ogg", 0.25, 440, 880}));
 
 std::string WriteTemp(const std::string& name, const std::string& bytes) {
     std::string path = std::string(LUMIVALE_BINARY_DIR) + "/" + name;

@@ -21,7 +21,9 @@ protected:
     void Fill(uint32_t argb) {
         for (int i = 0; i < 16 * 4; ++i) static_cast<uint32_t*>(surface->pixels)[i] = argb;
     }
-    uint32_t At(int x, int y) const { return static_cast<const uint32_t*>(surface->pixels)[y * 16 + x]; }
+    uint32_t At(int x, int y) const {
+        return static_cast<const uint32_t*>(surface->pixels)[y * 16 + x];
+    }
     SDL_Surface* surface = nullptr;
 };
 
@@ -33,7 +35,8 @@ TEST_F(CoverageBlenderTest, BlendsByCoverageTimesAlpha) {
     EXPECT_EQ(At(1, 1), 0xFFFFFFFFu);
     EXPECT_EQ(At(8, 1), 0xFFFFFFFFu);
     EXPECT_EQ(At(12, 1), 0xFFFFFFFFu);
-    // Half coverage: halfway from (0x20, 0x40, 0x60) to white, in the SIMD lanes and the tail alike.
+    // Half coverage: halfway from (0x20, 0x40, 0x60) to white, in the SIMD lanes and the tail
+    // alike.
     EXPECT_EQ(At(2, 1), 0xFF90A0B0u);
     EXPECT_EQ(At(9, 1), 0xFF90A0B0u);
     EXPECT_EQ(At(0, 0), 0xFF204060u) << "rows outside untouched";
@@ -56,7 +59,8 @@ TEST_F(CoverageBlenderTest, ClipsToTheRectangle) {
     EXPECT_EQ(At(3, 1), 0xFF000000u);
     EXPECT_EQ(At(4, 1), 0xFF204060u);
     EXPECT_EQ(At(0, 2), 0xFF204060u);
-    CoverageBlender::Blend(surface, {0, 0, 16, 4}, 20, 20, cov.data(), 6, 3, {0, 0, 0, 255});  // off the surface
+    CoverageBlender::Blend(surface, {0, 0, 16, 4}, 20, 20, cov.data(), 6, 3,
+                           {0, 0, 0, 255});  // off the surface
 }
 
 }  // namespace

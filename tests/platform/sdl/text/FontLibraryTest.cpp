@@ -37,7 +37,8 @@ TEST_F(FontLibraryTest, DefaultFaceCoversJapaneseEnglishAndTraditionalChinese) {
     for (char32_t c : engine::DecodeUtf8("天照開門繁體中文あいうアイウLumivale0123")) {
         TTF_Font* font = FontLibrary::Instance().FontFor(c, 32, engine::FontStyle::Normal);
         ASSERT_NE(font, nullptr);
-        EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << "missing U+" << std::hex << static_cast<uint32_t>(c);
+        EXPECT_TRUE(TTF_GlyphIsProvided32(font, c))
+            << "missing U+" << std::hex << static_cast<uint32_t>(c);
     }
 }
 
@@ -73,13 +74,15 @@ TEST_F(FontLibraryTest, SettingNamesAnotherFontAndCjkFallsBackToTheDefault) {
     uint64_t generation = FontLibrary::Instance().Generation();
     ASSERT_TRUE(FontLibrary::Instance().ActiveFace().has_value());
     EXPECT_EQ(FontLibrary::Instance().ActiveFace()->file, latinOnly);
-    EXPECT_EQ(Family(FontLibrary::Instance().FontFor(U'A', 24, engine::FontStyle::Normal)), "DejaVu Sans");
+    EXPECT_EQ(Family(FontLibrary::Instance().FontFor(U'A', 24, engine::FontStyle::Normal)),
+              "DejaVu Sans");
     TTF_Font* cjk = FontLibrary::Instance().FontFor(U'照', 24, engine::FontStyle::Normal);
     EXPECT_NE(Family(cjk).find("Noto Sans CJK"), std::string::npos) << Family(cjk);
     EXPECT_FALSE(engine::Log::Contains("cannot open"));
 
     FontLibrary::SetFontFile("");
-    EXPECT_NE(FontLibrary::Instance().Generation(), generation) << "a new font invalidates cached glyphs";
+    EXPECT_NE(FontLibrary::Instance().Generation(), generation)
+        << "a new font invalidates cached glyphs";
 }
 
 TEST_F(FontLibraryTest, BoldUsesTheBoldFace) {

@@ -64,7 +64,8 @@ protected:
     }
     SDL_Color Pixel(int x, int y) const {
         Uint32 v = static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
-        return {static_cast<Uint8>(v >> 16), static_cast<Uint8>(v >> 8), static_cast<Uint8>(v), 255};
+        return {static_cast<Uint8>(v >> 16), static_cast<Uint8>(v >> 8), static_cast<Uint8>(v),
+                255};
     }
     // Pixels in `box` brighter than the background.
     int InkIn(const PixelBox& box) const {
@@ -86,7 +87,8 @@ protected:
                 float top = p.originY - (g.baseline + m.Ascent(g.size)) * p.pixelsPerUnit;
                 float bottom = p.originY - (g.baseline - m.Descent(g.size)) * p.pixelsPerUnit;
                 return {static_cast<int>(left), static_cast<int>(top),
-                        static_cast<int>(std::ceil(left + g.advance * p.pixelsPerUnit)), static_cast<int>(bottom)};
+                        static_cast<int>(std::ceil(left + g.advance * p.pixelsPerUnit)),
+                        static_cast<int>(bottom)};
             }
         ADD_FAILURE() << "no glyph for character " << index;
         return {0, 0, 0, 0};
@@ -97,7 +99,8 @@ protected:
             for (int x = 0; x < kWidth; ++x) {
                 SDL_Color c = Pixel(x, y);
                 if (c.r + c.g + c.b <= 96) continue;
-                b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+                b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1),
+                     std::max(b.y1, y + 1)};
             }
         return b;
     }
@@ -135,7 +138,8 @@ TEST_P(CjkGlyphTest, EveryCharacterDrawsInkInItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CjkGlyphTest,
-                         ::testing::Combine(::testing::Values("天照", "開門", "繁體中文", "ありがとう", "Lumivale"),
+                         ::testing::Combine(::testing::Values("天照", "開門", "繁體中文",
+                                                              "ありがとう", "Lumivale"),
                                             ::testing::Bool()));
 
 TEST_P(TextDrawerTest, MaxVisibleCharactersLimitsDrawing) {
@@ -241,7 +245,8 @@ TEST_P(TextDrawerTest, WrappedLinesStayInsideTheBox) {
 // Both paths put the same pixels in the same places, for tinted, faded and tagged text.
 TEST(TextDrawerPathsTest, DirectBlendingMatchesRendererCopies) {
     auto render = [](bool direct) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
         SDL_SetRenderDrawColor(r, 40, 60, 80, 255);
         SDL_RenderClear(r);
@@ -263,7 +268,8 @@ TEST(TextDrawerPathsTest, DirectBlendingMatchesRendererCopies) {
     int worst = 0, inked = 0;
     for (int i = 0; i < kWidth * kHeight; ++i) {
         Uint32 pa = static_cast<Uint32*>(a->pixels)[i], pb = static_cast<Uint32*>(b->pixels)[i];
-        for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int((pa >> shift) & 255) - int((pb >> shift) & 255)));
+        for (int shift : {0, 8, 16})
+            worst = std::max(worst, std::abs(int((pa >> shift) & 255) - int((pb >> shift) & 255)));
         if ((pa & 0xFFFFFF) != 0x283C50) ++inked;
     }
     SDL_FreeSurface(a);
