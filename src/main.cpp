@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/ads/test/AdsTestScene.h"
 #include "game/cast/CastTestScene.h"
+#include "game/settings/GameSettings.h"
 #include "game/startup/GameStartup.h"
 #include "game/startup/LaunchSettings.h"
 #include "game/startup/RuntimeInitializer.h"
@@ -13,6 +14,7 @@
 #include "platform/headless/audio/HeadlessAudio.h"
 #include "platform/sdl/audio/SdlAudio.h"
 #include "platform/sdl/text/FontLibrary.h"
+#include "platform/services/Paths.h"
 #include "rhythm/RhythmTestScene.h"
 
 namespace {
@@ -23,6 +25,7 @@ platform::HostOptions ToHostOptions(const LaunchSettings& s) {
     for (auto& shot : s.screenshots) o.screenshots.push_back({shot.atSeconds, shot.file});
     o.headlessStep = s.headlessStep;
     o.renderScale = static_cast<float>(s.renderScale);
+    o.fullscreen = !s.headless && GameSettings::Current().fullScreen;
     return o;
 }
 }  // namespace
@@ -65,6 +68,8 @@ int main(int argc, char** argv) {
             stderr);
         return 2;
     }
+    // The player's kept settings, under this launch's flags.
+    GameSettings::Load(platform::Paths::ConfigDir(), settings);
     if (!settings.font.empty()) platform::sdl::FontLibrary::SetFontFile(settings.font);
     platform::HostOptions options = ToHostOptions(settings);
     // A headless rhythm test runs for as long as its song unless told otherwise.

@@ -22,6 +22,26 @@ std::optional<engine::Key> LaneInput::KeyFromName(const std::string& name) {
     return std::nullopt;
 }
 
+std::optional<std::string> LaneInput::NameOfKey(engine::Key key) {
+    const int code = static_cast<int>(key);
+    if (code >= 'a' && code <= 'z') return std::string(1, static_cast<char>(code - 'a' + 'A'));
+    if (code >= '0' && code <= '9') return std::string(1, static_cast<char>(code));
+    switch (key) {
+        case engine::Key::Space:
+            return "Space";
+        case engine::Key::Left:
+            return "Left";
+        case engine::Key::Right:
+            return "Right";
+        case engine::Key::Up:
+            return "Up";
+        case engine::Key::Down:
+            return "Down";
+        default:
+            return std::nullopt;
+    }
+}
+
 bool LaneInput::SetLaneKeys(const std::array<std::string, kLaneCount>& names) {
     std::array<engine::Key, kLaneCount> keys{};
     for (size_t i = 0; i < names.size(); ++i) {

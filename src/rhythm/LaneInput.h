@@ -35,6 +35,9 @@ public:
     // An engine key from its name: a letter or digit ("D", "7"), "Space", "Left", "Right", "Up",
     // "Down".
     static std::optional<engine::Key> KeyFromName(const std::string& name);
+    // The name KeyFromName reads back ("D", "7", "Space", "Left"...); none for a key a lane cannot
+    // take.
+    static std::optional<std::string> NameOfKey(engine::Key key);
 
     // The actions in `events` (one frame's raw events, in time order).
     std::vector<TimedInput> Translate(const std::vector<engine::InputEvent>& events);

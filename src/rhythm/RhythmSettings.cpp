@@ -11,6 +11,9 @@ std::array<std::string, 4> RhythmSettings::laneKeys = {"D", "F", "J", "K"};
 std::optional<double> RhythmSettings::autoplayHitRate;
 double RhythmSettings::autoplaySpread = 0;
 unsigned long long RhythmSettings::autoplaySeed = 1;
+double RhythmSettings::inputOffset = 0;
+float RhythmSettings::musicVolume = 1;
+float RhythmSettings::effectsVolume = 1;
 
 void RhythmSettings::Reset() {
     audioOffset = 0;
@@ -18,6 +21,8 @@ void RhythmSettings::Reset() {
     autoplayHitRate.reset();
     autoplaySpread = 0;
     autoplaySeed = 1;
+    inputOffset = 0;
+    musicVolume = effectsVolume = 1;
 }
 
 bool RhythmSettings::ParseAutoplay(const std::string& value, double& hitRate) {

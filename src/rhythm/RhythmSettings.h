@@ -12,6 +12,12 @@ struct RhythmSettings {
     static double audioOffset;
     // Key names of the four lanes, left to right (engine key names, e.g. "D").
     static std::array<std::string, 4> laneKeys;
+    // Subtracted from every tap's song time, seconds: the player's reaction to a picture that is
+    // shown late arrives late by as much.
+    static double inputOffset;
+    // Loudness of the songs and of the game's sound effects, 0..1 (the mixer scales both).
+    static float musicVolume;
+    static float effectsVolume;
     // Autoplay: empty plays by hand; 1 plays every note; h in [0, 1) plays that share of them.
     static std::optional<double> autoplayHitRate;
     // Standard deviation of the autoplayer's timing, seconds (0: every input exactly on time).

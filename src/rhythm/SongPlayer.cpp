@@ -62,12 +62,19 @@ void SongPlayer::StartClock() {
     if (song_.music) {
         source_->SetClip(song_.music);
         source_->SetLoop(false);
+        source_->SetVolume(RhythmSettings::musicVolume);
         source_->Play();
         engine::AudioSource* source = source_;
         clock_.Begin([source](double host) { return source->ElapsedAt(host); }, audioOffset);
     } else {
-        // A chart without music (silent runs) keeps time on the host clock.
-        clock_.Begin([playHost](double host) { return std::max(0.0, host - playHost); },
+        // A chart without music (silent runs) keeps time on the world's clock, which stands still
+        // while the world is paused (as the music would be held). A host moment maps to world time
+        // through the current frame: exactly the world time for the frame's own moment.
+        auto world = [](double host) {
+            return engine::Time::WorldUnscaledSeconds() - (engine::Time::UnscaledSeconds() - host);
+        };
+        clock_.Begin([world, playWorld = world(playHost)](
+                         double host) { return std::max(0.0, world(host) - playWorld); },
                      audioOffset);
     }
 }
@@ -82,7 +89,9 @@ double SongPlayer::Lead() const {
 }
 
 void SongPlayer::Update() {
-    if (!playing_) return;
+    // A paused world's song is held at its sample: nothing is judged, keys pressed meanwhile
+    // belong to the pause menu.
+    if (!playing_ || engine::Time::WorldPaused()) return;
     // Every input taken this frame happened by the frame's start; so did every miss decided here.
     const double pollHost = engine::Time::UnscaledSeconds();
     const double pollSong = clock_.At(pollHost);
@@ -115,7 +124,7 @@ void SongPlayer::ApplyInputs(double pollSong) {
     }
     for (TimedInput& t : input_->Translate(engine::Input::EventsThisFrame())) {
         if (!playing_) return;
-        t.input.time = clock_.At(t.hostTime);
+        t.input.time = clock_.At(t.hostTime) - RhythmSettings::inputOffset;
         heldChanged(t.input);
         judge_->Apply(t.input);
     }

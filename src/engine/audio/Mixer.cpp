@@ -67,6 +67,10 @@ void Mixer::StopAll() {
         if (owners_[slot].busy) Stop({slot, owners_[slot].serial});
 }
 
+void Mixer::SetPaused(bool paused) {
+    Send({CommandType::Pause, -1, 0, nullptr, 0, paused});
+}
+
 bool Mixer::IsPlaying(VoiceHandle voice) const {
     if (!Names(voice) || owners_[voice.slot].stopRequested) return false;
     return status_[voice.slot].ended.load(std::memory_order_acquire) != voice.serial;
@@ -113,6 +117,10 @@ void Mixer::Apply(const Command& c) {
         master_ = c.value;
         return;
     }
+    if (c.type == CommandType::Pause) {
+        ApplyPause(c.loop);
+        return;
+    }
     Voice& v = voices_[c.slot];
     if (c.type == CommandType::Play) {
         if (v.active)
@@ -131,6 +139,24 @@ void Mixer::Apply(const Command& c) {
         v.volume = c.value;
     else if (c.type == CommandType::Loop)
         v.loop = c.loop;
+}
+
+void Mixer::ApplyPause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    const int64_t now = rendered_.load(std::memory_order_relaxed);
+    if (paused) {
+        pausedAtFrame_ = now;
+        return;
+    }
+    for (int slot = 0; slot < MAX_VOICES; ++slot) {
+        if (!voices_[slot].active) continue;
+        // A voice that began during the pause was held from its start.
+        SlotStatus& s = status_[slot];
+        const int64_t start = s.startFrame.load(std::memory_order_relaxed);
+        s.startFrame.store(start + now - std::max(start, pausedAtFrame_),
+                           std::memory_order_relaxed);
+    }
 }
 
 void Mixer::EndVoice(Voice& voice, int slot, bool natural) {
@@ -167,8 +193,14 @@ void Mixer::MixVoice(Voice& voice, int slot, float* out, int frames) {
 void Mixer::Render(float* out, int frames) {
     ApplyCommands();
     std::memset(out, 0, sizeof(float) * static_cast<size_t>(frames) * 2);
-    for (int slot = 0; slot < MAX_VOICES; ++slot)
-        if (voices_[slot].active) MixVoice(voices_[slot], slot, out, frames);
+    for (int slot = 0; slot < MAX_VOICES; ++slot) {
+        Voice& v = voices_[slot];
+        if (!v.active) continue;
+        if (!paused_)
+            MixVoice(v, slot, out, frames);
+        else if (v.stopping)
+            EndVoice(v, slot, false);  // silent already: no fade to make
+    }
     // Overlapping one-shots can sum past full scale; clip rather than wrap on the device.
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
     rendered_.fetch_add(frames, std::memory_order_release);
@@ -184,6 +216,7 @@ void Mixer::Reset() {
         status_[slot].endedNaturally.store(false);
     }
     master_ = 1;
+    paused_ = false;
 }
 
 }  // namespace engine

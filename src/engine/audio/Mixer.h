@@ -36,6 +36,10 @@ public:
     void SetMasterVolume(float volume);
     // Stops every voice.
     void StopAll();
+    // Holds every voice where it is (the output is silent) or lets them go on from the very frame
+    // they were held at. A held voice's start frame moves on by the frames it was held, so its
+    // elapsed time (device frames since the start) goes on from where it stopped.
+    void SetPaused(bool paused);
     // True from Play until the clip ends or Stop is called.
     bool IsPlaying(VoiceHandle voice) const;
     // The device frame at which the voice's first frame was rendered; empty until the audio side
@@ -58,7 +62,7 @@ public:
     void Reset();
 
 private:
-    enum class CommandType : uint8_t { Play, Stop, Volume, Loop, Master };
+    enum class CommandType : uint8_t { Play, Stop, Volume, Loop, Master, Pause };
     struct Command {
         CommandType type;
         int slot;
@@ -99,14 +103,17 @@ private:
     void Apply(const Command& command);
     void MixVoice(Voice& voice, int slot, float* out, int frames);
     void EndVoice(Voice& voice, int slot, bool natural);
+    void ApplyPause(bool paused);
 
     SpscRing<Command, 1024> commands_;
     std::array<SlotStatus, MAX_VOICES> status_;
     std::array<SlotOwner, MAX_VOICES> owners_;
     std::array<Voice, MAX_VOICES> voices_;
     uint32_t nextSerial_ = 1;
-    int nextSlot_ = 0;  // round-robin, so a handle's slot is reused as late as possible
-    float master_ = 1;  // audio side
+    int nextSlot_ = 0;           // round-robin, so a handle's slot is reused as late as possible
+    float master_ = 1;           // audio side
+    bool paused_ = false;        // audio side
+    int64_t pausedAtFrame_ = 0;  // audio side: rendered_ when the pause began
     std::atomic<int64_t> rendered_{0};
 };
 

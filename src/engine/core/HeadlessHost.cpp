@@ -1,4 +1,5 @@
 #include "engine/core/HeadlessHost.h"
+#include "engine/input/WindowFocus.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/BackgroundWork.h"
@@ -27,6 +28,7 @@ void ResetEngine() {
     Resources::Reset();
     FrameLoop::Reset();
     Time::Reset();
+    WindowFocus::Reset();
 }
 
 HeadlessHost::HeadlessHost(double step) : step_(step) {

@@ -89,7 +89,7 @@ void Button::Update() {
     if (CurrentState() != lastState_) ApplyState(false);
     Graphic* g = target_.Get();
     if (!g || fadeLength_ <= 0) return;
-    fadeElapsed_ += Time::UnscaledDeltaTime();
+    fadeElapsed_ += Time::RealDeltaTime();  // a paused world's menu buttons fade too
     float t = fadeElapsed_ >= fadeLength_ ? 1.0f : fadeElapsed_ / fadeLength_;
     g->SetTint(Lerp(fadeFrom_, fadeTo_, t));
     if (t >= 1) fadeLength_ = 0;

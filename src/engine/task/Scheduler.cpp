@@ -182,10 +182,13 @@ bool Scheduler::IsPending(Id id) {
 }
 
 void Scheduler::RunDue() {
+    // A paused world's sequences stand still, per-frame and polling ones too: none of them may
+    // take a step (or see a key meant for the pause menu) until the world runs again.
+    if (Time::WorldPaused()) return;
     auto& s = S();
     RunList(s.nextFrame, false);
     RunTimers(s.scaled, Time::Seconds());
-    RunTimers(s.unscaled, Time::UnscaledSeconds());
+    RunTimers(s.unscaled, Time::WorldUnscaledSeconds());
     RunList(s.polls, true);
 }
 

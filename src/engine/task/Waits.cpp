@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 double Now(TimeKind kind) {
-    return kind == TimeKind::Scaled ? Time::Seconds() : Time::UnscaledSeconds();
+    return kind == TimeKind::Scaled ? Time::Seconds() : Time::WorldUnscaledSeconds();
 }
 
 // Ties a pending wait to a token: cancelling drops the wait and cancels the task.

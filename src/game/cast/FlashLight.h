@@ -12,4 +12,8 @@ public:
 protected:
     void SetLit(bool lit) override;
     void Paint(float r, float g, float b) override;
+    void SetLevel(float level) override;
+
+private:
+    float fullIntensity_ = -1;  // the light's own intensity, taken at the first soft flash
 };

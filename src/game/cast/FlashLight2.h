@@ -13,4 +13,5 @@ public:
 protected:
     void SetLit(bool lit) override;
     void Paint(float r, float g, float b) override;
+    void SetLevel(float level) override;
 };

@@ -9,6 +9,7 @@
 #include "engine/text/Typewriter.h"
 #include "engine/text/WorldLabel.h"
 #include "game/speech/Fukidashi.h"
+#include "rhythm/RhythmSettings.h"
 
 using namespace engine;
 
@@ -52,10 +53,10 @@ Fukidashi& FukidashiTemplate::Build(SceneObject& parent) {
     // Short sounds of a few kilobytes: read at once, and decoded only once for every bubble.
     auto& voice1 = root.AddComponent<AudioSource>();
     voice1.SetClip(AudioClips::Load(VoicePath(1)));
-    voice1.SetVolume(0.7f);
+    voice1.SetVolume(0.7f * rhythm::RhythmSettings::effectsVolume);
     auto& voice2 = root.AddComponent<AudioSource>();
     voice2.SetClip(AudioClips::Load(VoicePath(2)));
-    voice2.SetVolume(0.7f);
+    voice2.SetVolume(0.7f * rhythm::RhythmSettings::effectsVolume);
     bubble.audio1 = &voice1;
     bubble.audio2 = &voice2;
     return bubble;

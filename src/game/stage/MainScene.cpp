@@ -15,9 +15,13 @@
 #include "engine/text/Typewriter.h"
 #include "engine/text/UILabel.h"
 #include "engine/text/WorldLabel.h"
+#include "game/calibration/CalibrationScreen.h"
 #include "game/cast/CastRhythmBinding.h"
 #include "game/cast/LodingTextAnimation.h"
 #include "game/cast/StageSet.h"
+#include "game/pause/PauseMenu.h"
+#include "game/settings/EffectsVolume.h"
+#include "game/settings/SettingsScreen.h"
 #include "game/speech/FukidashiManager.h"
 #include "game/speech/FukidashiTemplate.h"
 #include "game/speech/GeneratedSounds.h"
@@ -222,8 +226,17 @@ void MainScene::Build(Scene& scene) {
     set.root->AddComponent<CastAdapters>().Connect(set, m);
     BuildPlayfield(scene, set, m);
     BuildUi(scene, m);
+    PauseMenu::Build(scene, m);
+    SettingsScreen& settings = SettingsScreen::Build(scene, m);
+    CalibrationScreen& calibration = CalibrationScreen::Build(scene);
+    calibration.returnTo = &settings.Owner();
+    settings.onCalibrate = [calibrationRef = WeakRef<CalibrationScreen>(calibration)] {
+        if (calibrationRef) calibrationRef->Open();
+    };
     for (auto* clip : {&m.audioClap, &m.audioZannenn})
         *clip = &controller.AddComponent<AudioSource>();
+    controller.AddComponent<EffectsVolume>().sources = {m.audioClap, m.audioZannenn,
+                                                        m.amaterasuCry};
     if (AutoOptions()) {
         auto& hands = scene.CreateObject("AutoControls").AddComponent<AutoControls>();
         hands.stage = &m;

@@ -13,6 +13,7 @@
 #include "engine/text/UILabel.h"
 #include "engine/tween/Tweens.h"
 #include "game/ads/AdUtil.h"
+#include "game/pause/PauseMenu.h"
 #include "game/speech/FukidashiManager.h"
 #include "game/stage/HouseAdButton.h"
 #include "game/stage/MessageDisplay.h"
@@ -95,6 +96,8 @@ void StageManager::Start() {
     beatManager->ChangeBpm(static_cast<float>(bpm[static_cast<size_t>(currentStage)]));
     highSpeedBeatManager->ChangeBpm(static_cast<float>(bpm[static_cast<size_t>(currentStage)] * 5));
     LoadSongs();
+    // A restart or a return to the title from the pause menu reloads the scene and goes on here.
+    if (PauseMenu::StartAfterReload(*this)) return;
     if (skipOpening) {
         InitTitle();
         return;

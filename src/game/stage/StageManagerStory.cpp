@@ -9,6 +9,7 @@
 #include "engine/task/Waits.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "game/settings/GameSettings.h"
 #include "game/speech/Fukidashi.h"
 #include "game/speech/FukidashiManager.h"
 #include "game/stage/StageCastPorts.h"
@@ -20,6 +21,9 @@
 using namespace engine;
 
 namespace {
+// The cave's burst of light for players who asked for less flashing: a slow dawn.
+constexpr float kSoftBurstSeconds = 1.5f;
+
 Tween LightIntensity(Light2D* light, float to, float duration) {
     return Tweens::To([light] { return light->Intensity(); },
                       [light](float v) { light->SetIntensity(v); }, to, duration)
@@ -188,7 +192,9 @@ void StageManager::OffNormalLights() {
     for (Light2D* light : normalLights) {
         if (!light) continue;
         WeakRef<SceneObject> object(light->Owner());
-        LightIntensity(light, 0.5f, 1).OnComplete([object] {
+        // Reduced flashing: down to dark, so switching the light off changes nothing on screen.
+        const float to = GameSettings::Current().reduceFlashing ? 0.0f : 0.5f;
+        LightIntensity(light, to, 1).OnComplete([object] {
             if (object) object->SetActive(false);
         });
     }
@@ -247,7 +253,8 @@ Routine StageManager::Stage3Next() {
     co_await WaitForSeconds(0.5);
     shiningGrotlen->Owner().SetActive(true);
     TweenMove(grotlen->transform, {-2.82f, 1.17f, 0}, 2.5f);
-    SpriteFade(shiningGrotlen, 1, 0.1f);
+    SpriteFade(shiningGrotlen, 1,
+               GameSettings::Current().reduceFlashing ? kSoftBurstSeconds : 0.1f);
     if (grotlenLights.size() >= 2) {
         SpriteFade(grotlenLights[0], 1, 1);
         SpriteFade(grotlenLights[1], 0.8f, 1);

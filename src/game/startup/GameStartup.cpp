@@ -21,6 +21,7 @@
 #include "game/net/HttpService.h"
 #include "game/net/NFileCache.h"
 #include "game/net/NembraConst.h"
+#include "game/settings/GameSettings.h"
 #include "game/stage/AutoControls.h"
 #include "game/stage/MainScene.h"
 #include "game/stage/ShareLink.h"
@@ -127,6 +128,11 @@ void ApplyDeploymentSettings(const LaunchSettings& settings) {
 StartupSteps GameStartupSteps() {
     StartupSteps steps;
     steps.systemLanguage = [] {
+        // A language the player chose in the settings stands for the system's.
+        const std::string& chosen = GameSettings::Current().language;
+        if (chosen == "ja") return SystemLanguageKind::Japanese;
+        if (chosen == "zh-Hant") return SystemLanguageKind::ChineseTraditional;
+        if (chosen == "en") return SystemLanguageKind::Other;
         return ToSystemLanguageKind(platform::LocaleLanguage::FromEnvironment());
     };
     steps.startAdManager = [] {
@@ -178,6 +184,7 @@ std::string ConfigureGame(const LaunchSettings& settings) {
     gRunFailed = false;
     LoadTerms();
     ApplyGameSettings(settings);
+    GameSettings::ApplyToEngine();  // the host's fresh mixer plays at full volume
     ConnectServices();
     ApplyDeploymentSettings(settings);
     RegisterStartupScenes();

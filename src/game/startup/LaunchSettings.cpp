@@ -191,6 +191,7 @@ ParseResult ParseLaunchSettings(int argc, const char* const* argv,
                 if (std::abs(number) > kMaxAudioOffsetMs)
                     return fail("--audio-offset must be from -1000 to 1000 ms (got " + v + ")");
                 s.audioOffsetMs = number;
+                s.audioOffsetGiven = true;
             } else if (arg == "--autoplay-spread") {
                 if (number < 0 || number > kMaxAutoplaySpreadMs)
                     return fail("--autoplay-spread must be from 0 to 1000 ms (got " + v + ")");

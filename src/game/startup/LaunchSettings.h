@@ -38,6 +38,7 @@ struct LaunchSettings {
     double autoplaySpreadMs = 0;            // --autoplay-spread MS
     uint64_t seed = 1;                      // --seed N
     double audioOffsetMs = 0;               // --audio-offset MS
+    bool audioOffsetGiven = false;          // --audio-offset was on the command line
     std::string adCalls;                    // --ad-calls "T:CALL,..." (the ads-test scene)
     // Share of the world's resolution drawn (0.25..1; the world never exceeds 1920x1080):
     // --render-scale S / LUMIVALE_RENDER_SCALE.

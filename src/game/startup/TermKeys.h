@@ -51,10 +51,46 @@ inline constexpr const char* kStageTermKeys[] = {
     "PrivacyPolicyUrl",
 };
 
+// The pause menu, the settings screen and the calibration.
+inline constexpr const char* kComfortTermKeys[] = {
+    "pause_title",
+    "pause_resume",
+    "pause_restart",
+    "pause_to_title",
+    "settings_button",
+    "settings_title",
+    "settings_master_volume",
+    "settings_music_volume",
+    "settings_effects_volume",
+    "settings_lane_key",
+    "settings_full_screen",
+    "settings_audio_offset",
+    "settings_input_offset",
+    "settings_reduce_flashing",
+    "settings_language",
+    "settings_language_system",
+    "settings_calibrate",
+    "settings_back",
+    "settings_on",
+    "settings_off",
+    "settings_press_key",
+    "settings_help",
+    "calibration_title",
+    "calibration_audio_help",
+    "calibration_visual_help",
+    "calibration_taps",
+    "calibration_result",
+    "calibration_propose_audio",
+    "calibration_propose_input",
+    "calibration_uneven",
+    "calibration_keys",
+};
+
 // The message for an ad flow that ended with `status`: "AdsStatus/NOFILL".
 std::string ForAdsStatus(AdsStatus status);
 
-// Every key the game may ask for: the fixed ones, the stage texts and one per ad status.
+// Every key the game may ask for: the fixed ones, the stage texts, the comforts' texts and one per
+// ad status.
 std::vector<std::string> All();
 
 }  // namespace TermKeys

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/WindowFocus.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Screen.h"
 #include "platform/ScreenCapture.h"
@@ -127,6 +128,7 @@ void SdlHost::Pump(bool& running) {
             case SDL_WINDOWEVENT:
                 view_->OnEvent(e);
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::WindowFocus::ReportLost();
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) view_->ToggleFullscreen();

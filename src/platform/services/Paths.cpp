@@ -52,13 +52,25 @@ std::string Paths::Join(std::string_view dir, std::string_view name) {
     return out + std::string(name);
 }
 
-std::string Paths::ResolveCacheDir(const GetEnv& getenv) {
-    // The XDG rules ignore a relative XDG_CACHE_HOME.
-    std::string xdg = NonEmpty(getenv("XDG_CACHE_HOME"));
-    if (!xdg.empty() && xdg.front() == '/') return Join(xdg, "lumivale");
+namespace {
+// $`variable`/lumivale, else ~/`homeFolder`/lumivale, else a folder of this user under /tmp.
+std::string XdgDir(const Paths::GetEnv& getenv, const char* variable, const char* homeFolder,
+                   const char* tmpName) {
+    // The XDG rules ignore a relative path in the variable.
+    std::string xdg = NonEmpty(getenv(variable));
+    if (!xdg.empty() && xdg.front() == '/') return Paths::Join(xdg, "lumivale");
     std::string home = HomeDir(getenv);
-    if (!home.empty()) return Join(Join(home, ".cache"), "lumivale");
-    return "/tmp/lumivale-cache-" + std::to_string(getuid());
+    if (!home.empty()) return Paths::Join(Paths::Join(home, homeFolder), "lumivale");
+    return std::string("/tmp/") + tmpName + std::to_string(getuid());
+}
+}  // namespace
+
+std::string Paths::ResolveCacheDir(const GetEnv& getenv) {
+    return XdgDir(getenv, "XDG_CACHE_HOME", ".cache", "lumivale-cache-");
+}
+
+std::string Paths::ResolveConfigDir(const GetEnv& getenv) {
+    return XdgDir(getenv, "XDG_CONFIG_HOME", ".config", "lumivale-config-");
 }
 
 std::string Paths::ResolveAssetDir(const GetEnv& getenv, const std::string& executableDir) {
@@ -92,6 +104,11 @@ const std::string& Paths::TemporaryCacheDir() {
         EnsureDirectory(d);
         return d;
     }();
+    return dir;
+}
+
+const std::string& Paths::ConfigDir() {
+    static const std::string dir = ResolveConfigDir(ProcessEnv);
     return dir;
 }
 

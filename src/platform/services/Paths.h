@@ -1,6 +1,6 @@
 #pragma once
-// The game's two directories: the temporary cache (screenshots, the file cache) and the read-only
-// assets.
+// The game's directories: the temporary cache (screenshots, the file cache), the player's settings
+// and the read-only assets.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +15,9 @@ public:
     // $XDG_CACHE_HOME/lumivale, or ~/.cache/lumivale; created on first use (a log line if that
     // fails). Resolved once per process.
     static const std::string& TemporaryCacheDir();
+    // $XDG_CONFIG_HOME/lumivale, or ~/.config/lumivale: where the player's settings are kept. Not
+    // created here (the settings writer does it, so an unwritable home only costs the saving).
+    static const std::string& ConfigDir();
     // The asset directory: $LUMIVALE_ASSETS when it names a directory, else an installed folder
     // beside the executable (../share/lumivale/assets, then assets/), else the source tree's
     // assets/. Resolved once per process.
@@ -22,6 +25,7 @@ public:
 
     // The rules above on a given environment, with nothing created.
     static std::string ResolveCacheDir(const GetEnv& getenv);
+    static std::string ResolveConfigDir(const GetEnv& getenv);
     static std::string ResolveAssetDir(const GetEnv& getenv, const std::string& executableDir);
 
     // `dir` and `name` with exactly one slash between them.

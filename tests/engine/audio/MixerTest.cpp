@@ -144,5 +144,44 @@ TEST(MixerTest, AStaleHandleNeverControlsTheVoiceThatReusedItsSlot) {
     EXPECT_FALSE(mixer.IsPlaying(old));
 }
 
+TEST(MixerTest, APausedVoiceGoesOnFromTheFrameItWasHeldAt) {
+    Mixer mixer;
+    VoiceHandle voice = mixer.Play(Ramp(1000), 1.0f, false);
+    Render(mixer, 100);  // frames 0..99 played
+    const int64_t start = *mixer.StartFrame(voice);
+    mixer.SetPaused(true);
+    for (int i = 0; i < 5; ++i) {
+        auto silent = Render(mixer, 64);
+        for (float v : silent) EXPECT_EQ(v, 0.0f);
+    }
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    // A voice started during the pause is held from its first frame.
+    VoiceHandle late = mixer.Play(Ramp(1000), 1.0f, false);
+    Render(mixer, 40);
+    mixer.SetPaused(false);
+    auto out = Render(mixer, 10);
+    // The ramp goes on at frame 100 (the other voice adds its frames from 0 up).
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FLOAT_EQ(out[i * 2], static_cast<float>(100 + i + i) * UNIT);
+    // Elapsed frames (rendered less the start) count only the frames actually played.
+    EXPECT_EQ(mixer.RenderedFrames() - *mixer.StartFrame(voice), 110);
+    EXPECT_EQ(mixer.RenderedFrames() - *mixer.StartFrame(late), 10);
+    EXPECT_EQ(*mixer.StartFrame(voice), start + 5 * 64 + 40);
+}
+
+TEST(MixerTest, AVoiceStoppedDuringAPauseEndsWithoutASound) {
+    Mixer mixer;
+    VoiceHandle voice = mixer.Play(Constant(1000, 4000), 1.0f, false);
+    Render(mixer, 10);
+    mixer.SetPaused(true);
+    Render(mixer, 10);
+    mixer.Stop(voice);
+    Render(mixer, 10);
+    mixer.SetPaused(false);
+    for (float v : Render(mixer, 10)) EXPECT_EQ(v, 0.0f);
+    mixer.Collect();
+    EXPECT_EQ(mixer.BusyVoices(), 0);
+}
+
 }  // namespace
 }  // namespace engine
