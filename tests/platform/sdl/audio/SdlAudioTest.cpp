@@ -60,10 +60,14 @@ TEST_F(SdlAudioTest, DummyDriverOpensAt48kWith256FrameBuffersAndItsClockRuns) {
     EXPECT_TRUE(engine::Log::Contains("SDL audio driver dummy, 48000 Hz, 2 channels, 256 frames"));
     // The clock speaks host time, the base of unscaled time and input timestamps.
     EXPECT_NEAR(engine::AudioSystem::Now(), engine::Time::UnscaledSeconds(), 0.05);
-    // The device's own thread consumes frames; wait (bounded) until the clock has moved a little.
+    // The device's own thread consumes frames; wait (bounded) until the clock and the mixer have
+    // both moved a little. The clock runs smoothly between callbacks, so it may read ahead of the
+    // frames rendered so far by up to a buffer or two: wait for each on its own.
     engine::AudioClock& clock = engine::AudioSystem::Clock();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (clock.FramesAt(clock.Now()) < 4800 && std::chrono::steady_clock::now() < deadline)
+    while ((clock.FramesAt(clock.Now()) < 4800 ||
+            engine::AudioSystem::GetMixer().RenderedFrames() < 4800) &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(clock.FramesAt(clock.Now()), 4800);
     EXPECT_GE(engine::AudioSystem::GetMixer().RenderedFrames(), 4800);
