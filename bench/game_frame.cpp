@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "HeadlessBenchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -44,14 +45,6 @@ rhythm::SongItem DenseStage3() {
     return song;
 }
 
-platform::HostOptions Options() {
-    platform::HostOptions options;
-    options.headless = true;
-    options.width = 1280;
-    options.height = 720;
-    return options;
-}
-
 // Times `frames` frames of `step` and reports the median, p99 and the longest, in milliseconds.
 template <class Step>
 void Measure(benchmark::State& state, Step step) {
@@ -84,7 +77,7 @@ void BM_Stage3DiscoWithBubbles1280x720(benchmark::State& state) {
             stage == 3 ? dense : rhythm::SongLibrary::LoadChartOnly(stage));
     };
     StageManager::OverrideDefaultHooks(hooks);
-    platform::headless::OffscreenHost runner(Options());
+    platform::headless::OffscreenHost runner(HeadlessBenchOptions());
     MainScene::Register();
     engine::SceneManager::LoadSceneNow(MainScene::kName);
     auto* m =
@@ -116,7 +109,7 @@ void BM_PlayfieldOnly1280x720(benchmark::State& state) {
     engine::Log::SetEcho(false);
     rhythm::RhythmSettings::Reset();
     const rhythm::SongItem dense = DenseStage3();
-    platform::headless::OffscreenHost runner(Options());
+    platform::headless::OffscreenHost runner(HeadlessBenchOptions());
     engine::SceneObject::Create("Main Camera").AddComponent<engine::Camera>();
     rhythm::Playfield field = rhythm::Playfield::Build();
     field.player->autoplay = 1.0;

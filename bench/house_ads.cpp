@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "HeadlessBenchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -76,14 +77,6 @@ void BM_DecodeStillOfTheSameSize(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeStillOfTheSameSize)->Unit(benchmark::kMillisecond);
 
-platform::HostOptions Options() {
-    platform::HostOptions o;
-    o.headless = true;
-    o.width = 1280;
-    o.height = 720;
-    return o;
-}
-
 // A plain stage under the ad overlay: a background, a floor and a few labels.
 void BuildStage() {
     engine::SceneObject::Create("Main Camera")
@@ -123,7 +116,7 @@ std::vector<double> TimeFrames(benchmark::State& state, platform::headless::Offs
 
 void BM_PlainStageFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::headless::OffscreenHost runner(Options());
+    platform::headless::OffscreenHost runner(HeadlessBenchOptions());
     RegisterSelfAdsUI();
     AdManager::Instance();
     BuildStage();
@@ -133,7 +126,7 @@ BENCHMARK(BM_PlainStageFrame)->Iterations(1500);
 
 void BM_AnimatedHouseInterstitialFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::headless::OffscreenHost runner(Options());
+    platform::headless::OffscreenHost runner(HeadlessBenchOptions());
     RegisterSelfAdsUI();
     auto* controller = AdManager::Instance().Owner().GetComponent<SelfAdsController>();
     BuildStage();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessBenchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -38,14 +39,6 @@ using Clock = std::chrono::steady_clock;
 const char* const kLines[] = {
     "天岩戸の前で踊ろう太陽の女神が隠れた夜", "在天岩戶前跳舞吧太陽女神躲起來的夜晚",
     "光が戻るまで歌い続けよう皆で手を叩いて", "神樂的鼓聲響起眾神在洞窟前熱鬧歡笑"};
-
-platform::HostOptions Options() {
-    platform::HostOptions o;
-    o.headless = true;
-    o.width = 1280;
-    o.height = 720;
-    return o;
-}
 
 // Moves the lights a little each frame so the light map is rebuilt every frame, as on stage.
 class Sway : public engine::Component {
@@ -149,7 +142,7 @@ std::vector<double> TimeFrames(benchmark::State& state, platform::headless::Offs
 
 void BM_BareFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::headless::OffscreenHost runner(Options());
+    platform::headless::OffscreenHost runner(HeadlessBenchOptions());
     BareBackend bare(runner.Renderer());
     engine::RenderSystem::Install(&bare);
     std::vector<double> ms = TimeFrames(state, runner);
@@ -160,7 +153,7 @@ BENCHMARK(BM_BareFrame)->Iterations(2000);
 
 void BM_BusyFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::headless::OffscreenHost runner(Options());
+    platform::headless::OffscreenHost runner(HeadlessBenchOptions());
     BuildBusyScene();
     std::vector<double> ms = TimeFrames(state, runner);
     if (gBareP99 > 0) state.counters["bare_ratio"] = Percentile(ms, 0.99) / gBareP99;
@@ -182,7 +175,7 @@ double gUnturnedP99 = 0;
 
 void BM_SpritesFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::headless::OffscreenHost runner(Options());
+    platform::headless::OffscreenHost runner(HeadlessBenchOptions());
     engine::SceneObject::Create("Main Camera").AddComponent<engine::Camera>();
     const bool turned = state.range(0) != 0;
     const char* files[] = {"test/white.png", "test/disc.svg", "test/halves.png"};
@@ -209,7 +202,7 @@ BENCHMARK(BM_SpritesFrame)->Arg(0)->Arg(1)->Iterations(2000);
 int RunProbeChild(int fd) {
     engine::Log::SetEcho(false);
     {
-        platform::headless::OffscreenHost runner(Options());
+        platform::headless::OffscreenHost runner(HeadlessBenchOptions());
         BuildBusyScene();
         runner.StepFrame();
         (void)!write(fd, "F", 1);
