@@ -360,6 +360,7 @@ void RunFrames(benchmark::State& state, const SceneCase& scene, int width, int h
         engine::RenderSystem::Install(sdl.get());
     }
     for (int i = 0; i < scene.warmFrames; ++i) runner.StepFrame();  // caches warm
+    const size_t rastersBefore = runner.Renderer().Textures().BuildCount();
     std::vector<double> ms;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -372,6 +373,9 @@ void RunFrames(benchmark::State& state, const SceneCase& scene, int width, int h
     const std::string key = std::string(scene.name) + std::to_string(width);
     if (!reference) {
         OursP99()[key] = p99;
+        // Pictures rasterised during the timed frames: each is a frame spike.
+        state.counters["rasters"] =
+            static_cast<double>(runner.Renderer().Textures().BuildCount() - rastersBefore);
         auto world = runner.Renderer().WorldSize();
         state.counters["world_h"] = world.height;
         state.counters["sprites"] =

@@ -78,6 +78,34 @@ std::string KeyOf(const TextureRequest& r) {
     return key;
 }
 
+// Variants of one family differ only in size (and a sliced one's borders with it).
+std::string FamilyOf(const TextureRequest& r) {
+    std::string family = *r.path;
+    if (r.sliced) family += r.fillCenter ? "|sf" : "|sh";
+    if (r.flipX) family += "|fx";
+    if (r.flipY) family += "|fy";
+    return family;
+}
+
+// Smaller rasters may be one colour only because they are small.
+constexpr int kFlatProbeSize = 16;
+
+std::optional<uint32_t> OneColour(SDL_Surface* s) {
+    const uint32_t first = *static_cast<const uint32_t*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                      y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] != first) return std::nullopt;
+    }
+    return first;
+}
+
+// How far apart two sizes are: the larger of the two axes' log ratios.
+float Distance(int w0, int h0, int w1, int h1) {
+    return std::max(std::abs(std::log(float(w0) / w1)), std::abs(std::log(float(h0) / h1)));
+}
+
 }  // namespace
 
 SdlTextureCache::SdlTextureCache(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {}
@@ -89,7 +117,10 @@ SdlTextureCache::~SdlTextureCache() {
 void SdlTextureCache::Clear() {
     for (auto& [key, v] : variants_) SDL_FreeSurface(v.surface);
     variants_.clear();
-    variantsPerPath_.clear();
+    families_.clear();
+    for (auto& [path, sheet] : sheets_) SDL_FreeSurface(sheet.surface);
+    sheets_.clear();
+    flatness_.clear();
     missedNow_.clear();
     missedLast_.clear();
     lru_.clear();
@@ -205,29 +236,98 @@ SDL_Surface* SdlTextureCache::Build(const TextureRequest& r) {
     return out;
 }
 
+bool SdlTextureCache::IsFlat(const std::string& path) const {
+    auto it = flatness_.find(path);
+    return it != flatness_.end() && it->second;
+}
+
+void SdlTextureCache::LearnFlatness(const TextureRequest& r, SDL_Surface* surface) {
+    // Run-time textures are not files: their path may name other pixels later.
+    if (r.sliced || engine::Texture::IsTexturePath(*r.path) || flatness_.count(*r.path)) return;
+    if (surface->w < kFlatProbeSize || surface->h < kFlatProbeSize) return;
+    flatness_[*r.path] = OneColour(surface);
+}
+
+SDL_Surface* SdlTextureCache::FlatView(const std::string& path, const std::string& key, int width,
+                                       int height) {
+    FlatSheet& sheet = sheets_[path];
+    if (!sheet.surface || sheet.surface->w < width || sheet.surface->h < height) {
+        // Views point into the old sheet: they go with it and are made again when asked for.
+        std::vector<std::string> views = std::move(sheet.views);
+        sheet.views.clear();
+        for (const std::string& view : views)
+            if (auto it = variants_.find(view); it != variants_.end()) Forget(it);
+        int w = SteppedSize(width), h = SteppedSize(height);
+        if (sheet.surface) {
+            w = std::max(w, sheet.surface->w);
+            h = std::max(h, sheet.surface->h);
+            bytes_ -= static_cast<size_t>(sheet.surface->pitch) * sheet.surface->h;
+            SDL_FreeSurface(sheet.surface);
+        }
+        sheet.surface = NewSurface(w, h);
+        if (!sheet.surface) return nullptr;
+        SDL_FillRect(sheet.surface, nullptr, *flatness_[path]);
+        bytes_ += static_cast<size_t>(sheet.surface->pitch) * sheet.surface->h;
+    }
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
+        sheet.surface->pixels, width, height, 32, sheet.surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (view) sheet.views.push_back(key);
+    return view;
+}
+
+SdlTextureCache::VariantMap::iterator SdlTextureCache::Insert(const TextureRequest& r,
+                                                              std::string key, SDL_Surface* surface,
+                                                              bool flat) {
+    bool opaque = false;
+    size_t bytes = 0;
+    if (surface) {
+        opaque = flat ? (*flatness_[*r.path] >> 24) == 255 : IsOpaque(surface);
+        if (!flat) bytes = static_cast<size_t>(surface->pitch) * surface->h;
+    }
+    // Unreadable images are remembered too, so a missing file costs one attempt.
+    lru_.push_front(key);
+    Variant v;
+    v.surface = surface;
+    v.path = *r.path;
+    v.family = FamilyOf(r);
+    v.opaque = opaque;
+    v.bytes = bytes;
+    v.usedFrame = frame_;
+    v.lru = lru_.begin();
+    families_[v.family].push_back(key);
+    auto it = variants_.emplace(std::move(key), std::move(v)).first;
+    bytes_ += bytes;
+    Evict();
+    return it;
+}
+
+void SdlTextureCache::Touch(Variant& v) {
+    lru_.splice(lru_.begin(), lru_, v.lru);
+    v.usedFrame = frame_;
+}
+
 SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& r) {
     if (!r.path || r.width <= 0 || r.height <= 0) return {};
     std::string key = KeyOf(r);
     auto it = variants_.find(key);
-    if (it == variants_.end()) {
+    if (it != variants_.end()) {
+        Touch(it->second);
+        return {it->second.surface, it->second.opaque, &it->first};
+    }
+    SDL_Surface* surface = nullptr;
+    const bool flat = !r.sliced && IsFlat(*r.path);
+    if (flat) {
+        ++flats_;
+        surface = FlatView(*r.path, key, r.width, r.height);
+    } else {
         ++builds_;
-        SDL_Surface* surface = Build(r);
-        bool opaque = false;
+        surface = Build(r);
         if (surface) {
             Mirror(surface, r.flipX, r.flipY);
-            opaque = IsOpaque(surface);
+            LearnFlatness(r, surface);
         }
-        // Unreadable images are remembered too, so a missing file costs one attempt.
-        lru_.push_front(key);
-        size_t bytes = surface ? static_cast<size_t>(surface->pitch) * surface->h : 0;
-        it = variants_.emplace(key, Variant{surface, nullptr, *r.path, opaque, bytes, lru_.begin()})
-                 .first;
-        ++variantsPerPath_[*r.path];
-        bytes_ += bytes;
-        Evict();
-    } else {
-        lru_.splice(lru_.begin(), lru_, it->second.lru);
     }
+    it = Insert(r, std::move(key), surface, flat);
     return {it->second.surface, it->second.opaque, &it->first};
 }
 
@@ -239,35 +339,62 @@ int SdlTextureCache::SteppedSize(int size) {
     return (size + step - 1) / step * step;
 }
 
+SdlTextureCache::VariantMap::iterator SdlTextureCache::Nearest(const TextureRequest& r) {
+    auto family = families_.find(FamilyOf(r));
+    if (family == families_.end()) return variants_.end();
+    auto best = variants_.end();
+    float bestDistance = std::log(kNearBand);
+    for (const std::string& key : family->second) {
+        auto it = variants_.find(key);
+        const SDL_Surface* s = it->second.surface;
+        // An unreadable picture stays unreadable at any size: no new attempt.
+        if (!s) return it;
+        float d = Distance(s->w, s->h, r.width, r.height);
+        if (d <= bestDistance) {
+            best = it;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 SdlTextureCache::Entry SdlTextureCache::Choose(const TextureRequest& r, bool& exact) {
     exact = true;
     if (!r.path || r.width <= 0 || r.height <= 0) return {};
     std::string key = KeyOf(r);
-    if (variants_.count(key) || !variantsPerPath_.count(*r.path)) return Get(r);
+    if (variants_.count(key) || !families_.count(FamilyOf(r))) return Get(r);
+    if (!r.sliced && IsFlat(*r.path)) return Get(r);
     auto last = missedLast_.find(key);
     int frames = (last == missedLast_.end() ? 0 : last->second) + 1;
     if (frames >= kSteadyFrames) return Get(r);
-    missedNow_[std::move(key)] = frames;
+    missedNow_[key] = frames;
     exact = false;
-    TextureRequest near = r;
-    near.width = SteppedSize(r.width);
-    near.height = SteppedSize(r.height);
+    if (auto near = Nearest(r); near != variants_.end()) {
+        Touch(near->second);
+        return {near->second.surface, near->second.opaque, &near->first};
+    }
+    TextureRequest stepped = r;
+    stepped.width = SteppedSize(r.width);
+    stepped.height = SteppedSize(r.height);
     if (r.sliced) {
         // Borders keep their share of the size, so the stretched slice looks like the exact one.
         auto scaled = [](int v, int to, int from) {
             return static_cast<int>(std::lround(double(v) * to / from));
         };
-        near.left = scaled(r.left, near.width, r.width);
-        near.right = scaled(r.right, near.width, r.width);
-        near.bottom = scaled(r.bottom, near.height, r.height);
-        near.top = scaled(r.top, near.height, r.height);
+        stepped.left = scaled(r.left, stepped.width, r.width);
+        stepped.right = scaled(r.right, stepped.width, r.width);
+        stepped.bottom = scaled(r.bottom, stepped.height, r.height);
+        stepped.top = scaled(r.top, stepped.height, r.height);
     }
-    return Get(near);
+    Entry entry = Get(stepped);
+    exact = entry.key && *entry.key == key;
+    return entry;
 }
 
 void SdlTextureCache::EndFrame() {
     std::swap(missedNow_, missedLast_);
     missedNow_.clear();
+    ++frame_;
 }
 
 const AffineSource* SdlTextureCache::AffineOf(const Entry& entry) {
@@ -281,24 +408,32 @@ const AffineSource* SdlTextureCache::AffineOf(const Entry& entry) {
             AffineSource::From(static_cast<const uint32_t*>(s->pixels), s->pitch, s->w, s->h));
         v.bytes += v.affine->Bytes();
         bytes_ += v.affine->Bytes();
+        Evict();  // the entry itself was drawn this frame, so it stays
     }
     return v.affine.get();
 }
 
-void SdlTextureCache::Forget(std::unordered_map<std::string, Variant>::iterator it) {
-    bytes_ -= it->second.bytes;
-    SDL_FreeSurface(it->second.surface);
-    if (auto p = variantsPerPath_.find(it->second.path);
-        p != variantsPerPath_.end() && --p->second <= 0)
-        variantsPerPath_.erase(p);
+void SdlTextureCache::Forget(VariantMap::iterator it) {
+    Variant& v = it->second;
+    bytes_ -= v.bytes;
+    SDL_FreeSurface(v.surface);
+    lru_.erase(v.lru);
+    if (auto f = families_.find(v.family); f != families_.end()) {
+        std::erase(f->second, it->first);
+        if (f->second.empty()) families_.erase(f);
+    }
+    if (auto sheet = sheets_.find(v.path); sheet != sheets_.end())
+        std::erase(sheet->second.views, it->first);
     variants_.erase(it);
 }
 
 void SdlTextureCache::Evict() {
-    // The newest variant always stays: it is about to be drawn.
-    while ((bytes_ > kBudgetBytes || variants_.size() > 1024) && lru_.size() > 1) {
-        Forget(variants_.find(lru_.back()));
-        lru_.pop_back();
+    // Oldest first, but never a variant drawn this frame: the ones behind it were drawn this
+    // frame too, and dropping them would only make the next frame build them again.
+    while ((bytes_ > kBudgetBytes || variants_.size() > 1024) && !lru_.empty()) {
+        auto it = variants_.find(lru_.back());
+        if (it->second.usedFrame == frame_) break;
+        Forget(it);
     }
 }
 

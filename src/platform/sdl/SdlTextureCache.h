@@ -3,16 +3,22 @@
 // smoothly to each size they are drawn at, SVGs are rasterised at that size, and nine-sliced
 // sprites are composed at their size, so a frame only copies pixels 1:1. Each variant is an
 // ARGB8888 surface (blitted by SoftBlit); its premultiplied, bordered copy for the affine blit is
-// made only when it must be drawn turned or stretched. A picture whose size changes from frame to
-// frame (a part that squashes on the beat) is not rasterised anew each frame: it is drawn
-// stretched from a variant of a nearby size until its size holds for kSteadyFrames frames. Least
-// recently used variants go when the cache outgrows its budget. Main thread only.
+// made only when it must be drawn turned or stretched.
+//
+// A picture whose size changes from frame to frame (a part that squashes on the beat, a light
+// that breathes) is not rasterised anew each frame: it is drawn stretched from a cached variant
+// within kNearBand of the size, and a new variant (of a stepped size) is made only when none is
+// that near. A size that holds for kSteadyFrames frames gets its exact raster. A picture whose
+// raster is one flat colour is never rasterised again: every size is a view into one filled
+// sheet. Least recently used variants go when the cache outgrows its budget, but never one drawn
+// this frame, so a frame's own pictures cannot push each other out. Main thread only.
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -35,7 +41,11 @@ struct TextureRequest {
 
 class SdlTextureCache {
 public:
-    static constexpr size_t kBudgetBytes = 48u << 20;
+    // Holds a 1920x1080 stage's pictures with their affine copies (about 60 MB) with room over.
+    static constexpr size_t kBudgetBytes = 96u << 20;
+    // A cached variant is near enough to be drawn stretched when its width and height are each
+    // within this factor of the drawn ones: a bilinear stretch that small looks like the raster.
+    static constexpr float kNearBand = 1.3f;
 
     // `assetRoot`: the folder relative sprite paths start from.
     explicit SdlTextureCache(std::string assetRoot);
@@ -56,10 +66,12 @@ public:
     static constexpr int kSteadyFrames = 6;
 
     // The variant to draw `request` from this frame: the exact size when it is cached, when the
-    // picture has no variant yet, or when the size has held for kSteadyFrames (`exact` true);
-    // otherwise a variant of a nearby size to be drawn stretched (`exact` false).
+    // picture has no variant yet, when the picture is one flat colour, or when the size has held
+    // for kSteadyFrames (`exact` true); otherwise the nearest cached variant within kNearBand, or
+    // failing that a new one of the stepped size, to be drawn stretched (`exact` false).
     Entry Choose(const TextureRequest& request, bool& exact);
-    // Call once a frame, after drawing: sizes not asked for this frame start counting again.
+    // Call once a frame, after drawing: sizes not asked for this frame start counting again, and
+    // the frame's variants may be evicted from now on.
     void EndFrame();
     // The entry's pixels prepared for the affine blit, made on first use.
     const AffineSource* AffineOf(const Entry& entry);
@@ -70,18 +82,28 @@ public:
     void Clear();
 
     size_t VariantCount() const { return variants_.size(); }
+    // Pixels held: variants, their affine copies and the flat colours' sheets.
     size_t VariantBytes() const { return bytes_; }
     // Rasterisations and stretches done so far (each is a miss).
     size_t BuildCount() const { return builds_; }
+    // Sizes of flat-colour pictures served from their sheet (no raster).
+    size_t FlatCount() const { return flats_; }
 
 private:
     struct Variant {
-        SDL_Surface* surface = nullptr;
+        SDL_Surface* surface = nullptr;  // for a flat picture: a view into its sheet
         std::unique_ptr<AffineSource> affine;
-        std::string path;
+        std::string path, family;
         bool opaque = false;
         size_t bytes = 0;
+        size_t usedFrame = 0;
         std::list<std::string>::iterator lru;
+    };
+    using VariantMap = std::unordered_map<std::string, Variant>;
+    // One flat colour filled once, at the largest size asked for; its variants are views into it.
+    struct FlatSheet {
+        SDL_Surface* surface = nullptr;
+        std::vector<std::string> views;
     };
     std::string Resolve(const std::string& path) const;
     SDL_Surface* Base(const std::string& path);
@@ -90,9 +112,19 @@ private:
     void DropReleasedTextures();
     SDL_Surface* Build(const TextureRequest& request);
     SDL_Surface* Raster(const std::string& path, int width, int height);
+    // A view of `width` x `height` into the flat picture's sheet, which grows to hold it.
+    SDL_Surface* FlatView(const std::string& path, const std::string& key, int width, int height);
+    // Whether the first raster of `path` (big enough to tell) is one colour, remembered.
+    void LearnFlatness(const TextureRequest& request, SDL_Surface* surface);
+    bool IsFlat(const std::string& path) const;
+    // `flat`: the surface is a view into a sheet.
+    VariantMap::iterator Insert(const TextureRequest& request, std::string key,
+                                SDL_Surface* surface, bool flat);
+    // The cached variant of `request`'s family nearest its size within kNearBand, or end().
+    VariantMap::iterator Nearest(const TextureRequest& request);
+    void Touch(Variant& v);
     void Evict();
-
-    void Forget(std::unordered_map<std::string, Variant>::iterator it);
+    void Forget(VariantMap::iterator it);
 
     std::string assetRoot_;
     std::unordered_map<std::string, SDL_Surface*> bases_;  // nullptr: unreadable
@@ -101,13 +133,19 @@ private:
         SDL_Surface* surface = nullptr;
     };
     std::unordered_map<std::string, TextureSurface> textureBases_;
-    std::unordered_map<std::string, Variant> variants_;
+    VariantMap variants_;
     std::list<std::string> lru_;  // most recent first
-    std::unordered_map<std::string, int> variantsPerPath_;
+    // Variants that may stand in for each other (same picture, mirroring and slicing), by key.
+    std::unordered_map<std::string, std::vector<std::string>> families_;
+    // Per picture: its one colour, or nothing when it has more; absent until a raster tells.
+    std::unordered_map<std::string, std::optional<uint32_t>> flatness_;
+    std::unordered_map<std::string, FlatSheet> sheets_;
     // Exact sizes asked for but not built: for how many frames running, this frame and last.
     std::unordered_map<std::string, int> missedNow_, missedLast_;
     size_t bytes_ = 0;
     size_t builds_ = 0;
+    size_t flats_ = 0;
+    size_t frame_ = 1;
 };
 
 }  // namespace platform::sdl
