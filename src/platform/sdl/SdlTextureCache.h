@@ -41,8 +41,8 @@ struct TextureRequest {
 
 class SdlTextureCache {
 public:
-    // Holds a 1920x1080 stage's pictures with their affine copies (about 60 MB) with room over.
-    static constexpr size_t kBudgetBytes = 96u << 20;
+    // A 1920x1080 stage with its whole cast holds about 40 MB of variants and affine copies.
+    static constexpr size_t kBudgetBytes = 64u << 20;
     // A cached variant is near enough to be drawn stretched when its width and height are each
     // within this factor of the drawn ones: a bilinear stretch that small looks like the raster.
     static constexpr float kNearBand = 1.3f;
