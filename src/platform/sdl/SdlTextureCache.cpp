@@ -125,6 +125,7 @@ void SdlTextureCache::Clear() {
     missedLast_.clear();
     lru_.clear();
     bytes_ = 0;
+    flatViews_ = 0;
     for (auto& [path, s] : bases_) SDL_FreeSurface(s);
     bases_.clear();
     for (auto& [path, t] : textureBases_) SDL_FreeSurface(t.surface);
@@ -291,10 +292,12 @@ SdlTextureCache::VariantMap::iterator SdlTextureCache::Insert(const TextureReque
     v.path = *r.path;
     v.family = FamilyOf(r);
     v.opaque = opaque;
+    v.flat = flat;
     v.bytes = bytes;
     v.usedFrame = frame_;
     v.lru = lru_.begin();
     families_[v.family].push_back(key);
+    if (flat) ++flatViews_;
     auto it = variants_.emplace(std::move(key), std::move(v)).first;
     bytes_ += bytes;
     Evict();
@@ -394,6 +397,12 @@ SdlTextureCache::Entry SdlTextureCache::Choose(const TextureRequest& r, bool& ex
 void SdlTextureCache::EndFrame() {
     std::swap(missedNow_, missedLast_);
     missedNow_.clear();
+    if (flatViews_ > kMaxFlatViews) {
+        std::vector<std::string> stale;
+        for (const auto& [key, v] : variants_)
+            if (v.flat && v.usedFrame != frame_) stale.push_back(key);
+        for (const std::string& key : stale) Forget(variants_.find(key));
+    }
     ++frame_;
 }
 
@@ -422,15 +431,19 @@ void SdlTextureCache::Forget(VariantMap::iterator it) {
         std::erase(f->second, it->first);
         if (f->second.empty()) families_.erase(f);
     }
-    if (auto sheet = sheets_.find(v.path); sheet != sheets_.end())
-        std::erase(sheet->second.views, it->first);
+    if (v.flat) {
+        --flatViews_;
+        if (auto sheet = sheets_.find(v.path); sheet != sheets_.end())
+            std::erase(sheet->second.views, it->first);
+    }
     variants_.erase(it);
 }
 
 void SdlTextureCache::Evict() {
     // Oldest first, but never a variant drawn this frame: the ones behind it were drawn this
     // frame too, and dropping them would only make the next frame build them again.
-    while ((bytes_ > kBudgetBytes || variants_.size() > 1024) && !lru_.empty()) {
+    while ((bytes_ > kBudgetBytes || variants_.size() - flatViews_ > kMaxRasters) &&
+           !lru_.empty()) {
         auto it = variants_.find(lru_.back());
         if (it->second.usedFrame == frame_) break;
         Forget(it);

@@ -90,11 +90,17 @@ public:
     size_t FlatCount() const { return flats_; }
 
 private:
+    // Rasters kept at most, whatever their bytes.
+    static constexpr size_t kMaxRasters = 1024;
+    // Flat views cost no pixels but a long note's body asks for a new one each frame: past this
+    // many, the views not drawn this frame go at the frame's end.
+    static constexpr size_t kMaxFlatViews = 512;
     struct Variant {
         SDL_Surface* surface = nullptr;  // for a flat picture: a view into its sheet
         std::unique_ptr<AffineSource> affine;
         std::string path, family;
         bool opaque = false;
+        bool flat = false;  // a view into a flat picture's sheet
         size_t bytes = 0;
         size_t usedFrame = 0;
         std::list<std::string>::iterator lru;
@@ -145,6 +151,7 @@ private:
     size_t bytes_ = 0;
     size_t builds_ = 0;
     size_t flats_ = 0;
+    size_t flatViews_ = 0;  // in variants_
     size_t frame_ = 1;
 };
 

@@ -158,6 +158,22 @@ TEST_F(SdlTextureCacheTest, FlatColourPictureIsDrawnAtEverySizeWithoutANewRaster
     EXPECT_EQ(cache_.BuildCount(), 3u);
 }
 
+// A long note's body shrinks a pixel a frame through a whole song: its views must neither pile up
+// nor push the other pictures out.
+TEST_F(SdlTextureCacheTest, FlatViewsOfAShrinkingBodyStayFewAndEvictNoRaster) {
+    ASSERT_TRUE(Choose(disc_, 64, 64).surface);
+    ASSERT_TRUE(Choose(flat_, 104, 2000).surface);
+    cache_.EndFrame();
+    for (int h = 2000; h > 0; --h) {
+        ASSERT_TRUE(Choose(flat_, 104, h).surface) << h;
+        cache_.EndFrame();
+    }
+    EXPECT_LE(cache_.VariantCount(), 600u);
+    EXPECT_EQ(cache_.BuildCount(), 2u);
+    Choose(disc_, 64, 64);
+    EXPECT_EQ(cache_.BuildCount(), 2u) << "the disc's raster was pushed out";
+}
+
 TEST_F(SdlTextureCacheTest, UnreadablePictureIsTriedOnceWhateverTheSize) {
     const std::string missing = "missing.svg";
     for (int size : {100, 300, 30}) {
