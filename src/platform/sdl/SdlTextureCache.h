@@ -90,7 +90,7 @@ public:
     size_t FlatCount() const { return flats_; }
 
 private:
-    // Rasters kept at most, whatever their bytes.
+    // Variants kept at most, whatever their bytes (flat views aside).
     static constexpr size_t kMaxRasters = 1024;
     // Flat views cost no pixels but a long note's body asks for a new one each frame: past this
     // many, the views not drawn this frame go at the frame's end.
