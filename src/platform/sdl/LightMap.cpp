@@ -4,10 +4,14 @@
 #include <cmath>
 
 #include "engine/render/DrawList.h"
+#include "platform/sdl/PixelRows.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #include <xmmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace platform::sdl {
@@ -30,6 +34,102 @@ uint32_t LightPixel(uint32_t px, uint16_t lr, uint16_t lg, uint16_t lb) {
     uint32_t r = channel((px >> 16) & 255, lr), g = channel((px >> 8) & 255, lg),
              b = channel(px & 255, lb);
     return (px & 0xff000000u) | (r << 16) | (g << 8) | b;
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time from `x` (a multiple of the cell size) to `x1`; returns where it stopped.
+// Four pixels share two cells (or one): unpack to 16 bits (value << 8), blend the light with
+// alpha, multiply-high, pack with saturation.
+int LightSse2(const uint32_t* in, uint32_t* out, int x, int x1, const uint16_t* cells,
+              bool quarter) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(kOne);
+    for (; x + 4 <= x1; x += 4) {
+        __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        __m128i lo = _mm_unpacklo_epi8(zero, px), hi = _mm_unpackhi_epi8(zero, px);
+        __m128i llo, lhi;
+        if (quarter) {  // four pixels, one cell (cell x / 4 starts at cells + x)
+            __m128i cell = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cells + x));
+            llo = lhi = _mm_unpacklo_epi64(cell, cell);
+        } else {  // two cells from cell x / 2
+            __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 2 * x));
+            llo = _mm_unpacklo_epi64(two, two);
+            lhi = _mm_unpackhi_epi64(two, two);
+        }
+        // Alpha of each pixel in all four lanes of it, times 16: (a << 8) >> 4.
+        __m128i alo = _mm_srli_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF), 4);
+        __m128i ahi = _mm_srli_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF), 4);
+        // effective = 1 + (light - 1) * alpha / 256; both factors pre-shifted by 4 so the signed
+        // high multiply yields exactly that without overflowing 16 bits.
+        __m128i elo =
+            _mm_add_epi16(one, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(llo, one), 4), alo));
+        __m128i ehi =
+            _mm_add_epi16(one, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(lhi, one), 4), ahi));
+        __m128i rlo = _mm_mulhi_epu16(lo, elo), rhi = _mm_mulhi_epu16(hi, ehi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(rlo, rhi));
+    }
+    return x;
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LUMIVALE_LIGHT_AVX2 1
+// The same arithmetic eight pixels at a time with 256-bit registers, for processors that have
+// them (checked once at run time). Each 128-bit lane unpacks pixels 0-1 and 4-5 (low) and 2-3 and
+// 6-7 (high), so the cells are spread to match.
+__attribute__((target("avx2"))) int LightAvx2(const uint32_t* in, uint32_t* out, int x, int x1,
+                                              const uint16_t* cells, bool quarter) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi16(kOne);
+    for (; x + 8 <= x1; x += 8) {
+        __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        __m256i lo = _mm256_unpacklo_epi8(zero, px), hi = _mm256_unpackhi_epi8(zero, px);
+        __m256i llo, lhi;
+        if (quarter) {  // cells x / 4 and x / 4 + 1: c0 c0 | c1 c1 for both halves
+            __m256i two = _mm256_castsi128_si256(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + x)));
+            llo = lhi = _mm256_permute4x64_epi64(two, 0x50);
+        } else {  // cells x / 2 .. x / 2 + 3: c0 c0 | c2 c2 low, c1 c1 | c3 c3 high
+            __m256i four = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + 2 * x));
+            llo = _mm256_permute4x64_epi64(four, 0xA0);
+            lhi = _mm256_permute4x64_epi64(four, 0xF5);
+        }
+        __m256i alo =
+            _mm256_srli_epi16(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lo, 0xFF), 0xFF), 4);
+        __m256i ahi =
+            _mm256_srli_epi16(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(hi, 0xFF), 0xFF), 4);
+        __m256i elo = _mm256_add_epi16(
+            one, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(llo, one), 4), alo));
+        __m256i ehi = _mm256_add_epi16(
+            one, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(lhi, one), 4), ahi));
+        __m256i rlo = _mm256_mulhi_epu16(lo, elo), rhi = _mm256_mulhi_epu16(hi, ehi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(rlo, rhi));
+    }
+    return x;
+}
+
+bool gAvx2Allowed = true;
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && gAvx2Allowed;
+}
+#endif
+
+// Lights pixels [x, x1) of a row (x a multiple of the cell size `cellSize`) whose cells, four
+// 8.8 values each (b, g, r, a), start at `cells`.
+void LightRun(const uint32_t* in, uint32_t* out, int x, int x1, const uint16_t* cells,
+              int cellSize) {
+#if defined(LUMIVALE_LIGHT_AVX2)
+    if (HasAvx2()) x = LightAvx2(in, out, x, x1, cells, cellSize == 4);
+#endif
+#if defined(__SSE2__)
+    x = LightSse2(in, out, x, x1, cells, cellSize == 4);
+#endif
+    for (; x < x1; ++x) {
+        const uint16_t* c = cells + 4 * (x / cellSize);
+        out[x] = LightPixel(in[x], c[2], c[1], c[0]);
+    }
 }
 
 // The cells a light can reach, row by row: its circle, or for a spot light the convex wedge of its
@@ -108,6 +208,7 @@ void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int view
         green_.assign(n, 0);
         blue_.assign(n, 0);
         cells_.assign(static_cast<size_t>(w + 1) * h, ambient);
+        ambientIsOne_ = ambient.r == kOne && ambient.g == kOne && ambient.b == kOne;
         previousSpans_.assign(h, {0, 0});
         spans_.assign(h, {0, 0});
     }
@@ -243,51 +344,37 @@ engine::Color LightMap::At(int x, int y) const {
 void LightMap::Apply(uint32_t* pixels, int pitch, int viewWidth, int viewHeight) const {
     if (width_ == 0) return;
     for (int y = 0; y < viewHeight; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) +
-                                                    static_cast<size_t>(y) * pitch);
-        const Cell* light =
-            cells_.data() +
-            static_cast<size_t>(std::min(y / downscale_, height_ - 1)) * (width_ + 1);
-        int x = 0;
-#if defined(__SSE2__)
-        // Four pixels share two cells (or one): unpack to 16 bits (value << 8), blend the light
-        // with alpha, multiply-high, pack with saturation.
-        const bool quarter = downscale_ == 4;
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i one = _mm_set1_epi16(kOne);
-        for (; x + 4 <= viewWidth; x += 4) {
-            __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-            __m128i lo = _mm_unpacklo_epi8(zero, px), hi = _mm_unpackhi_epi8(zero, px);
-            __m128i llo, lhi;
-            if (quarter) {  // four pixels, one cell
-                llo = lhi = _mm_unpacklo_epi64(
-                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(light + x / 4)),
-                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(light + x / 4)));
-            } else {
-                __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(light + x / 2));
-                llo = _mm_unpacklo_epi64(cells, cells);
-                lhi = _mm_unpackhi_epi64(cells, cells);
-            }
-            // Alpha of each pixel in all four lanes of it, times 16: (a << 8) >> 4.
-            __m128i alo =
-                _mm_srli_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF), 4);
-            __m128i ahi =
-                _mm_srli_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF), 4);
-            // effective = 1 + (light - 1) * alpha / 256; both factors pre-shifted by 4 so the
-            // signed high multiply yields exactly that without overflowing 16 bits.
-            __m128i elo = _mm_add_epi16(
-                one, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(llo, one), 4), alo));
-            __m128i ehi = _mm_add_epi16(
-                one, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(lhi, one), 4), ahi));
-            __m128i rlo = _mm_mulhi_epu16(lo, elo), rhi = _mm_mulhi_epu16(hi, ehi);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(rlo, rhi));
-        }
-#endif
-        for (; x < viewWidth; ++x) {
-            const Cell& c = light[x / downscale_];
-            row[x] = LightPixel(row[x], c.r, c.g, c.b);
-        }
+        uint32_t* row = PixelRow(pixels, pitch, y);
+        ApplyRow(row, row, y, viewWidth);
     }
+}
+
+void LightMap::ApplyRow(const uint32_t* in, uint32_t* out, int y, int viewWidth) const {
+    auto copy = [&](int from, int to) {
+        if (in != out && from < to) std::copy(in + from, in + to, out + from);
+    };
+    if (width_ == 0) return copy(0, viewWidth);
+    const int cy = std::clamp(y / downscale_, 0, height_ - 1);
+    const auto* cells =
+        reinterpret_cast<const uint16_t*>(cells_.data() + static_cast<size_t>(cy) * (width_ + 1));
+    int x0 = 0, x1 = viewWidth;
+    if (ambientIsOne_) {  // only the cells lights reached change anything
+        auto [lo, hi] = previousSpans_[cy];
+        x0 = std::min(lo * downscale_, viewWidth);
+        x1 = std::min(hi * downscale_, viewWidth);
+        if (x0 >= x1) return copy(0, viewWidth);
+        copy(0, x0);
+        copy(x1, viewWidth);
+    }
+    LightRun(in, out, x0, x1, cells, downscale_);
+}
+
+void LightMap::AllowAvx2(bool allowed) {
+#if defined(LUMIVALE_LIGHT_AVX2)
+    gAvx2Allowed = allowed;
+#else
+    (void)allowed;
+#endif
 }
 
 }  // namespace platform::sdl
