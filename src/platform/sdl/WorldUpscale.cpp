@@ -19,15 +19,14 @@
 namespace platform::sdl {
 namespace {
 
+// The average of a and b per byte, rounded up (as the vector average does), all four at once.
+inline uint32_t Average(uint32_t a, uint32_t b) {
+    return (a | b) - (((a ^ b) & 0xfefefefeu) >> 1);
+}
+
 // Three quarters of a and a quarter of b, per byte (rounding as twice-averaged bytes do).
 inline uint32_t Mix31(uint32_t a, uint32_t b) {
-    uint32_t out = 0;
-    for (int s = 0; s < 32; s += 8) {
-        uint32_t ca = (a >> s) & 255, cb = (b >> s) & 255;
-        uint32_t half = (ca + cb + 1) >> 1;
-        out |= ((ca + half + 1) >> 1) << s;
-    }
-    return out;
+    return Average(a, Average(a, b));
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -46,12 +45,12 @@ __attribute__((target("avx2"))) int MixRowsAvx2(const uint32_t* nearRow, const u
     return x;
 }
 
-// From pixel i (at least 1) while pixel i + 8 exists; the unpacks interleave within 128-bit
+// From pixel i while pixel i + 8 can be read; the unpacks interleave within 128-bit
 // lanes, so the halves are swapped into view order.
 __attribute__((target("avx2"))) int DoubleRowAvx2(const uint32_t* s, int width, int i,
                                                   uint32_t* out) {
     const bool aligned = (reinterpret_cast<uintptr_t>(out + 2 * i) & 31) == 0;
-    for (; i + 9 <= width; i += 8) {
+    for (; i + 8 <= width; i += 8) {
         __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
         __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i - 1));
         __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 1));
@@ -97,25 +96,26 @@ void MixRows(const uint32_t* nearRow, const uint32_t* farRow, int width, uint32_
 }
 
 // View pixels 2i and 2i + 1 of a row doubled in width: 3/4 of i and 1/4 of i - 1, then 3/4 of i
-// and 1/4 of i + 1 (the edges repeat their pixel).
-inline void DoubleOne(const uint32_t* s, int width, int i, uint32_t* out) {
-    out[2 * i] = i > 0 ? Mix31(s[i], s[i - 1]) : s[i];
-    out[2 * i + 1] = i + 1 < width ? Mix31(s[i], s[i + 1]) : s[i];
+// and 1/4 of i + 1.
+inline void DoubleOne(const uint32_t* s, int i, uint32_t* out) {
+    out[2 * i] = Mix31(s[i], s[i - 1]);
+    out[2 * i + 1] = Mix31(s[i], s[i + 1]);
 }
 
-// A row doubled in width into the view. The view is written once and read again only after many
-// more rows, so its stores bypass the caches where the row is aligned for it: single pixels first
-// up to the alignment (a few at most), then whole vectors.
+// A row doubled in width into the view; s[-1] and s[width] repeat the row's edge pixels, so the
+// edges need no case of their own. The view is written once and read again only after many more
+// rows, so its stores bypass the caches where the row is aligned for it: single pixels first up
+// to the alignment (a few at most), then whole vectors.
 void DoubleRow(const uint32_t* s, int width, uint32_t* out) {
     int i = 0;
-    for (; i < width && i < 4 && (i == 0 || (reinterpret_cast<uintptr_t>(out + 2 * i) & 31)); ++i)
-        DoubleOne(s, width, i, out);
+    for (; i < width && i < 4 && (reinterpret_cast<uintptr_t>(out + 2 * i) & 31); ++i)
+        DoubleOne(s, i, out);
 #if defined(LUMIVALE_UPSCALE_AVX2)
     if (HasAvx2()) i = DoubleRowAvx2(s, width, i, out);
 #endif
 #if defined(__SSE2__)
     const bool aligned = (reinterpret_cast<uintptr_t>(out + 2 * i) & 15) == 0;
-    for (; i + 5 <= width; i += 4) {
+    for (; i + 4 <= width; i += 4) {
         __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i - 1));
         __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
@@ -131,7 +131,7 @@ void DoubleRow(const uint32_t* s, int width, uint32_t* out) {
         }
     }
 #endif
-    for (; i < width; ++i) DoubleOne(s, width, i, out);
+    for (; i < width; ++i) DoubleOne(s, i, out);
 }
 
 }  // namespace
@@ -142,8 +142,14 @@ void UpscaleDouble(const uint32_t* src, int srcPitch, int width, int height, uin
     // Each world row is lit once (into a ring of three: the one above, this one, the one below),
     // then every view row is mixed vertically at the world's width and doubled in width.
     thread_local std::vector<uint32_t> buffer;
-    buffer.resize(static_cast<size_t>(width) * 4);
-    uint32_t* mixed = buffer.data() + 3 * static_cast<size_t>(width);
+    buffer.resize(static_cast<size_t>(width) * 4 + 2);
+    uint32_t* mixed = buffer.data() + 3 * static_cast<size_t>(width) + 1;  // edges repeated
+    auto mix = [&](const uint32_t* nearRow, const uint32_t* farRow, uint32_t* out) {
+        MixRows(nearRow, farRow, width, mixed);
+        mixed[-1] = mixed[0];
+        mixed[width] = mixed[width - 1];
+        DoubleRow(mixed, width, out);
+    };
     auto prepared = [&](int y) -> const uint32_t* {
         const uint32_t* row = PixelRow(src, srcPitch, std::clamp(y, 0, height - 1));
         if (!light) return row;
@@ -155,10 +161,8 @@ void UpscaleDouble(const uint32_t* src, int srcPitch, int width, int height, uin
     const uint32_t* here = above;
     const uint32_t* below = height > 1 ? prepared(1) : here;
     for (int y = 0; y < height; ++y) {
-        MixRows(here, above, width, mixed);
-        DoubleRow(mixed, width, PixelRow(dst, dstPitch, 2 * y));
-        MixRows(here, below, width, mixed);
-        DoubleRow(mixed, width, PixelRow(dst, dstPitch, 2 * y + 1));
+        mix(here, above, PixelRow(dst, dstPitch, 2 * y));
+        mix(here, below, PixelRow(dst, dstPitch, 2 * y + 1));
         above = here;
         here = below;
         if (y + 2 < height) below = prepared(y + 2);
