@@ -1,8 +1,9 @@
-// The full-frame passes over the world's pixels on their own: lighting a 1280x720 or 1920x1080
-// world (an ambient light below 1 and eight stage lights, as the cast stage has them), and
-// doubling a 1920x1080 world into a 3840x2160 view, lit on the way or lit first in a pass of its
-// own (and not lit, the floor). Each with the 256-bit loops and, beside it in the same run, with
-// the 128-bit ones only. Run pinned to one core: taskset -c 7 bench/bench_light_passes
+// The full-frame passes over the world's pixels on their own: building the light map and lighting
+// a 1280x720 or 1920x1080 world (an ambient light below 1 and eight stage lights, as the cast stage
+// has them), and doubling a 1920x1080 world into a 3840x2160 view, lit on the way or lit first in
+// a pass of its own (and not lit, the floor). Each with the 256-bit loops and, beside it in the
+// same run, with the 128-bit ones only. Run pinned to one core: taskset -c 7
+// bench/bench_light_passes
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -45,6 +46,28 @@ engine::FrameDrawList StageLights() {
     }
     return f;
 }
+
+// Building the map each frame, the lights moving as they sweep.
+void BM_LightBuild(benchmark::State& state) {
+    const int height = static_cast<int>(state.range(0)), width = height * 16 / 9;
+    LightMap::AllowAvx2(state.range(1) != 0);
+    engine::FrameDrawList f = StageLights();
+    LightMap map;
+    int frame = 0;
+    for (auto _ : state) {
+        for (auto& light : f.lights) light.shape.x += ++frame % 60 < 30 ? 0.05f : -0.05f;
+        map.Build(f, width, height);
+        benchmark::ClobberMemory();
+    }
+    LightMap::AllowAvx2(true);
+}
+BENCHMARK(BM_LightBuild)
+    ->ArgNames({"height", "avx2"})
+    ->Args({720, 1})
+    ->Args({720, 0})
+    ->Args({1080, 1})
+    ->Args({1080, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LightApply(benchmark::State& state) {
     const int height = static_cast<int>(state.range(0)), width = height * 16 / 9;

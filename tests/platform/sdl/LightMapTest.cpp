@@ -87,8 +87,8 @@ struct LitView {
             if ((seed >> 8) % 5 == 0) px |= 0xff000000u;
             if ((seed >> 8) % 7 == 0) px &= 0x00ffffffu;
         }
-        engine::FrameDrawList f = Ambient(ambient);
-        f.orthographicSize = 5;
+        frame = Ambient(ambient);
+        frame.orthographicSize = 5;
         engine::LightShape point;
         point.x = -1.5f;
         point.radius = 2;
@@ -99,10 +99,16 @@ struct LitView {
         spot.dirY = -1;
         spot.cosInner = 0.9f;
         spot.cosOuter = 0.6f;
-        f.lights.push_back({point, {2.5f, 0.6f, 0.1f, 1}});
-        f.lights.push_back({spot, {0.2f, 0.9f, 3, 1}});
-        map.Build(f, w, h);
+        frame.lights.push_back({point, {2.5f, 0.6f, 0.1f, 1}});
+        frame.lights.push_back({spot, {0.2f, 0.9f, 3, 1}});
+        map.Build(frame, w, h);
     }
+    // The next frame, with the lights moved `d` units right and up.
+    void Move(float d) {
+        for (auto& light : frame.lights) light.shape.x += d, light.shape.y += d;
+        map.Build(frame, width, height);
+    }
+    engine::FrameDrawList frame;
 };
 
 struct PathCase {
@@ -143,6 +149,32 @@ TEST(LightMapTest, EveryPathMatchesThePerPixelArithmetic) {
                 ASSERT_EQ(copied[i], want) << x << "," << y;
             }
         EXPECT_GT(lit, 100);  // the lights did reach the view
+    }
+    LightMap::AllowAvx2(true);
+}
+
+// The map itself comes out the same to the bit on the 256-bit and the 128-bit paths, and after
+// the lights move it is the map of where they are now (cells lit last frame and no longer go
+// back to the ambient light).
+TEST(LightMapTest, TheLightIsTheSameOnEveryPath) {
+    for (auto [w, h] : {std::pair{203, 97}, {237, 727}}) {
+        LightMap::AllowAvx2(true);
+        LitView wide(w, h, {0.4f, 0.3f, 0.5f, 1});
+        LightMap::AllowAvx2(false);
+        LitView narrow(w, h, {0.4f, 0.3f, 0.5f, 1});
+        LightMap::AllowAvx2(true);
+        wide.Move(0.7f);
+        LightMap::AllowAvx2(false);
+        narrow.Move(0.7f);
+        LightMap fresh;  // the moved lights on a map that never saw them elsewhere
+        fresh.Build(wide.frame, w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const engine::Color a = wide.map.At(x, y), b = narrow.map.At(x, y),
+                                    c = fresh.At(x, y);
+                ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << x << "," << y;
+                ASSERT_TRUE(a.r == c.r && a.g == c.g && a.b == c.b) << x << "," << y;
+            }
     }
     LightMap::AllowAvx2(true);
 }
