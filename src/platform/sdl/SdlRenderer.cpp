@@ -297,7 +297,11 @@ void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p, Ta
         SDL_Color col{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
         if (angle == 0) {
             SDL_SetRenderDrawColor(t.renderer, col.r, col.g, col.b, col.a);
+            // An opaque rectangle blends to exactly its colour: SDL fills those with vector
+            // stores, while blending goes a pixel at a time.
+            if (col.a == 255) SDL_SetRenderDrawBlendMode(t.renderer, SDL_BLENDMODE_NONE);
             SDL_RenderFillRectF(t.renderer, &dst);
+            if (col.a == 255) SDL_SetRenderDrawBlendMode(t.renderer, SDL_BLENDMODE_BLEND);
             return;
         }
         float r = pl.rotationDegrees * engine::kDegToRad, cs = std::cos(r), sn = std::sin(r);
