@@ -47,6 +47,14 @@ engine::FrameDrawList StageLights() {
     return f;
 }
 
+// Worlds of 1280x720 and 1920x1080, with the 256-bit loops and without.
+void BothSizesBothPaths(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"height", "avx2"});
+    for (int height : {720, 1080})
+        for (int avx2 : {1, 0}) b->Args({height, avx2});
+    b->Unit(benchmark::kMicrosecond);
+}
+
 // Building the map each frame, the lights moving as they sweep.
 void BM_LightBuild(benchmark::State& state) {
     const int height = static_cast<int>(state.range(0)), width = height * 16 / 9;
@@ -61,13 +69,7 @@ void BM_LightBuild(benchmark::State& state) {
     }
     LightMap::AllowAvx2(true);
 }
-BENCHMARK(BM_LightBuild)
-    ->ArgNames({"height", "avx2"})
-    ->Args({720, 1})
-    ->Args({720, 0})
-    ->Args({1080, 1})
-    ->Args({1080, 0})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LightBuild)->Apply(BothSizesBothPaths);
 
 void BM_LightApply(benchmark::State& state) {
     const int height = static_cast<int>(state.range(0)), width = height * 16 / 9;
@@ -81,13 +83,7 @@ void BM_LightApply(benchmark::State& state) {
     }
     LightMap::AllowAvx2(true);
 }
-BENCHMARK(BM_LightApply)
-    ->ArgNames({"height", "avx2"})
-    ->Args({720, 1})
-    ->Args({720, 0})
-    ->Args({1080, 1})
-    ->Args({1080, 0})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LightApply)->Apply(BothSizesBothPaths);
 
 // range(0): 1 lit on the way up, 0 lit first in its own pass, 2 not lit at all (the floor);
 // range(1): 256-bit loops.
