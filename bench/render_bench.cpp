@@ -240,8 +240,8 @@ void BM_Blit(benchmark::State& state) {
         for (int i = 0; i < kCount; ++i) {
             const int x = 20 + (i % 6) * 205, y = 20 + (i / 6) * 160;
             if (kind == kCopy) {
-                SoftBlit(pixels.data(), kSize * 4, view.data() + y * kViewW + x, kViewW * 4,
-                         kSize, std::min(kSize, kViewH - y), tint, false);
+                SoftBlit(pixels.data(), kSize * 4, view.data() + y * kViewW + x, kViewW * 4, kSize,
+                         std::min(kSize, kViewH - y), tint, false);
                 continue;
             }
             placement.originX = x + 0.37f + (kind == kTurned ? 40 : 0);
@@ -251,7 +251,8 @@ void BM_Blit(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     const double covered = static_cast<double>(kCount) * kSize * kSize * sx * sy;
-    state.SetItemsProcessed(static_cast<int64_t>(covered * static_cast<double>(state.iterations())));
+    state.SetItemsProcessed(
+        static_cast<int64_t>(covered * static_cast<double>(state.iterations())));
 }
 BENCHMARK(BM_Blit)
     ->Arg(kCopy)
