@@ -303,7 +303,9 @@ LUMIVALE_INLINE void PrefetchRowAfterNext(const Rows& rows, int y, const uint32_
 // must hold their sum) so the byte multiply-add does the vertical step in one instruction; a row's
 // last one to three pixels go through the two-pixel loop.
 LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, const PremulTint& m,
-                                const Avx2Tint& k, uint32_t* dst, int dstPitch) {
+                                const Avx2Tint& tint, uint32_t* dst, int dstPitch) {
+    // A copy the compiler can keep in registers: the vector stores may alias anything.
+    const Avx2Tint k = tint;
     const uint32_t* base = source.pixels.data();
     const int stride = source.stride;
     const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
@@ -410,8 +412,9 @@ struct ColumnTable {
 // pixel then only weighs two neighbours of that row. The arithmetic is the general loop's, so the
 // pixels come out the same.
 LUMIVALE_AVX2 void DrawUnturnedRowsAvx2(const Rows& rows, const AffineSource& source,
-                                        const PremulTint& m, const Avx2Tint& k, uint32_t* dst,
+                                        const PremulTint& m, const Avx2Tint& tint, uint32_t* dst,
                                         int dstPitch) {
+    const Avx2Tint k = tint;  // kept in registers, as above
     thread_local ColumnTable columns;
     thread_local std::vector<int64_t> blended;  // a texel's four 16-bit samples an entry
     columns.x1 = columns.x0 - 1;

@@ -177,6 +177,14 @@ void SoftBlit(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, in
     for (int y = 0; y < height; ++y) {
         const uint32_t* s = PixelRow(src, srcPitch, y);
         uint32_t* d = PixelRow(dst, dstPitch, y);
+#if defined(__SSE2__)
+        // Sprite rows are short and the view is far larger than the caches: ask for the view's
+        // row after next while this one is blended, so its loads do not wait on memory.
+        if (!covers && y + 2 < height) {
+            const auto* ahead = reinterpret_cast<const char*>(PixelRow(d, dstPitch, 2));
+            for (int b = 0; b < width * 4; b += 64) _mm_prefetch(ahead + b, _MM_HINT_T0);
+        }
+#endif
         int x = 0;
 #if defined(LUMIVALE_SOFTBLIT_AVX2)
         if (wide) x = BlendRowAvx2(s, d, width, m);
