@@ -258,11 +258,12 @@ LUMIVALE_AVX2 LUMIVALE_INLINE Avx2Tint MakeAvx2Tint(const PremulTint& m, bool sh
 
 // Four samples (h: 64 times the premultiplied sample, 16 bits a lane, pixels in order), tinted
 // and blended over the four view pixels at `at`.
+template <bool kCovers>
 LUMIVALE_AVX2 LUMIVALE_INLINE void TintBlend4(__m256i h, const Avx2Tint& k, uint32_t* at) {
     // h is 64 times the sample; the tint times four brings it back to bytes.
     const __m256i t = _mm256_mulhi_epu16(h, k.mod4);
-    if (k.covers && _mm256_movemask_epi8(
-                        _mm256_cmpeq_epi16(_mm256_and_si256(t, k.alphaMask), k.alphaMask)) == -1) {
+    if (kCovers && _mm256_movemask_epi8(
+                       _mm256_cmpeq_epi16(_mm256_and_si256(t, k.alphaMask), k.alphaMask)) == -1) {
         // All four opaque: over an opaque sample the view's pixel does not show (t + d - d).
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(t, t), 0x08);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(packed));
@@ -302,6 +303,7 @@ LUMIVALE_INLINE void PrefetchRowAfterNext(const Rows& rows, int y, const uint32_
 // run time; the build itself targets plain x86-64). Vertical weights have 6 bits (a signed byte
 // must hold their sum) so the byte multiply-add does the vertical step in one instruction; a row's
 // last one to three pixels go through the two-pixel loop.
+template <bool kCovers>
 LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, const PremulTint& m,
                                 const Avx2Tint& tint, uint32_t* dst, int dstPitch) {
     // A copy the compiler can keep in registers: the vector stores may alias anything.
@@ -372,7 +374,7 @@ LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, co
                     left, _mm256_mulhrs_epi16(_mm256_sub_epi16(right, left),
                                               _mm256_permutevar8x32_epi32(wx256, pairs)));
             }
-            TintBlend4(h, k, row + x);
+            TintBlend4<kCovers>(h, k, row + x);
         }
         RowEnd(source, m, k, rows.du, rows.dv, x, x1, u0 + rows.du * (x - x0),
                v0 + rows.dv * (x - x0), row);
@@ -411,6 +413,7 @@ struct ColumnTable {
 // picture rows are first blended into one row of 16-bit samples, four texels at a time; each view
 // pixel then only weighs two neighbours of that row. The arithmetic is the general loop's, so the
 // pixels come out the same.
+template <bool kCovers>
 LUMIVALE_AVX2 void DrawUnturnedRowsAvx2(const Rows& rows, const AffineSource& source,
                                         const PremulTint& m, const Avx2Tint& tint, uint32_t* dst,
                                         int dstPitch) {
@@ -458,7 +461,7 @@ LUMIVALE_AVX2 void DrawUnturnedRowsAvx2(const Rows& rows, const AffineSource& so
                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
                                               columns.weight.data() + i))));
             if (_mm256_testz_si256(h, h)) continue;  // all transparent
-            TintBlend4(h, k, row + x0 + i);
+            TintBlend4<kCovers>(h, k, row + x0 + i);
         }
         RowEnd(source, m, k, rows.du, 0, x0 + i, x1, u0 + rows.du * i, v0, row);
     }
@@ -471,8 +474,11 @@ LUMIVALE_AVX2 void DrawAvx2(const Rows& rows, const AffineSource& source, const 
     const Avx2Tint k = MakeAvx2Tint(m, gShortcutsAllowed);
     // Past four texels a pixel the blended rows would cost more than they save.
     if (gShortcutsAllowed && rows.Unturned() && std::abs(rows.du) <= (4 << kFixedBits))
-        return DrawUnturnedRowsAvx2(rows, source, m, k, dst, dstPitch);
-    DrawRowsAvx2(rows, source, m, k, dst, dstPitch);
+        return k.covers ? DrawUnturnedRowsAvx2<true>(rows, source, m, k, dst, dstPitch)
+                        : DrawUnturnedRowsAvx2<false>(rows, source, m, k, dst, dstPitch);
+    // Checking for opaque samples costs a little on every pixel: only where it can pay.
+    k.covers ? DrawRowsAvx2<true>(rows, source, m, k, dst, dstPitch)
+             : DrawRowsAvx2<false>(rows, source, m, k, dst, dstPitch);
 }
 
 bool HasAvx2() {
