@@ -261,6 +261,32 @@ BENCHMARK(BM_Blit)
     ->Arg(kOpaqueStretched)
     ->ArgNames({"copy_stretched_turned_opaque"});
 
+// The parts of animated figures: 150 small discs (36x36) turned at as many angles across the
+// view, where the cost of starting each row and finishing its last pixels weighs most. Items are
+// covered view pixels.
+void BM_BlitSmallTurnedParts(benchmark::State& state) {
+    using namespace platform::sdl;
+    constexpr int kViewW = 1280, kViewH = 720, kSize = 36, kCount = 150;
+    const std::vector<uint32_t> pixels = DiscPixels(kSize, false);
+    const AffineSource source = AffineSource::From(pixels.data(), kSize * 4, kSize, kSize);
+    std::vector<uint32_t> view(static_cast<size_t>(kViewW) * kViewH, 0xff101020u);
+    std::vector<AffinePlacement> placements;
+    for (int i = 0; i < kCount; ++i) {
+        const float a = 0.37f + i * 0.61f;
+        placements.push_back({40.3f + (i % 15) * 80, 40.7f + (i / 15) * 68, std::cos(a),
+                              -std::sin(a), std::sin(a), std::cos(a)});
+    }
+    for (auto _ : state) {
+        for (const AffinePlacement& p : placements)
+            AffineBlit(source, p, view.data(), kViewW * 4, {0, 0, kViewW, kViewH},
+                       {255, 220, 230, 255});
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(static_cast<double>(kCount) * kSize * kSize *
+                                                 static_cast<double>(state.iterations())));
+}
+BENCHMARK(BM_BlitSmallTurnedParts);
+
 // Child side of the probe: first busy frame, then a few hundred more, then peak memory.
 int RunProbeChild(int fd) {
     engine::Log::SetEcho(false);

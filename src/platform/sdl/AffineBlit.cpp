@@ -299,26 +299,97 @@ LUMIVALE_INLINE void PrefetchRowAfterNext(const Rows& rows, int y, const uint32_
     for (int b = 0; b <= (x1 - x0) * 4; b += 64) _mm_prefetch(ahead + b, _MM_HINT_T0);
 }
 
+// What the general 256-bit loop samples with.
+struct Avx2Sampler {
+    const uint32_t* base;
+    int stride;
+    __m128i strideV, six, seven, w64;
+    __m256i lo, hi, pairs;
+
+    LUMIVALE_AVX2 LUMIVALE_INLINE explicit Avx2Sampler(const AffineSource& source)
+        : base(source.pixels.data()),
+          stride(source.stride),
+          strideV(_mm_set1_epi32(source.stride)),
+          six(_mm_set1_epi32(63)),
+          seven(_mm_set1_epi32(127)),
+          w64(_mm_set1_epi32(64)),
+          lo(_mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2)),
+          hi(_mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3)),
+          pairs(_mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)) {}
+
+    // The four samples at fixed-point (su, sv), 64 times each, in `h`; false where all are
+    // transparent. Vertical weights have 6 bits (a signed byte must hold their sum) so the byte
+    // multiply-add does the vertical step in one instruction.
+    LUMIVALE_AVX2 LUMIVALE_INLINE bool Sample4(__m128i su, __m128i sv, __m256i& h) const {
+        __m128i off = _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(sv, kFixedBits), strideV),
+                                    _mm_srai_epi32(su, kFixedBits));
+        const uint32_t* p0 = base + _mm_cvtsi128_si32(off);
+        const uint32_t* p1 = base + _mm_extract_epi32(off, 1);
+        const uint32_t* p2 = base + _mm_extract_epi32(off, 2);
+        const uint32_t* p3 = base + _mm_extract_epi32(off, 3);
+        auto pair = [](const uint32_t* p) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        };
+        __m256i top = _mm256_set_m128i(_mm_unpacklo_epi64(pair(p2), pair(p3)),
+                                       _mm_unpacklo_epi64(pair(p0), pair(p1)));
+        __m256i bottom = _mm256_set_m128i(_mm_unpacklo_epi64(pair(p2 + stride), pair(p3 + stride)),
+                                          _mm_unpacklo_epi64(pair(p0 + stride), pair(p1 + stride)));
+        __m256i any = _mm256_or_si256(top, bottom);
+        if (_mm256_testz_si256(any, any)) return false;
+        const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(top));
+        if (_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi32(top, first),
+                                                  _mm256_cmpeq_epi32(bottom, first))) == -1) {
+            // Inside a flat patch (most of flat-shaded art) all sixteen texels agree.
+            h = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(first)), 6);
+            return true;
+        }
+        // Vertical weights as byte pairs (64 - fy, fy), horizontal ones as fx << 8, per pixel.
+        __m128i fy = _mm_and_si128(_mm_srli_epi32(sv, 10), six),
+                fx = _mm_and_si128(_mm_srli_epi32(su, 9), seven);
+        __m128i wy = _mm_add_epi32(w64, _mm_sub_epi32(_mm_slli_epi32(fy, 8), fy));
+        wy = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
+        __m128i wx = _mm_slli_epi32(fx, 8);
+        wx = _mm_or_si128(wx, _mm_slli_epi32(wx, 16));
+        const __m256i wy256 = _mm256_castsi128_si256(wy), wx256 = _mm256_castsi128_si256(wx);
+        // [p0 | p2] and [p1 | p3], top and bottom bytes interleaved: one multiply-add each.
+        __m256i v02 = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(top, bottom),
+                                           _mm256_permutevar8x32_epi32(wy256, lo));
+        __m256i v13 = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(top, bottom),
+                                           _mm256_permutevar8x32_epi32(wy256, hi));
+        __m256i left = _mm256_unpacklo_epi64(v02, v13), right = _mm256_unpackhi_epi64(v02, v13);
+        h = _mm256_add_epi16(left, _mm256_mulhrs_epi16(_mm256_sub_epi16(right, left),
+                                                       _mm256_permutevar8x32_epi32(wx256, pairs)));
+        return true;
+    }
+};
+
+// As TintBlend4, for the first `lanes` of the four pixels only (a row's last one to three):
+// the view is read and written through a mask, never past the row.
+LUMIVALE_AVX2 LUMIVALE_INLINE void TintBlendMasked(__m256i h, const Avx2Tint& k, uint32_t* at,
+                                                   __m128i mask) {
+    const __m256i t = _mm256_mulhi_epu16(h, k.mod4);
+    __m256i sa = _mm256_shuffle_epi8(t, k.alphaWord);
+    sa = _mm256_add_epi16(sa, _mm256_srli_epi16(sa, 7));
+    __m256i d = _mm256_cvtepu8_epi16(_mm_maskload_epi32(reinterpret_cast<const int*>(at), mask));
+    __m256i out =
+        _mm256_add_epi16(t, _mm256_sub_epi16(d, _mm256_srli_epi16(_mm256_mullo_epi16(d, sa), 8)));
+    out = _mm256_permute4x64_epi64(_mm256_packus_epi16(out, out), 0x08);
+    _mm_maskstore_epi32(reinterpret_cast<int*>(at), mask, _mm256_castsi256_si128(out));
+}
+
 // Four pixels at a time with 256-bit registers, for processors that have them (checked once at
-// run time; the build itself targets plain x86-64). Vertical weights have 6 bits (a signed byte
-// must hold their sum) so the byte multiply-add does the vertical step in one instruction; a row's
-// last one to three pixels go through the two-pixel loop.
+// run time; the build itself targets plain x86-64); a row's last one to three pixels take a
+// group of their own with the lanes past the row masked off.
 template <bool kCovers>
-LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, const PremulTint& m,
-                                const Avx2Tint& tint, uint32_t* dst, int dstPitch) {
+LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, const Avx2Tint& tint,
+                                uint32_t* dst, int dstPitch) {
     // A copy the compiler can keep in registers: the vector stores may alias anything.
     const Avx2Tint k = tint;
-    const uint32_t* base = source.pixels.data();
-    const int stride = source.stride;
+    const Avx2Sampler sampler(source);
     const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
     const __m128i du4 = _mm_set1_epi32(rows.du * 4), dv4 = _mm_set1_epi32(rows.dv * 4);
     const __m128i duLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.du));
     const __m128i dvLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.dv));
-    const __m128i strideV = _mm_set1_epi32(stride), six = _mm_set1_epi32(63),
-                  seven = _mm_set1_epi32(127), w64 = _mm_set1_epi32(64);
-    const __m256i lo = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2),
-                  hi = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
-    const __m256i pairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
     for (int y = rows.y0; y < rows.y1; ++y) {
         int x0, x1;
         int32_t u0, v0;
@@ -328,56 +399,15 @@ LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, co
         __m128i uu = _mm_add_epi32(_mm_set1_epi32(u0), duLanes),
                 vv = _mm_add_epi32(_mm_set1_epi32(v0), dvLanes);
         int x = x0;
-        for (; x + 3 <= x1; x += 4, uu = _mm_add_epi32(uu, du4), vv = _mm_add_epi32(vv, dv4)) {
-            const __m128i su = uu, sv = vv;
-            __m128i off = _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(sv, kFixedBits), strideV),
-                                        _mm_srai_epi32(su, kFixedBits));
-            const uint32_t* p0 = base + _mm_cvtsi128_si32(off);
-            const uint32_t* p1 = base + _mm_extract_epi32(off, 1);
-            const uint32_t* p2 = base + _mm_extract_epi32(off, 2);
-            const uint32_t* p3 = base + _mm_extract_epi32(off, 3);
-            auto pair = [](const uint32_t* p) {
-                return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-            };
-            __m256i top = _mm256_set_m128i(_mm_unpacklo_epi64(pair(p2), pair(p3)),
-                                           _mm_unpacklo_epi64(pair(p0), pair(p1)));
-            __m256i bottom =
-                _mm256_set_m128i(_mm_unpacklo_epi64(pair(p2 + stride), pair(p3 + stride)),
-                                 _mm_unpacklo_epi64(pair(p0 + stride), pair(p1 + stride)));
-            __m256i any = _mm256_or_si256(top, bottom);
-            if (_mm256_testz_si256(any, any)) continue;  // all transparent
-            const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(top));
-            __m256i h;
-            if (_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi32(top, first),
-                                                      _mm256_cmpeq_epi32(bottom, first))) == -1) {
-                // Inside a flat patch (most of flat-shaded art) all sixteen texels agree.
-                h = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(first)), 6);
-            } else {
-                // Vertical weights as byte pairs (64 - fy, fy), horizontal ones as fx << 8, per
-                // pixel.
-                __m128i fy = _mm_and_si128(_mm_srli_epi32(sv, 10), six),
-                        fx = _mm_and_si128(_mm_srli_epi32(su, 9), seven);
-                __m128i wy = _mm_add_epi32(w64, _mm_sub_epi32(_mm_slli_epi32(fy, 8), fy));
-                wy = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
-                __m128i wx = _mm_slli_epi32(fx, 8);
-                wx = _mm_or_si128(wx, _mm_slli_epi32(wx, 16));
-                const __m256i wy256 = _mm256_castsi128_si256(wy),
-                              wx256 = _mm256_castsi128_si256(wx);
-                // [p0 | p2] and [p1 | p3], top and bottom bytes interleaved: one multiply-add each.
-                __m256i v02 = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(top, bottom),
-                                                   _mm256_permutevar8x32_epi32(wy256, lo));
-                __m256i v13 = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(top, bottom),
-                                                   _mm256_permutevar8x32_epi32(wy256, hi));
-                __m256i left = _mm256_unpacklo_epi64(v02, v13),
-                        right = _mm256_unpackhi_epi64(v02, v13);
-                h = _mm256_add_epi16(
-                    left, _mm256_mulhrs_epi16(_mm256_sub_epi16(right, left),
-                                              _mm256_permutevar8x32_epi32(wx256, pairs)));
-            }
-            TintBlend4<kCovers>(h, k, row + x);
-        }
-        RowEnd(source, m, k, rows.du, rows.dv, x, x1, u0 + rows.du * (x - x0),
-               v0 + rows.dv * (x - x0), row);
+        __m256i h;
+        for (; x + 3 <= x1; x += 4, uu = _mm_add_epi32(uu, du4), vv = _mm_add_epi32(vv, dv4))
+            if (sampler.Sample4(uu, vv, h)) TintBlend4<kCovers>(h, k, row + x);
+        if (x > x1) continue;
+        // Lanes past the row sample where the first lane does, so they stay inside the picture.
+        const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - x + 1), lanes);
+        const __m128i su = _mm_blendv_epi8(_mm_shuffle_epi32(uu, 0), uu, mask),
+                      sv = _mm_blendv_epi8(_mm_shuffle_epi32(vv, 0), vv, mask);
+        if (sampler.Sample4(su, sv, h)) TintBlendMasked(h, k, row + x, mask);
     }
 }
 
@@ -477,8 +507,8 @@ LUMIVALE_AVX2 void DrawAvx2(const Rows& rows, const AffineSource& source, const 
         return k.covers ? DrawUnturnedRowsAvx2<true>(rows, source, m, k, dst, dstPitch)
                         : DrawUnturnedRowsAvx2<false>(rows, source, m, k, dst, dstPitch);
     // Checking for opaque samples costs a little on every pixel: only where it can pay.
-    k.covers ? DrawRowsAvx2<true>(rows, source, m, k, dst, dstPitch)
-             : DrawRowsAvx2<false>(rows, source, m, k, dst, dstPitch);
+    k.covers ? DrawRowsAvx2<true>(rows, source, k, dst, dstPitch)
+             : DrawRowsAvx2<false>(rows, source, k, dst, dstPitch);
 }
 
 bool HasAvx2() {
