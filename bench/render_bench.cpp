@@ -28,8 +28,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/UILabel.h"
 #include "platform/headless/OffscreenHost.h"
+#include "platform/sdl/AffineBlit.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextureCache.h"
+#include "platform/sdl/SoftBlit.h"
 
 extern char** environ;
 
@@ -197,6 +199,93 @@ void BM_SpritesFrame(benchmark::State& state) {
         state.counters["turned_ratio"] = Percentile(ms, 0.99) / gUnturnedP99;
 }
 BENCHMARK(BM_SpritesFrame)->Arg(0)->Arg(1)->Iterations(2000);
+
+// The blits alone, without a frame around them: a 192x192 flat-shaded disc (rings of three
+// colours, a soft edge, transparent corners) drawn 24 times across a 1280x720 view, copied 1:1,
+// stretched as a squashing figure is (x 1.08, y 0.9), turned 30 degrees, or an opaque panel
+// stretched. Items are the view pixels the pictures cover.
+enum BlitKind { kCopy, kStretched, kTurned, kOpaqueStretched };
+
+std::vector<uint32_t> DiscPixels(int size, bool opaque) {
+    std::vector<uint32_t> px(static_cast<size_t>(size) * size);
+    const uint32_t rings[3] = {0xe8b04a, 0x3a6ea5, 0xf4efe0};
+    const float c = size / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float r = std::hypot(x + 0.5f - c, y + 0.5f - c);
+            float a = opaque ? 1 : std::clamp(c - 1 - r, 0.0f, 1.0f);
+            uint32_t colour = rings[static_cast<int>(r / (c / 3)) % 3];
+            px[static_cast<size_t>(y) * size + x] =
+                static_cast<uint32_t>(std::lround(a * 255)) << 24 | colour;
+        }
+    return px;
+}
+
+void BM_Blit(benchmark::State& state) {
+    using namespace platform::sdl;
+    constexpr int kViewW = 1280, kViewH = 720, kSize = 192, kCount = 24;
+    const auto kind = static_cast<BlitKind>(state.range(0));
+    const std::vector<uint32_t> pixels = DiscPixels(kSize, kind == kOpaqueStretched);
+    const AffineSource source = AffineSource::From(pixels.data(), kSize * 4, kSize, kSize);
+    std::vector<uint32_t> view(static_cast<size_t>(kViewW) * kViewH, 0xff101020u);
+    const BlitTint tint{255, 220, 230, kind == kOpaqueStretched ? uint8_t{255} : uint8_t{230}};
+    const float turn = 30 * 3.14159265f / 180, sx = kind == kTurned ? 1 : 1.08f,
+                sy = kind == kTurned ? 1 : 0.9f;
+    AffinePlacement placement;
+    placement.uAxisX = kind == kTurned ? std::cos(turn) : sx;
+    placement.uAxisY = kind == kTurned ? -std::sin(turn) : 0;
+    placement.vAxisX = kind == kTurned ? std::sin(turn) : 0;
+    placement.vAxisY = kind == kTurned ? std::cos(turn) : sy;
+    for (auto _ : state) {
+        for (int i = 0; i < kCount; ++i) {
+            const int x = 20 + (i % 6) * 205, y = 20 + (i / 6) * 160;
+            if (kind == kCopy) {
+                SoftBlit(pixels.data(), kSize * 4, view.data() + y * kViewW + x, kViewW * 4, kSize,
+                         std::min(kSize, kViewH - y), tint, false);
+                continue;
+            }
+            placement.originX = x + 0.37f + (kind == kTurned ? 40 : 0);
+            placement.originY = y + 0.61f;
+            AffineBlit(source, placement, view.data(), kViewW * 4, {0, 0, kViewW, kViewH}, tint);
+        }
+        benchmark::ClobberMemory();
+    }
+    const double covered = static_cast<double>(kCount) * kSize * kSize * sx * sy;
+    state.SetItemsProcessed(
+        static_cast<int64_t>(covered * static_cast<double>(state.iterations())));
+}
+BENCHMARK(BM_Blit)
+    ->Arg(kCopy)
+    ->Arg(kStretched)
+    ->Arg(kTurned)
+    ->Arg(kOpaqueStretched)
+    ->ArgNames({"copy_stretched_turned_opaque"});
+
+// The parts of animated figures: 150 small discs (36x36) turned at as many angles across the
+// view, where the cost of starting each row and finishing its last pixels weighs most. Items are
+// covered view pixels.
+void BM_BlitSmallTurnedParts(benchmark::State& state) {
+    using namespace platform::sdl;
+    constexpr int kViewW = 1280, kViewH = 720, kSize = 36, kCount = 150;
+    const std::vector<uint32_t> pixels = DiscPixels(kSize, false);
+    const AffineSource source = AffineSource::From(pixels.data(), kSize * 4, kSize, kSize);
+    std::vector<uint32_t> view(static_cast<size_t>(kViewW) * kViewH, 0xff101020u);
+    std::vector<AffinePlacement> placements;
+    for (int i = 0; i < kCount; ++i) {
+        const float a = 0.37f + i * 0.61f;
+        placements.push_back({40.3f + (i % 15) * 80, 40.7f + (i / 15) * 68, std::cos(a),
+                              -std::sin(a), std::sin(a), std::cos(a)});
+    }
+    for (auto _ : state) {
+        for (const AffinePlacement& p : placements)
+            AffineBlit(source, p, view.data(), kViewW * 4, {0, 0, kViewW, kViewH},
+                       {255, 220, 230, 255});
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(static_cast<double>(kCount) * kSize * kSize *
+                                                 static_cast<double>(state.iterations())));
+}
+BENCHMARK(BM_BlitSmallTurnedParts);
 
 // Child side of the probe: first busy frame, then a few hundred more, then peak memory.
 int RunProbeChild(int fd) {

@@ -24,6 +24,8 @@ inline int Scale256(int v) {
 // encoding, and no switch between the two instruction encodings costs time on each call.
 #define LUMIVALE_INLINE inline __attribute__((always_inline))
 
+bool gShortcutsAllowed = true;  // see AllowAffineShortcuts
+
 constexpr int kFixedBits = 16;
 constexpr double kFixedOne = 1 << kFixedBits;
 
@@ -112,15 +114,16 @@ bool Invert(const AffinePlacement& p, InverseMap& m) {
 struct Rows {
     InverseMap m;
     int y0 = 0, y1 = 0, xMin = 0, xMax = 0;
-    int32_t du = 0, dv = 0, uMax = 0, vMax = 0;
-    double invDudx = 0, invDvdx = 0, uHi = 0, vHi = 0;
+    int32_t du = 0, dv = 0, uMin = 0, vMin = 0, uMax = 0, vMax = 0;
+    double invDudx = 0, invDvdx = 0, uLo = 0, vLo = 0, uHi = 0, vHi = 0;
 
-    bool Init(const AffineSource& source, const AffinePlacement& placement, ClipRect clip) {
-        if (!Invert(placement, m)) return false;
-        const float xs[4] = {0, static_cast<float>(source.width), 0,
-                             static_cast<float>(source.width)};
-        const float ys[4] = {0, 0, static_cast<float>(source.height),
-                             static_cast<float>(source.height)};
+    // `box`: the part of the picture to draw, [x0, x1) x [y0, y1) in picture pixels.
+    bool Init(const AffinePlacement& placement, ClipRect box, ClipRect clip) {
+        if (box.x0 >= box.x1 || box.y0 >= box.y1 || !Invert(placement, m)) return false;
+        const float xs[4] = {static_cast<float>(box.x0), static_cast<float>(box.x1),
+                             static_cast<float>(box.x0), static_cast<float>(box.x1)};
+        const float ys[4] = {static_cast<float>(box.y0), static_cast<float>(box.y0),
+                             static_cast<float>(box.y1), static_cast<float>(box.y1)};
         float top = 1e30f, bottom = -1e30f, left = 1e30f, right = -1e30f;
         for (int i = 0; i < 4; ++i) {
             float px = placement.originX + xs[i] * placement.uAxisX + ys[i] * placement.vAxisX;
@@ -133,13 +136,18 @@ struct Rows {
         y1 = std::min(clip.y1, static_cast<int>(std::ceil(bottom)) + 2);
         xMin = std::max(clip.x0, static_cast<int>(std::floor(left)) - 2);
         xMax = std::min(clip.x1, static_cast<int>(std::ceil(right)) + 2) - 1;
-        // Samples stay where both texels of a pair exist: [0, size + 1) in bordered coordinates.
-        // The margin keeps fixed-point drift along a row inside; what it cuts off weighs almost
-        // nothing.
-        uHi = source.width + 1 - kMargin;
-        vHi = source.height + 1 - kMargin;
-        uMax = (source.width + 1) << kFixedBits;
-        vMax = (source.height + 1) << kFixedBits;
+        // Samples stay where both texels of a pair exist: [x0, x1 + 1) in bordered coordinates
+        // (for the whole picture the border pixels on both sides). The margin keeps fixed-point
+        // drift along a row inside; what it cuts off weighs almost nothing (nothing at all
+        // inside a transparent margin).
+        uLo = box.x0 + kMargin;
+        vLo = box.y0 + kMargin;
+        uHi = box.x1 + 1 - kMargin;
+        vHi = box.y1 + 1 - kMargin;
+        uMin = box.x0 << kFixedBits;
+        vMin = box.y0 << kFixedBits;
+        uMax = (box.x1 + 1) << kFixedBits;
+        vMax = (box.y1 + 1) << kFixedBits;
         du = static_cast<int32_t>(std::lround(m.dudx * kFixedOne));
         dv = static_cast<int32_t>(std::lround(m.dvdx * kFixedOne));
         invDudx = m.dudx != 0 ? 1 / m.dudx : 0;
@@ -147,11 +155,15 @@ struct Rows {
         return y0 < y1 && xMin <= xMax;
     }
 
+    // Neither turned nor sheared: a view row is one pair of picture rows, and the picture's
+    // columns fall at the same view pixels on every row.
+    bool Unturned() const { return dv == 0 && m.dvdx == 0 && m.dudy == 0; }
+
     LUMIVALE_INLINE bool Span(int y, int& x0, int& x1, int32_t& u, int32_t& v) const {
         const double ru = m.u0 + m.dudy * y, rv = m.v0 + m.dvdy * y;
         x0 = xMin, x1 = xMax;
-        if (!SolveSpan(ru, m.dudx, invDudx, kMargin, uHi, x0, x1) ||
-            !SolveSpan(rv, m.dvdx, invDvdx, kMargin, vHi, x0, x1))
+        if (!SolveSpan(ru, m.dudx, invDudx, uLo, uHi, x0, x1) ||
+            !SolveSpan(rv, m.dvdx, invDvdx, vLo, vHi, x0, x1))
             return false;
         u = static_cast<int32_t>((ru + m.dudx * x0) * kFixedOne + 0.5);
         v = static_cast<int32_t>((rv + m.dvdx * x0) * kFixedOne + 0.5);
@@ -160,7 +172,7 @@ struct Rows {
         auto inside = [&](int x) {
             int64_t uu = u + static_cast<int64_t>(du) * (x - x0),
                     vv = v + static_cast<int64_t>(dv) * (x - x0);
-            return uu >= 0 && vv >= 0 && uu < uMax && vv < vMax;
+            return uu >= uMin && vv >= vMin && uu < uMax && vv < vMax;
         };
         while (x1 >= x0 && !inside(x1)) --x1;
         return x1 >= x0 && inside(x0);
@@ -220,113 +232,284 @@ LUMIVALE_INLINE void BlendTwo(const uint32_t* base, int stride, int32_t ua, int3
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define LUMIVALE_AFFINE_AVX2 1
-// Four pixels at a time with 256-bit registers, for processors that have them (checked once at
-// run time; the build itself targets plain x86-64). Vertical weights have 6 bits (a signed byte
-// must hold their sum) so the byte multiply-add does the vertical step in one instruction; a row's
-// last one to three pixels go through the same loop with the lanes past its end masked off.
-__attribute__((target("avx2"))) void DrawRowsAvx2(const Rows& rows, const AffineSource& source,
-                                                  const PremulTint& m, uint32_t* dst,
-                                                  int dstPitch) {
+#define LUMIVALE_AVX2 __attribute__((target("avx2")))
+
+// What the 256-bit loops share: the tint, and whether opaque samples may simply be stored.
+struct Avx2Tint {
+    __m256i mod4;       // the tint times four, per 16-bit lane
+    __m256i alphaWord;  // spreads each pixel's alpha word over its four lanes
+    __m256i alphaMask;  // 255 in the alpha lanes
+    __m128i modv;       // the tint for the two-pixel loop
+    bool covers;        // the tint is not see-through: opaque samples hide the view
+};
+
+LUMIVALE_AVX2 LUMIVALE_INLINE Avx2Tint MakeAvx2Tint(const PremulTint& m, bool shortcuts) {
+    Avx2Tint k;
+    k.mod4 = _mm256_set1_epi64x(static_cast<long long>(
+        (static_cast<uint64_t>(m.a * 4) << 48) | (static_cast<uint64_t>(m.r * 4) << 32) |
+        (static_cast<uint64_t>(m.g * 4) << 16) | static_cast<uint64_t>(m.b * 4)));
+    k.alphaWord = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6,
+                                   7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    k.alphaMask = _mm256_set1_epi64x(static_cast<long long>(255ull << 48));
+    k.modv = _mm_srli_epi16(_mm256_castsi256_si128(k.mod4), 2);
+    k.covers = shortcuts && m.a == 256;
+    return k;
+}
+
+// Four samples (h: 64 times the premultiplied sample, 16 bits a lane, pixels in order), tinted
+// and blended over the four view pixels at `at`.
+template <bool kCovers>
+LUMIVALE_AVX2 LUMIVALE_INLINE void TintBlend4(__m256i h, const Avx2Tint& k, uint32_t* at) {
+    // h is 64 times the sample; the tint times four brings it back to bytes.
+    const __m256i t = _mm256_mulhi_epu16(h, k.mod4);
+    if (kCovers && _mm256_movemask_epi8(
+                       _mm256_cmpeq_epi16(_mm256_and_si256(t, k.alphaMask), k.alphaMask)) == -1) {
+        // All four opaque: over an opaque sample the view's pixel does not show (t + d - d).
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(t, t), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(packed));
+        return;
+    }
+    __m256i sa = _mm256_shuffle_epi8(t, k.alphaWord);
+    sa = _mm256_add_epi16(sa, _mm256_srli_epi16(sa, 7));
+    __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    __m256i out =
+        _mm256_add_epi16(t, _mm256_sub_epi16(d, _mm256_srli_epi16(_mm256_mullo_epi16(d, sa), 8)));
+    out = _mm256_permute4x64_epi64(_mm256_packus_epi16(out, out), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(out));
+}
+
+// The last one to three pixels of a row, from pixel x on, through the two-pixel loop.
+LUMIVALE_AVX2 LUMIVALE_INLINE void RowEnd(const AffineSource& source, const PremulTint& m,
+                                          const Avx2Tint& k, int32_t du, int32_t dv, int x, int x1,
+                                          int32_t u, int32_t v, uint32_t* row) {
     const uint32_t* base = source.pixels.data();
-    const int stride = source.stride;
+    for (; x + 1 <= x1; x += 2, u += 2 * du, v += 2 * dv)
+        BlendTwo(base, source.stride, u, v, u + du, v + dv, k.modv, row + x);
+    for (; x <= x1; ++x, u += du, v += dv)
+        row[x] = SampleBlend(base, source.stride, u, v, m, row[x]);
+}
+
+// The view is far larger than the caches and rows are short: ask for the row after next while
+// this one is drawn, so its loads do not wait on memory.
+LUMIVALE_INLINE void PrefetchRowAfterNext(const Rows& rows, int y, const uint32_t* row, int x0,
+                                          int x1, int dstPitch) {
+    if (y + 2 >= rows.y1) return;
+    const auto* ahead =
+        reinterpret_cast<const char*>(row + x0) + 2 * static_cast<std::ptrdiff_t>(dstPitch);
+    for (int b = 0; b <= (x1 - x0) * 4; b += 64) _mm_prefetch(ahead + b, _MM_HINT_T0);
+}
+
+// What the general 256-bit loop samples with.
+struct Avx2Sampler {
+    const uint32_t* base;
+    int stride;
+    __m128i strideV, six, seven, w64;
+    __m256i lo, hi, pairs;
+
+    LUMIVALE_AVX2 LUMIVALE_INLINE explicit Avx2Sampler(const AffineSource& source)
+        : base(source.pixels.data()),
+          stride(source.stride),
+          strideV(_mm_set1_epi32(source.stride)),
+          six(_mm_set1_epi32(63)),
+          seven(_mm_set1_epi32(127)),
+          w64(_mm_set1_epi32(64)),
+          lo(_mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2)),
+          hi(_mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3)),
+          pairs(_mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)) {}
+
+    // The four samples at fixed-point (su, sv), 64 times each, in `h`; false where all are
+    // transparent. Vertical weights have 6 bits (a signed byte must hold their sum) so the byte
+    // multiply-add does the vertical step in one instruction.
+    LUMIVALE_AVX2 LUMIVALE_INLINE bool Sample4(__m128i su, __m128i sv, __m256i& h) const {
+        __m128i off = _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(sv, kFixedBits), strideV),
+                                    _mm_srai_epi32(su, kFixedBits));
+        const uint32_t* p0 = base + _mm_cvtsi128_si32(off);
+        const uint32_t* p1 = base + _mm_extract_epi32(off, 1);
+        const uint32_t* p2 = base + _mm_extract_epi32(off, 2);
+        const uint32_t* p3 = base + _mm_extract_epi32(off, 3);
+        auto pair = [](const uint32_t* p) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        };
+        __m256i top = _mm256_set_m128i(_mm_unpacklo_epi64(pair(p2), pair(p3)),
+                                       _mm_unpacklo_epi64(pair(p0), pair(p1)));
+        __m256i bottom = _mm256_set_m128i(_mm_unpacklo_epi64(pair(p2 + stride), pair(p3 + stride)),
+                                          _mm_unpacklo_epi64(pair(p0 + stride), pair(p1 + stride)));
+        __m256i any = _mm256_or_si256(top, bottom);
+        if (_mm256_testz_si256(any, any)) return false;
+        const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(top));
+        if (_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi32(top, first),
+                                                  _mm256_cmpeq_epi32(bottom, first))) == -1) {
+            // Inside a flat patch (most of flat-shaded art) all sixteen texels agree.
+            h = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(first)), 6);
+            return true;
+        }
+        // Vertical weights as byte pairs (64 - fy, fy), horizontal ones as fx << 8, per pixel.
+        __m128i fy = _mm_and_si128(_mm_srli_epi32(sv, 10), six),
+                fx = _mm_and_si128(_mm_srli_epi32(su, 9), seven);
+        __m128i wy = _mm_add_epi32(w64, _mm_sub_epi32(_mm_slli_epi32(fy, 8), fy));
+        wy = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
+        __m128i wx = _mm_slli_epi32(fx, 8);
+        wx = _mm_or_si128(wx, _mm_slli_epi32(wx, 16));
+        const __m256i wy256 = _mm256_castsi128_si256(wy), wx256 = _mm256_castsi128_si256(wx);
+        // [p0 | p2] and [p1 | p3], top and bottom bytes interleaved: one multiply-add each.
+        __m256i v02 = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(top, bottom),
+                                           _mm256_permutevar8x32_epi32(wy256, lo));
+        __m256i v13 = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(top, bottom),
+                                           _mm256_permutevar8x32_epi32(wy256, hi));
+        __m256i left = _mm256_unpacklo_epi64(v02, v13), right = _mm256_unpackhi_epi64(v02, v13);
+        h = _mm256_add_epi16(left, _mm256_mulhrs_epi16(_mm256_sub_epi16(right, left),
+                                                       _mm256_permutevar8x32_epi32(wx256, pairs)));
+        return true;
+    }
+};
+
+// As TintBlend4, for the first `lanes` of the four pixels only (a row's last one to three):
+// the view is read and written through a mask, never past the row.
+LUMIVALE_AVX2 LUMIVALE_INLINE void TintBlendMasked(__m256i h, const Avx2Tint& k, uint32_t* at,
+                                                   __m128i mask) {
+    const __m256i t = _mm256_mulhi_epu16(h, k.mod4);
+    __m256i sa = _mm256_shuffle_epi8(t, k.alphaWord);
+    sa = _mm256_add_epi16(sa, _mm256_srli_epi16(sa, 7));
+    __m256i d = _mm256_cvtepu8_epi16(_mm_maskload_epi32(reinterpret_cast<const int*>(at), mask));
+    __m256i out =
+        _mm256_add_epi16(t, _mm256_sub_epi16(d, _mm256_srli_epi16(_mm256_mullo_epi16(d, sa), 8)));
+    out = _mm256_permute4x64_epi64(_mm256_packus_epi16(out, out), 0x08);
+    _mm_maskstore_epi32(reinterpret_cast<int*>(at), mask, _mm256_castsi256_si128(out));
+}
+
+// Four pixels at a time with 256-bit registers, for processors that have them (checked once at
+// run time; the build itself targets plain x86-64); a row's last one to three pixels take a
+// group of their own with the lanes past the row masked off.
+template <bool kCovers>
+LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, const Avx2Tint& tint,
+                                uint32_t* dst, int dstPitch) {
+    // A copy the compiler can keep in registers: the vector stores may alias anything.
+    const Avx2Tint k = tint;
+    const Avx2Sampler sampler(source);
     const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
     const __m128i du4 = _mm_set1_epi32(rows.du * 4), dv4 = _mm_set1_epi32(rows.dv * 4);
     const __m128i duLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.du));
     const __m128i dvLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.dv));
-    const __m128i strideV = _mm_set1_epi32(stride), six = _mm_set1_epi32(63),
-                  seven = _mm_set1_epi32(127), w64 = _mm_set1_epi32(64);
-    const __m256i mod4 = _mm256_set1_epi64x(static_cast<long long>(
-        (static_cast<uint64_t>(m.a * 4) << 48) | (static_cast<uint64_t>(m.r * 4) << 32) |
-        (static_cast<uint64_t>(m.g * 4) << 16) | static_cast<uint64_t>(m.b * 4)));
-    const __m256i lo = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2),
-                  hi = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
-    const __m256i pairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
-    const __m128i modv = _mm_srli_epi16(_mm256_castsi256_si128(mod4), 2);
-    const __m256i alphaWord =
-        _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
-                         6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
     for (int y = rows.y0; y < rows.y1; ++y) {
         int x0, x1;
         int32_t u0, v0;
         if (!rows.Span(y, x0, x1, u0, v0)) continue;
         uint32_t* row = PixelRow(dst, dstPitch, y);
-        // The view is far larger than the caches and rows are short: ask for the row after next
-        // while this one is drawn, so its loads do not wait on memory.
-        const uint8_t* ahead =
-            reinterpret_cast<const uint8_t*>(row + x0) + 2 * static_cast<std::ptrdiff_t>(dstPitch);
-        if (y + 2 < rows.y1)
-            for (int b = 0; b <= (x1 - x0) * 4; b += 64)
-                _mm_prefetch(reinterpret_cast<const char*>(ahead + b), _MM_HINT_T0);
+        PrefetchRowAfterNext(rows, y, row, x0, x1, dstPitch);
         __m128i uu = _mm_add_epi32(_mm_set1_epi32(u0), duLanes),
                 vv = _mm_add_epi32(_mm_set1_epi32(v0), dvLanes);
         int x = x0;
-        for (; x + 3 <= x1; x += 4, uu = _mm_add_epi32(uu, du4), vv = _mm_add_epi32(vv, dv4)) {
-            const __m128i su = uu, sv = vv;
-            __m128i off = _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(sv, kFixedBits), strideV),
-                                        _mm_srai_epi32(su, kFixedBits));
-            const uint32_t* p0 = base + _mm_cvtsi128_si32(off);
-            const uint32_t* p1 = base + _mm_extract_epi32(off, 1);
-            const uint32_t* p2 = base + _mm_extract_epi32(off, 2);
-            const uint32_t* p3 = base + _mm_extract_epi32(off, 3);
-            auto pair = [](const uint32_t* p) {
-                return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-            };
-            __m256i top = _mm256_set_m128i(_mm_unpacklo_epi64(pair(p2), pair(p3)),
-                                           _mm_unpacklo_epi64(pair(p0), pair(p1)));
-            __m256i bottom =
-                _mm256_set_m128i(_mm_unpacklo_epi64(pair(p2 + stride), pair(p3 + stride)),
-                                 _mm_unpacklo_epi64(pair(p0 + stride), pair(p1 + stride)));
-            __m256i any = _mm256_or_si256(top, bottom);
-            if (_mm256_testz_si256(any, any)) continue;  // all transparent
-            const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(top));
-            __m256i h;
-            if (_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi32(top, first),
-                                                      _mm256_cmpeq_epi32(bottom, first))) == -1) {
-                // Inside a flat patch (most of flat-shaded art) all sixteen texels agree.
-                h = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(first)), 6);
-            } else {
-                // Vertical weights as byte pairs (64 - fy, fy), horizontal ones as fx << 8, per
-                // pixel.
-                __m128i fy = _mm_and_si128(_mm_srli_epi32(sv, 10), six),
-                        fx = _mm_and_si128(_mm_srli_epi32(su, 9), seven);
-                __m128i wy = _mm_add_epi32(w64, _mm_sub_epi32(_mm_slli_epi32(fy, 8), fy));
-                wy = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
-                __m128i wx = _mm_slli_epi32(fx, 8);
-                wx = _mm_or_si128(wx, _mm_slli_epi32(wx, 16));
-                const __m256i wy256 = _mm256_castsi128_si256(wy),
-                              wx256 = _mm256_castsi128_si256(wx);
-                // [p0 | p2] and [p1 | p3], top and bottom bytes interleaved: one multiply-add each.
-                __m256i v02 = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(top, bottom),
-                                                   _mm256_permutevar8x32_epi32(wy256, lo));
-                __m256i v13 = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(top, bottom),
-                                                   _mm256_permutevar8x32_epi32(wy256, hi));
-                __m256i left = _mm256_unpacklo_epi64(v02, v13),
-                        right = _mm256_unpackhi_epi64(v02, v13);
-                h = _mm256_add_epi16(
-                    left, _mm256_mulhrs_epi16(_mm256_sub_epi16(right, left),
-                                              _mm256_permutevar8x32_epi32(wx256, pairs)));
-            }
-            // h is 64 times the sample; the tint times four brings it back to bytes.
-            __m256i t = _mm256_mulhi_epu16(h, mod4);
-            __m256i sa = _mm256_shuffle_epi8(t, alphaWord);
-            sa = _mm256_add_epi16(sa, _mm256_srli_epi16(sa, 7));
-            auto* at = reinterpret_cast<int*>(row + x);
-            __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-            __m256i out = _mm256_add_epi16(
-                t, _mm256_sub_epi16(d, _mm256_srli_epi16(_mm256_mullo_epi16(d, sa), 8)));
-            out = _mm256_permute4x64_epi64(_mm256_packus_epi16(out, out), 0x08);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(out));
+        __m256i h;
+        for (; x + 3 <= x1; x += 4, uu = _mm_add_epi32(uu, du4), vv = _mm_add_epi32(vv, dv4))
+            if (sampler.Sample4(uu, vv, h)) TintBlend4<kCovers>(h, k, row + x);
+        if (x > x1) continue;
+        // Lanes past the row sample where the first lane does, so they stay inside the picture.
+        const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - x + 1), lanes);
+        const __m128i su = _mm_blendv_epi8(_mm_shuffle_epi32(uu, 0), uu, mask),
+                      sv = _mm_blendv_epi8(_mm_shuffle_epi32(vv, 0), vv, mask);
+        if (sampler.Sample4(su, sv, h)) TintBlendMasked(h, k, row + x, mask);
+    }
+}
+
+// The columns of an unturned picture: for each view pixel of a row, its left texel and its
+// horizontal weight (fx << 8 in all four lanes, as the general loop has it), padded to a whole
+// number of four-pixel groups.
+struct ColumnTable {
+    int x0 = 0, x1 = -1;
+    int32_t u0 = 0;
+    int first = 0, last = 0;     // the texels the row's samples read, both ends included
+    std::vector<int32_t> texel;  // counted from `first`
+    std::vector<uint64_t> weight;
+
+    void Build(int fromX, int toX, int32_t u, int32_t du) {
+        x0 = fromX, x1 = toX, u0 = u;
+        const int n = toX - fromX + 1, padded = (n + 3) & ~3;
+        texel.resize(static_cast<size_t>(padded));
+        weight.resize(static_cast<size_t>(padded));
+        first = INT32_MAX, last = INT32_MIN;
+        for (int i = 0; i < padded; ++i) {
+            const int32_t at = u + du * std::min(i, n - 1);
+            const int t = at >> kFixedBits;
+            const uint64_t w = static_cast<uint64_t>(((at >> 9) & 127) << 8);
+            texel[static_cast<size_t>(i)] = t;
+            weight[static_cast<size_t>(i)] = w | w << 16 | w << 32 | w << 48;
+            first = std::min(first, t), last = std::max(last, t + 1);
         }
-        // The last one to three pixels of the row.
-        int32_t u = u0 + rows.du * (x - x0), v = v0 + rows.dv * (x - x0);
-        for (; x + 1 <= x1; x += 2, u += 2 * rows.du, v += 2 * rows.dv)
-            BlendTwo(base, stride, u, v, u + rows.du, v + rows.dv, modv, row + x);
-        for (; x <= x1; ++x, u += rows.du, v += rows.dv)
-            row[x] = SampleBlend(base, stride, u, v, m, row[x]);
+        for (int32_t& t : texel) t -= first;  // from here on: where in the blended row
+    }
+};
+
+// An unturned picture, stretched or squashed (a figure bobbing on the beat): per row, the two
+// picture rows are first blended into one row of 16-bit samples, four texels at a time; each view
+// pixel then only weighs two neighbours of that row. The arithmetic is the general loop's, so the
+// pixels come out the same.
+template <bool kCovers>
+LUMIVALE_AVX2 void DrawUnturnedRowsAvx2(const Rows& rows, const AffineSource& source,
+                                        const PremulTint& m, const Avx2Tint& tint, uint32_t* dst,
+                                        int dstPitch) {
+    const Avx2Tint k = tint;  // kept in registers, as above
+    thread_local ColumnTable columns;
+    thread_local std::vector<int64_t> blended;  // a texel's four 16-bit samples an entry
+    columns.x1 = columns.x0 - 1;
+    for (int y = rows.y0; y < rows.y1; ++y) {
+        int x0, x1;
+        int32_t u0, v0;
+        if (!rows.Span(y, x0, x1, u0, v0)) continue;
+        if (x0 != columns.x0 || x1 != columns.x1 || u0 != columns.u0) {
+            columns.Build(x0, x1, u0, rows.du);
+            blended.resize(static_cast<size_t>(columns.last - columns.first + 8));
+        }
+        uint32_t* row = PixelRow(dst, dstPitch, y);
+        PrefetchRowAfterNext(rows, y, row, x0, x1, dstPitch);
+        const uint32_t* top =
+            source.pixels.data() + static_cast<std::ptrdiff_t>(v0 >> kFixedBits) * source.stride;
+        const uint32_t* bottom = top + source.stride;
+        const int fy = (v0 >> 10) & 63;
+        const __m256i wy = _mm256_set1_epi16(static_cast<short>(fy << 8 | (64 - fy)));
+        // Reads up to three texels past the last: the picture keeps spare pixels at its end.
+        for (int t = columns.first, i = 0; t <= columns.last; t += 4, ++i) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + t));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + t));
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(blended.data() + 4 * i),
+                _mm256_maddubs_epi16(
+                    _mm256_set_m128i(_mm_unpackhi_epi8(a, b), _mm_unpacklo_epi8(a, b)), wy));
+        }
+        const int64_t* samples = blended.data();
+        auto pair = [&](int i) {  // a view pixel's left and right samples
+            return _mm_loadu_si128(
+                reinterpret_cast<const __m128i*>(samples + columns.texel[static_cast<size_t>(i)]));
+        };
+        const int n = x1 - x0 + 1;
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const __m256i a = _mm256_set_m128i(pair(i + 2), pair(i)),
+                          b = _mm256_set_m128i(pair(i + 3), pair(i + 1));
+            const __m256i left = _mm256_unpacklo_epi64(a, b), right = _mm256_unpackhi_epi64(a, b);
+            const __m256i h = _mm256_add_epi16(
+                left, _mm256_mulhrs_epi16(_mm256_sub_epi16(right, left),
+                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                              columns.weight.data() + i))));
+            if (_mm256_testz_si256(h, h)) continue;  // all transparent
+            TintBlend4<kCovers>(h, k, row + x0 + i);
+        }
+        RowEnd(source, m, k, rows.du, 0, x0 + i, x1, u0 + rows.du * i, v0, row);
     }
 }
 
 bool gAvx2Allowed = true;
+
+LUMIVALE_AVX2 void DrawAvx2(const Rows& rows, const AffineSource& source, const PremulTint& m,
+                            uint32_t* dst, int dstPitch) {
+    const Avx2Tint k = MakeAvx2Tint(m, gShortcutsAllowed);
+    // Past four texels a pixel the blended rows would cost more than they save.
+    if (gShortcutsAllowed && rows.Unturned() && std::abs(rows.du) <= (4 << kFixedBits))
+        return k.covers ? DrawUnturnedRowsAvx2<true>(rows, source, m, k, dst, dstPitch)
+                        : DrawUnturnedRowsAvx2<false>(rows, source, m, k, dst, dstPitch);
+    // Checking for opaque samples costs a little on every pixel: only where it can pay.
+    k.covers ? DrawRowsAvx2<true>(rows, source, k, dst, dstPitch)
+             : DrawRowsAvx2<false>(rows, source, k, dst, dstPitch);
+}
 
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
@@ -369,7 +552,9 @@ AffineSource AffineSource::From(const uint32_t* pixels, int pitch, int width, in
     s.width = width;
     s.height = height;
     s.stride = width + 2;
-    s.pixels.assign(static_cast<size_t>(s.stride) * (height + 2), 0);
+    constexpr size_t kSpare = 4;
+    s.pixels.assign(static_cast<size_t>(s.stride) * (height + 2) + kSpare, 0);
+    int left = width, right = -1, top = height, bottom = -1;  // non-transparent pixels
     for (int y = 0; y < height; ++y) {
         const uint32_t* from = PixelRow(pixels, pitch, y);
         uint32_t* to = s.pixels.data() + static_cast<size_t>(y + 1) * s.stride + 1;
@@ -378,9 +563,24 @@ AffineSource AffineSource::From(const uint32_t* pixels, int pitch, int width, in
             auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
             to[x] = (a << 24) | (pre((px >> 16) & 255) << 16) | (pre((px >> 8) & 255) << 8) |
                     pre(px & 255);
+            if (a == 0) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = y;
         }
     }
+    if (right >= 0) {
+        // One transparent pixel more on each side: samples beyond it weigh only transparent
+        // texels, so skipping them changes nothing.
+        s.visibleX0 = std::max(0, left - 1);
+        s.visibleY0 = std::max(0, top - 1);
+        s.visibleX1 = std::min(width, right + 2);
+        s.visibleY1 = std::min(height, bottom + 2);
+    }
     return s;
+}
+
+void AllowAffineShortcuts(bool allowed) {
+    gShortcutsAllowed = allowed;
 }
 
 void AllowAffineAvx2(bool allowed) {
@@ -394,11 +594,14 @@ void AllowAffineAvx2(bool allowed) {
 void AffineBlit(const AffineSource& source, const AffinePlacement& placement, uint32_t* dst,
                 int dstPitch, ClipRect clip, BlitTint tint) {
     if (source.pixels.empty() || tint.a == 0 || clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
+    const ClipRect box = gShortcutsAllowed ? ClipRect{source.visibleX0, source.visibleY0,
+                                                      source.visibleX1, source.visibleY1}
+                                           : ClipRect{0, 0, source.width, source.height};
     Rows rows;
-    if (!rows.Init(source, placement, clip)) return;
+    if (!rows.Init(placement, box, clip)) return;
     const PremulTint mod(tint);
 #if defined(LUMIVALE_AFFINE_AVX2)
-    if (HasAvx2()) return DrawRowsAvx2(rows, source, mod, dst, dstPitch);
+    if (HasAvx2()) return DrawAvx2(rows, source, mod, dst, dstPitch);
 #endif
     DrawRows(rows, source, mod, dst, dstPitch);
 }

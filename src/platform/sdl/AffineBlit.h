@@ -18,6 +18,11 @@ namespace platform::sdl {
 struct AffineSource {
     int width = 0, height = 0;  // the picture, without the border
     int stride = 0;             // pixels per row: width + 2
+    // Where anything shows: the box of non-transparent pixels grown by one transparent pixel
+    // (inside the picture), [x0, x1) x [y0, y1). Drawing skips what lies outside it: much of a
+    // figure's part or a light's glow is empty margin.
+    int visibleX0 = 0, visibleY0 = 0, visibleX1 = 0, visibleY1 = 0;
+    // Rows end with a few spare transparent pixels, so loops may read four pixels past the last.
     std::vector<uint32_t> pixels;
 
     // From straight-alpha ARGB8888 pixels (`pitch` bytes a row).
@@ -42,6 +47,11 @@ struct ClipRect {
 // Whether the 256-bit loop may be used where the processor has it (the default); tests turn it
 // off to check the two-pixel loop that other processors run.
 void AllowAffineAvx2(bool allowed);
+
+// Whether the shortcuts for stretched but unturned pictures, for opaque pixels and for the
+// empty margins may be taken (the default); tests turn them off to check them against the
+// general loop.
+void AllowAffineShortcuts(bool allowed);
 
 // Draws `source` at `placement` onto `dst` (`dstPitch` bytes a row), inside `clip`.
 void AffineBlit(const AffineSource& source, const AffinePlacement& placement, uint32_t* dst,

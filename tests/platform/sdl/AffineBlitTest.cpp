@@ -181,4 +181,76 @@ TEST(AffineBlitTest, ArbitraryTurnsStayInsideTheBorderedPicture) {
     });
 }
 
+// A soft-edged blob of changing colour inside transparent margins, over a view of varied pixels:
+// every shortcut (the skipped margins, stretched rows, opaque samples stored as they are) must
+// give the pixels the general loop gives, on both loops. Within three steps: rows that start past
+// a skipped margin start their fixed-point steps and their four-pixel groups at another pixel,
+// and the 256-bit loop's 6-bit vertical weights differ from the two-pixel loop's by that much.
+TEST(AffineBlitTest, ShortcutsGiveThePixelsOfTheGeneralLoop) {
+    constexpr int kPw = 23, kPh = 17, kView = 64;
+    std::vector<uint32_t> picture(kPw * kPh, 0);
+    for (int y = 3; y < kPh - 4; ++y)
+        for (int x = 5; x < kPw - 3; ++x) {
+            const float r = std::hypot(x - 12.0f, (y - 8.0f) * 1.5f);
+            const int a = std::clamp(static_cast<int>((9 - r) * 120), 0, 255);
+            picture[y * kPw + x] = static_cast<uint32_t>(a) << 24 |
+                                   static_cast<uint32_t>(x * 11) << 16 |
+                                   static_cast<uint32_t>(y * 15) << 8 | (x * y) % 256;
+        }
+    const AffineSource s = AffineSource::From(picture.data(), kPw * 4, kPw, kPh);
+    EXPECT_EQ(s.visibleX0, 4);
+    EXPECT_EQ(s.visibleY0, 2);
+    EXPECT_EQ(s.visibleX1, kPw - 2);
+    EXPECT_EQ(s.visibleY1, kPh - 3);
+    const float turn = 0.52f;
+    const struct {
+        const char* name;
+        AffinePlacement placement;
+    } cases[] = {
+        {"one to one", {7.3f, 5.6f, 1, 0, 0, 1}},
+        {"squashed on the beat", {3.4f, 9.2f, 1.08f, 0, 0, 0.9f}},
+        {"stretched three times", {-2.2f, -1.7f, 3, 0, 0, 2.6f}},
+        {"mirrored", {50.5f, 4.25f, -1.3f, 0, 0, 1.1f}},
+        {"upside down", {6, 60.4f, 1.2f, 0, 0, -2}},
+        {"shrunk", {10.1f, 12.9f, 0.45f, 0, 0, 0.6f}},
+        {"shrunk past four texels a pixel", {10.1f, 12.9f, 0.2f, 0, 0, 0.3f}},
+        {"turned",
+         {20.6f, 3.3f, 2 * std::cos(turn), -2 * std::sin(turn), 2 * std::sin(turn),
+          2 * std::cos(turn)}},
+    };
+    const BlitTint tints[] = {{}, {200, 90, 40, 255}, {255, 255, 255, 140}};
+    OnBothLoops([&] {
+        for (const auto& c : cases)
+            for (const BlitTint& tint : tints) {
+                SCOPED_TRACE(::testing::Message() << c.name << ", tint alpha " << int{tint.a});
+                std::vector<uint32_t> views[2];
+                for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
+                    AllowAffineShortcuts(shortcuts != 0);
+                    auto& view = views[shortcuts];
+                    for (int i = 0; i < kView * kView; ++i)
+                        view.push_back(0xff000000u | static_cast<uint32_t>(i * 2654435761u >> 8));
+                    AffineBlit(s, c.placement, view.data(), kView * 4, {0, 0, kView, kView}, tint);
+                }
+                AllowAffineShortcuts(true);
+                int worst = 0;
+                for (int i = 0; i < kView * kView; ++i)
+                    for (int shift = 0; shift < 32; shift += 8)
+                        worst = std::max(worst, std::abs(Channel(views[0][i], shift) -
+                                                         Channel(views[1][i], shift)));
+                EXPECT_LE(worst, 3);
+            }
+    });
+}
+
+TEST(AffineBlitTest, AFullyTransparentPictureDrawsNothing) {
+    const std::vector<uint32_t> clear(6 * 4, 0x00ffffffu);
+    const AffineSource s = AffineSource::From(clear.data(), 6 * 4, 6, 4);
+    OnBothLoops([&] {
+        View view;
+        for (auto& p : view.px) p = 0xff336699u;
+        view.Draw(s, {1.5f, 2.5f, 1.5f, 0, 0, 1.5f});
+        for (uint32_t p : view.px) EXPECT_EQ(p, 0xff336699u);
+    });
+}
+
 }  // namespace
