@@ -11,9 +11,11 @@
 
 #include "engine/render/DrawList.h"
 #include "platform/sdl/LightMap.h"
+#include "platform/sdl/WideLoops.h"
 #include "platform/sdl/WorldUpscale.h"
 
 namespace {
+using platform::sdl::AllowWideLoops;
 using platform::sdl::LightMap;
 
 // Opaque stage pixels with a band of background (alpha 0) at the top, as a drawn world has.
@@ -58,7 +60,7 @@ void BothSizesBothPaths(benchmark::internal::Benchmark* b) {
 // Building the map each frame, the lights moving as they sweep.
 void BM_LightBuild(benchmark::State& state) {
     const int height = static_cast<int>(state.range(0)), width = height * 16 / 9;
-    LightMap::AllowAvx2(state.range(1) != 0);
+    AllowWideLoops(state.range(1) != 0);
     engine::FrameDrawList f = StageLights();
     LightMap map;
     int frame = 0;
@@ -67,13 +69,13 @@ void BM_LightBuild(benchmark::State& state) {
         map.Build(f, width, height);
         benchmark::ClobberMemory();
     }
-    LightMap::AllowAvx2(true);
+    AllowWideLoops(true);
 }
 BENCHMARK(BM_LightBuild)->Apply(BothSizesBothPaths);
 
 void BM_LightApply(benchmark::State& state) {
     const int height = static_cast<int>(state.range(0)), width = height * 16 / 9;
-    LightMap::AllowAvx2(state.range(1) != 0);
+    AllowWideLoops(state.range(1) != 0);
     std::vector<uint32_t> px = World(width, height);
     LightMap map;
     map.Build(StageLights(), width, height);
@@ -81,7 +83,7 @@ void BM_LightApply(benchmark::State& state) {
         map.Apply(px.data(), width * 4, width, height);
         benchmark::DoNotOptimize(px.data());
     }
-    LightMap::AllowAvx2(true);
+    AllowWideLoops(true);
 }
 BENCHMARK(BM_LightApply)->Apply(BothSizesBothPaths);
 
@@ -90,8 +92,7 @@ BENCHMARK(BM_LightApply)->Apply(BothSizesBothPaths);
 void BM_LitUpscale4k(benchmark::State& state) {
     const int width = 1920, height = 1080;
     const bool onTheWay = state.range(0) == 1, unlit = state.range(0) == 2;
-    LightMap::AllowAvx2(state.range(1) != 0);
-    platform::sdl::AllowUpscaleAvx2(state.range(1) != 0);
+    AllowWideLoops(state.range(1) != 0);
     std::vector<uint32_t> world = World(width, height), view(4 * world.size());
     LightMap map;
     map.Build(StageLights(), width, height);
@@ -101,8 +102,7 @@ void BM_LitUpscale4k(benchmark::State& state) {
                                      2 * width * 4, onTheWay ? &map : nullptr);
         benchmark::DoNotOptimize(view.data());
     }
-    LightMap::AllowAvx2(true);
-    platform::sdl::AllowUpscaleAvx2(true);
+    AllowWideLoops(true);
 }
 BENCHMARK(BM_LitUpscale4k)
     ->ArgNames({"on_the_way", "avx2"})

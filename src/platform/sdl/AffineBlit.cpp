@@ -11,6 +11,7 @@
 #endif
 
 #include "platform/sdl/PixelRows.h"
+#include "platform/sdl/WideLoops.h"
 
 namespace platform::sdl {
 namespace {
@@ -497,8 +498,6 @@ LUMIVALE_AVX2 void DrawUnturnedRowsAvx2(const Rows& rows, const AffineSource& so
     }
 }
 
-bool gAvx2Allowed = true;
-
 LUMIVALE_AVX2 void DrawAvx2(const Rows& rows, const AffineSource& source, const PremulTint& m,
                             uint32_t* dst, int dstPitch) {
     const Avx2Tint k = MakeAvx2Tint(m, gShortcutsAllowed);
@@ -511,10 +510,6 @@ LUMIVALE_AVX2 void DrawAvx2(const Rows& rows, const AffineSource& source, const 
              : DrawRowsAvx2<false>(rows, source, k, dst, dstPitch);
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has && gAvx2Allowed;
-}
 #endif
 
 // Two pixels at a time with SSE2, the odd one alone.
@@ -583,14 +578,6 @@ void AllowAffineShortcuts(bool allowed) {
     gShortcutsAllowed = allowed;
 }
 
-void AllowAffineAvx2(bool allowed) {
-#if defined(LUMIVALE_AFFINE_AVX2)
-    gAvx2Allowed = allowed;
-#else
-    (void)allowed;
-#endif
-}
-
 void AffineBlit(const AffineSource& source, const AffinePlacement& placement, uint32_t* dst,
                 int dstPitch, ClipRect clip, BlitTint tint) {
     if (source.pixels.empty() || tint.a == 0 || clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
@@ -601,7 +588,7 @@ void AffineBlit(const AffineSource& source, const AffinePlacement& placement, ui
     if (!rows.Init(placement, box, clip)) return;
     const PremulTint mod(tint);
 #if defined(LUMIVALE_AFFINE_AVX2)
-    if (HasAvx2()) return DrawAvx2(rows, source, mod, dst, dstPitch);
+    if (WideLoopsUsable()) return DrawAvx2(rows, source, mod, dst, dstPitch);
 #endif
     DrawRows(rows, source, mod, dst, dstPitch);
 }

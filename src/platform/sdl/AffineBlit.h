@@ -44,10 +44,6 @@ struct ClipRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-// Whether the 256-bit loop may be used where the processor has it (the default); tests turn it
-// off to check the two-pixel loop that other processors run.
-void AllowAffineAvx2(bool allowed);
-
 // Whether the shortcuts for stretched but unturned pictures, for opaque pixels and for the
 // empty margins may be taken (the default); tests turn them off to check them against the
 // general loop.

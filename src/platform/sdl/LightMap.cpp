@@ -5,6 +5,7 @@
 
 #include "engine/render/DrawList.h"
 #include "platform/sdl/PixelRows.h"
+#include "platform/sdl/WideLoops.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -108,12 +109,6 @@ __attribute__((target("avx2"))) int LightAvx2(const uint32_t* in, uint32_t* out,
     return x;
 }
 
-bool gAvx2Allowed = true;
-
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has && gAvx2Allowed;
-}
 #endif
 
 // Lights pixels [x, x1) of a row (x a multiple of the cell size `cellSize`) whose cells, four
@@ -121,7 +116,7 @@ bool HasAvx2() {
 void LightRun(const uint32_t* in, uint32_t* out, int x, int x1, const uint16_t* cells,
               int cellSize) {
 #if defined(LUMIVALE_LIGHT_AVX2)
-    if (HasAvx2()) x = LightAvx2(in, out, x, x1, cells, cellSize == 4);
+    if (WideLoopsUsable()) x = LightAvx2(in, out, x, x1, cells, cellSize == 4);
 #endif
 #if defined(__SSE2__)
     x = LightSse2(in, out, x, x1, cells, cellSize == 4);
@@ -244,7 +239,7 @@ __attribute__((target("avx2"))) int ConvertAvx2(float* rr, float* gg, float* bb,
 // fixed point (four values a cell: b, g, r, a); the planes go back to zero for the next frame.
 void ConvertRun(float* rr, float* gg, float* bb, uint16_t* out, int x, int hi, engine::Color a) {
 #if defined(LUMIVALE_LIGHT_AVX2)
-    if (HasAvx2()) x = ConvertAvx2(rr, gg, bb, out, x, hi, a);
+    if (WideLoopsUsable()) x = ConvertAvx2(rr, gg, bb, out, x, hi, a);
 #endif
 #if defined(__SSE2__)
     const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(LightMap::kMaxLight),
@@ -410,7 +405,7 @@ void LightMap::AddLight(const engine::LightShape& s, engine::Color c, float cx, 
         __m128 dx = _mm_add_ps(_mm_set1_ps(wx0 + x * step - s.x),
                                _mm_mul_ps(_mm_set_ps(3, 2, 1, 0), _mm_set1_ps(step)));
 #if defined(LUMIVALE_LIGHT_AVX2)
-        if (HasAvx2()) x = AddRowAvx2(row, rr, gg, bb, x, x1 + 1, dx, vstep);
+        if (WideLoopsUsable()) x = AddRowAvx2(row, rr, gg, bb, x, x1 + 1, dx, vstep);
 #endif
         for (; x + 4 <= x1 + 1; x += 4, dx = _mm_add_ps(dx, vstep)) {
             const __m128 att = Attenuation4(row, dx);
@@ -465,14 +460,6 @@ void LightMap::ApplyRow(const uint32_t* in, uint32_t* out, int y, int viewWidth)
         copy(x1, viewWidth);
     }
     LightRun(in, out, x0, x1, cells, downscale_);
-}
-
-void LightMap::AllowAvx2(bool allowed) {
-#if defined(LUMIVALE_LIGHT_AVX2)
-    gAvx2Allowed = allowed;
-#else
-    (void)allowed;
-#endif
 }
 
 }  // namespace platform::sdl

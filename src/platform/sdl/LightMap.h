@@ -32,8 +32,6 @@ public:
     // (the same row, or another of that width), so a later pass over the pixels can light them
     // on its way instead of a pass of their own.
     void ApplyRow(const uint32_t* in, uint32_t* out, int y, int viewWidth) const;
-    // Whether the 256-bit loop may run where the processor has it (tests compare both paths).
-    static void AllowAvx2(bool allowed);
     // The light at view pixel (x, y) as computed (1 = unchanged colour).
     engine::Color At(int x, int y) const;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/sdl/PixelRows.h"
+#include "platform/sdl/WideLoops.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -40,12 +41,6 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d, const Multipliers& m) {
 }
 
 #if defined(LUMIVALE_SOFTBLIT_AVX2)
-bool gAvx2Allowed = true;
-
-bool UseAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has && gAvx2Allowed;
-}
 
 #define LUMIVALE_AVX2_INLINE inline __attribute__((target("avx2"), always_inline))
 
@@ -151,14 +146,6 @@ int BlendRowSse2(const uint32_t* s, uint32_t* d, int x, int width, const Multipl
 
 }  // namespace
 
-void AllowSoftBlitAvx2(bool allowed) {
-#if defined(LUMIVALE_SOFTBLIT_AVX2)
-    gAvx2Allowed = allowed;
-#else
-    (void)allowed;
-#endif
-}
-
 void SoftBlit(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height,
               BlitTint tint, bool opaque) {
     if (width <= 0 || height <= 0 || tint.a == 0) return;
@@ -172,7 +159,7 @@ void SoftBlit(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, in
     // Opaque and not faded (backdrops, floors): what is behind is covered, so it is not read.
     const bool covers = opaque && tint.a == 255;
 #if defined(LUMIVALE_SOFTBLIT_AVX2)
-    const bool wide = UseAvx2();
+    const bool wide = WideLoopsUsable();
 #endif
     for (int y = 0; y < height; ++y) {
         const uint32_t* s = PixelRow(src, srcPitch, y);

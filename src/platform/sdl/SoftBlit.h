@@ -16,8 +16,4 @@ struct BlitTint {
 void SoftBlit(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int width, int height,
               BlitTint tint, bool opaque);
 
-// Whether the 256-bit loop may be used where the processor has it (the default); tests turn it
-// off to check the four-pixel loop that other processors run.
-void AllowSoftBlitAvx2(bool allowed);
-
 }  // namespace platform::sdl

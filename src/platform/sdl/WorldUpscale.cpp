@@ -8,6 +8,7 @@
 
 #include "platform/sdl/LightMap.h"
 #include "platform/sdl/PixelRows.h"
+#include "platform/sdl/WideLoops.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -71,19 +72,13 @@ __attribute__((target("avx2"))) int DoubleRowAvx2(const uint32_t* s, int width, 
     return i;
 }
 
-bool gAvx2Allowed = true;
-
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has && gAvx2Allowed;
-}
 #endif
 
 // A row of `width` pixels three quarters `nearRow` and a quarter `farRow`.
 void MixRows(const uint32_t* nearRow, const uint32_t* farRow, int width, uint32_t* out) {
     int x = 0;
 #if defined(LUMIVALE_UPSCALE_AVX2)
-    if (HasAvx2()) x = MixRowsAvx2(nearRow, farRow, width, out);
+    if (WideLoopsUsable()) x = MixRowsAvx2(nearRow, farRow, width, out);
 #endif
 #if defined(__SSE2__)
     for (; x + 4 <= width; x += 4) {
@@ -111,7 +106,7 @@ void DoubleRow(const uint32_t* s, int width, uint32_t* out) {
     for (; i < width && i < 4 && (reinterpret_cast<uintptr_t>(out + 2 * i) & 31); ++i)
         DoubleOne(s, i, out);
 #if defined(LUMIVALE_UPSCALE_AVX2)
-    if (HasAvx2()) i = DoubleRowAvx2(s, width, i, out);
+    if (WideLoopsUsable()) i = DoubleRowAvx2(s, width, i, out);
 #endif
 #if defined(__SSE2__)
     const bool aligned = (reinterpret_cast<uintptr_t>(out + 2 * i) & 15) == 0;
@@ -182,14 +177,6 @@ void UpscaleWorld(SDL_Surface* world, SDL_Surface* view, const LightMap* light) 
     }
     if (light) light->Apply(pixels, world->pitch, world->w, world->h);
     SDL_SoftStretchLinear(world, nullptr, view, nullptr);
-}
-
-void AllowUpscaleAvx2(bool allowed) {
-#if defined(LUMIVALE_UPSCALE_AVX2)
-    gAvx2Allowed = allowed;
-#else
-    (void)allowed;
-#endif
 }
 
 }  // namespace platform::sdl

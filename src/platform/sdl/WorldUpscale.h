@@ -21,7 +21,4 @@ void UpscaleWorld(SDL_Surface* world, SDL_Surface* view, const LightMap* light =
 void UpscaleDouble(const uint32_t* src, int srcPitch, int width, int height, uint32_t* dst,
                    int dstPitch, const LightMap* light = nullptr);
 
-// Whether the 256-bit loops may run where the processor has them (tests compare both paths).
-void AllowUpscaleAvx2(bool allowed);
-
 }  // namespace platform::sdl

@@ -1,6 +1,7 @@
 // The affine blit on its own: where turned and mirrored pictures land pixel for pixel, how
 // stretching interpolates, tint and alpha, and that nothing is written outside the clip.
 #include "platform/sdl/AffineBlit.h"
+#include "platform/sdl/WideLoops.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,10 @@ struct View {
 void OnBothLoops(const std::function<void()>& check) {
     for (bool wide : {true, false}) {
         SCOPED_TRACE(wide ? "256-bit loop" : "two-pixel loop");
-        AllowAffineAvx2(wide);
+        AllowWideLoops(wide);
         check();
     }
-    AllowAffineAvx2(true);
+    AllowWideLoops(true);
 }
 
 int Channel(uint32_t c, int shift) {

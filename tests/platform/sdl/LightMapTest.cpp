@@ -6,7 +6,9 @@
 
 #include "engine/render/DrawList.h"
 #include "platform/sdl/LightMap.h"
+#include "platform/sdl/WideLoops.h"
 
+using platform::sdl::AllowWideLoops;
 using platform::sdl::LightMap;
 
 namespace {
@@ -130,7 +132,7 @@ TEST(LightMapTest, EveryPathMatchesThePerPixelArithmetic) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " ambient " << c.ambient.r
                                         << (c.avx2 ? " avx2" : " sse2"));
-        LightMap::AllowAvx2(c.avx2);
+        AllowWideLoops(c.avx2);
         LitView view(c.width, c.height, c.ambient);
         std::vector<uint32_t> inPlace = view.pixels, copied(view.pixels.size(), 0xdeadbeefu);
         view.map.Apply(inPlace.data(), c.width * 4, c.width, c.height);
@@ -150,7 +152,7 @@ TEST(LightMapTest, EveryPathMatchesThePerPixelArithmetic) {
             }
         EXPECT_GT(lit, 100);  // the lights did reach the view
     }
-    LightMap::AllowAvx2(true);
+    AllowWideLoops(true);
 }
 
 // The map itself comes out the same to the bit on the 256-bit and the 128-bit paths, and after
@@ -158,13 +160,13 @@ TEST(LightMapTest, EveryPathMatchesThePerPixelArithmetic) {
 // back to the ambient light).
 TEST(LightMapTest, TheLightIsTheSameOnEveryPath) {
     for (auto [w, h] : {std::pair{203, 97}, {237, 727}}) {
-        LightMap::AllowAvx2(true);
+        AllowWideLoops(true);
         LitView wide(w, h, {0.4f, 0.3f, 0.5f, 1});
-        LightMap::AllowAvx2(false);
+        AllowWideLoops(false);
         LitView narrow(w, h, {0.4f, 0.3f, 0.5f, 1});
-        LightMap::AllowAvx2(true);
+        AllowWideLoops(true);
         wide.Move(0.7f);
-        LightMap::AllowAvx2(false);
+        AllowWideLoops(false);
         narrow.Move(0.7f);
         LightMap fresh;  // the moved lights on a map that never saw them elsewhere
         fresh.Build(wide.frame, w, h);
@@ -176,7 +178,7 @@ TEST(LightMapTest, TheLightIsTheSameOnEveryPath) {
                 ASSERT_TRUE(a.r == c.r && a.g == c.g && a.b == c.b) << x << "," << y;
             }
     }
-    LightMap::AllowAvx2(true);
+    AllowWideLoops(true);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The 1:1 blit against the per-pixel arithmetic it stands for, on both loops: groups of pixels
 // with nothing visible, wholly opaque groups, mixed ones, and the odd pixels at a row's end.
 #include "platform/sdl/SoftBlit.h"
+#include "platform/sdl/WideLoops.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ std::vector<uint32_t> Source(bool allOpaque) {
 TEST(SoftBlitTest, MatchesThePerPixelArithmetic) {
     const BlitTint tints[] = {{}, {200, 90, 40, 255}, {255, 255, 255, 128}, {30, 220, 160, 77}};
     for (bool wide : {true, false}) {
-        AllowSoftBlitAvx2(wide);
+        AllowWideLoops(wide);
         for (bool opaque : {false, true}) {
             const std::vector<uint32_t> src = Source(opaque);
             for (const BlitTint& tint : tints) {
@@ -76,7 +77,7 @@ TEST(SoftBlitTest, MatchesThePerPixelArithmetic) {
             }
         }
     }
-    AllowSoftBlitAvx2(true);
+    AllowWideLoops(true);
 }
 
 }  // namespace

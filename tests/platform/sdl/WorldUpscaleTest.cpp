@@ -8,6 +8,7 @@
 
 #include "engine/render/DrawList.h"
 #include "platform/sdl/LightMap.h"
+#include "platform/sdl/WideLoops.h"
 
 using namespace platform::sdl;
 
@@ -70,10 +71,10 @@ TEST(WorldUpscaleTest, EveryPathAgreesAndLightingOnTheWayEqualsLightingFirst) {
         std::vector<uint32_t> litFirst = world;
         light.Apply(litFirst.data(), w * 4, w, h);
         std::vector<uint32_t> reference(4 * world.size());
-        AllowUpscaleAvx2(false);
+        AllowWideLoops(false);
         UpscaleDouble(litFirst.data(), w * 4, w, h, reference.data(), 2 * w * 4);
         for (bool avx2 : {false, true}) {
-            AllowUpscaleAvx2(avx2);
+            AllowWideLoops(avx2);
             std::vector<uint32_t> plain(reference.size()), onTheWay(reference.size());
             UpscaleDouble(litFirst.data(), w * 4, w, h, plain.data(), 2 * w * 4);
             std::vector<uint32_t> source = world;
@@ -83,7 +84,7 @@ TEST(WorldUpscaleTest, EveryPathAgreesAndLightingOnTheWayEqualsLightingFirst) {
             EXPECT_EQ(source, world);
         }
     }
-    AllowUpscaleAvx2(true);
+    AllowWideLoops(true);
 }
 
 }  // namespace
