@@ -59,21 +59,53 @@ WindowView::WindowView(SDL_Window* window, RealSize realSize)
     checksLeft_ = kCheckFrames;
 }
 
+WindowView::~WindowView() {
+    // The renderer (still alive: it outlives its view) must not keep drawing into these pixels.
+    if (DrawsIntoWindow()) renderer_->Resize(renderer_->Width(), renderer_->Height());
+    if (direct_) SDL_FreeSurface(direct_);
+}
+
 void WindowView::Attach(SdlRenderer* renderer) {
     renderer_ = renderer;
     Follow();
 }
 
+SDL_Surface* WindowView::DirectSurfaceFor(SDL_Surface* window) {
+    const SDL_PixelFormat* f = window->format;
+    // The view is ARGB8888; a window of the same byte layout shows it as it is (an X server of
+    // depth 24 ignores the top byte, which the view uses to mark what lights never reach).
+    const bool sameLayout = f->BytesPerPixel == 4 && f->Rmask == 0xff0000u && f->Gmask == 0xff00u &&
+                            f->Bmask == 0xffu && (f->Amask == 0 || f->Amask == 0xff000000u);
+    const WindowLayout layout = WindowLayout::For(window->w, window->h);
+    if (!sameLayout || layout.barCount > 0 || !window->pixels) return nullptr;
+    return SDL_CreateRGBSurfaceWithFormatFrom(window->pixels, window->w, window->h, 32,
+                                              window->pitch, SDL_PIXELFORMAT_ARGB8888);
+}
+
 void WindowView::Follow() {
     int w = 0, h = 0;
-    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
-        w = surface->w;
-        h = surface->h;
+    windowSurface_ = SDL_GetWindowSurface(window_);
+    if (windowSurface_) {
+        w = windowSurface_->w;
+        h = windowSurface_->h;
     } else {
         SDL_GetWindowSize(window_, &w, &h);
     }
     engine::Screen::SetWindowSize(w, h);
-    if (renderer_) renderer_->Resize(engine::Screen::Width(), engine::Screen::Height());
+    if (!renderer_) return;
+    SDL_Surface* direct = windowSurface_ ? DirectSurfaceFor(windowSurface_) : nullptr;
+    renderer_->Resize(engine::Screen::Width(), engine::Screen::Height(), direct);
+    // The renderer no longer draws into the old one (it refuses one of another size).
+    if (direct_) SDL_FreeSurface(direct_);
+    direct_ = direct;
+    if (direct_ && renderer_->Surface() != direct_) {
+        SDL_FreeSurface(direct_);
+        direct_ = nullptr;
+    }
+}
+
+bool WindowView::DrawsIntoWindow() const {
+    return renderer_ && direct_ && renderer_->Surface() == direct_;
 }
 
 void WindowView::OnEvent(const SDL_Event& e) {
@@ -126,9 +158,18 @@ bool WindowView::Present() {
     SDL_Surface* window = SDL_GetWindowSurface(window_);
     SDL_Surface* view = renderer_ ? renderer_->Surface() : nullptr;
     if (!window || !view) return false;
-    if (window->w != engine::Screen::WindowWidth() || window->h != engine::Screen::WindowHeight()) {
+    // A new window surface (SDL makes one after any size event, even to the same size) frees the
+    // pixels the renderer drew into; the next frame is drawn into the new one.
+    const bool stale =
+        DrawsIntoWindow() && (window != windowSurface_ || window->pixels != direct_->pixels);
+    if (stale || window->w != engine::Screen::WindowWidth() ||
+        window->h != engine::Screen::WindowHeight()) {
         Follow();
         return false;
+    }
+    if (DrawsIntoWindow()) {
+        SDL_UpdateWindowSurface(window_);
+        return true;
     }
     const WindowLayout layout = WindowLayout::For(window->w, window->h);
     auto toSdl = [](const engine::Rect& r) {

@@ -1,6 +1,8 @@
 #pragma once
 // The game's view in a real window: it follows the size the window really has and shows the
-// renderer's view surface letter-boxed in it, clearing only the bars around it.
+// renderer's view surface letter-boxed in it, clearing only the bars around it. Where the view
+// fills the window 1:1 the renderer draws straight into the window's surface, so presenting copies
+// nothing on this side.
 //
 // SDL's idea of a window's size can be wrong: without a window manager, a request for full
 // screen (or for any size) is simply not carried out, yet SDL reports, and hands out a surface
@@ -44,11 +46,18 @@ public:
 
     // `window` is not owned; `realSize` defaults to asking X11 (nothing elsewhere).
     explicit WindowView(SDL_Window* window, RealSize realSize = nullptr);
+    ~WindowView();
+    WindowView(const WindowView&) = delete;
+    WindowView& operator=(const WindowView&) = delete;
 
     // The renderer whose view is shown (resized to the view as the window changes); may be null.
+    // It must outlive the view or be detached (null) first.
     void Attach(SdlRenderer* renderer);
-    // Re-reads the window's surface and lays the view out in it (screen size, renderer size).
+    // Re-reads the window's surface and lays the view out in it (screen size, renderer size, and
+    // whether the renderer draws into the window's surface).
     void Follow();
+    // True while the renderer draws straight into the window's surface.
+    bool DrawsIntoWindow() const;
     // Handles a window event that may change the size: follows it, and checks the real size over
     // the next frames. Other events are ignored.
     void OnEvent(const SDL_Event& e);
@@ -60,11 +69,16 @@ public:
 
 private:
     void CheckRealSize(bool last);
+    // A surface of the view's pixel layout over the window surface's pixels, when the view fills
+    // `window` exactly; null otherwise.
+    static SDL_Surface* DirectSurfaceFor(SDL_Surface* window);
 
     SDL_Window* window_;
     RealSize realSize_;
     SdlRenderer* renderer_ = nullptr;
     int checksLeft_ = 0;
+    SDL_Surface* windowSurface_ = nullptr;  // the window surface the layout was made for
+    SDL_Surface* direct_ = nullptr;         // handed to the renderer to draw into (owned)
 };
 
 }  // namespace platform::sdl
