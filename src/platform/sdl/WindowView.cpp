@@ -92,6 +92,7 @@ void WindowView::Follow() {
         SDL_GetWindowSize(window_, &w, &h);
     }
     engine::Screen::SetWindowSize(w, h);
+    repaint_ = true;  // a new surface: the server's copy of the window is not ours any more
     if (!renderer_) return;
     SDL_Surface* direct = windowSurface_ ? DirectSurfaceFor(windowSurface_) : nullptr;
     renderer_->Resize(engine::Screen::Width(), engine::Screen::Height(), direct);
@@ -119,6 +120,9 @@ void WindowView::OnEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             Follow();
             checksLeft_ = kCheckFrames;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            repaint_ = true;
             break;
         default:
             break;
@@ -168,7 +172,7 @@ bool WindowView::Present() {
         return false;
     }
     if (DrawsIntoWindow()) {
-        SDL_UpdateWindowSurface(window_);
+        SendChanges(window);
         return true;
     }
     const WindowLayout layout = WindowLayout::For(window->w, window->h);
@@ -185,8 +189,22 @@ bool WindowView::Present() {
     SDL_Rect dst = toSdl(layout.view);
     SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(view, nullptr, window, &dst);
-    SDL_UpdateWindowSurface(window_);
+    SendChanges(window);
     return true;
+}
+
+void WindowView::SendChanges(SDL_Surface* window) {
+    const bool whole = repaint_ || ++framesSinceWhole_ >= kWholeEvery ||
+                       window->format->BytesPerPixel != 4 || SDL_MUSTLOCK(window);
+    if (whole) framesSinceWhole_ = 0;
+    repaint_ = false;
+    sent_ = changes_.Compare(static_cast<const uint32_t*>(window->pixels), window->pitch, window->w,
+                             window->h, whole);
+    if (sent_.empty()) return;  // the server already shows this frame
+    std::vector<SDL_Rect> rects;
+    rects.reserve(sent_.size());
+    for (const PixelRect& r : sent_) rects.push_back({r.x, r.y, r.width, r.height});
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 }  // namespace platform::sdl

@@ -2,7 +2,9 @@
 // The game's view in a real window: it follows the size the window really has and shows the
 // renderer's view surface letter-boxed in it, clearing only the bars around it. Where the view
 // fills the window 1:1 the renderer draws straight into the window's surface, so presenting copies
-// nothing on this side.
+// nothing on this side. Only the bands of the window that changed since the last frame are sent to
+// the display server (the whole window after a size change, a repaint request, and every
+// kWholeEvery frames), so the server copies less and sits busy for less of each frame.
 //
 // SDL's idea of a window's size can be wrong: without a window manager, a request for full
 // screen (or for any size) is simply not carried out, yet SDL reports, and hands out a surface
@@ -16,6 +18,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/RectTransform.h"
+#include "platform/sdl/ChangedBands.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -43,6 +46,8 @@ public:
     using RealSize = std::function<std::optional<Size>(SDL_Window*)>;
     // Frames after a size event or a toggle during which the real size is checked.
     static constexpr int kCheckFrames = 30;
+    // Frames between two sends of the whole window, in case a change was not seen.
+    static constexpr int kWholeEvery = 120;
 
     // `window` is not owned; `realSize` defaults to asking X11 (nothing elsewhere).
     explicit WindowView(SDL_Window* window, RealSize realSize = nullptr);
@@ -59,19 +64,23 @@ public:
     // True while the renderer draws straight into the window's surface.
     bool DrawsIntoWindow() const;
     // Handles a window event that may change the size: follows it, and checks the real size over
-    // the next frames. Other events are ignored.
+    // the next frames. A repaint request sends the whole window next time. Others are ignored.
     void OnEvent(const SDL_Event& e);
     // F11: toggles desktop full screen, then follows what the window system made of it.
     void ToggleFullscreen();
     // Shows the renderer's last frame. Returns false (and follows the new size) when the window's
     // surface changed since the last layout: that frame was drawn for another size.
     bool Present();
+    // The rectangles the last Present sent (window pixels); empty when nothing changed.
+    const std::vector<PixelRect>& LastSent() const { return sent_; }
 
 private:
     void CheckRealSize(bool last);
     // A surface of the view's pixel layout over the window surface's pixels, when the view fills
     // `window` exactly; null otherwise.
     static SDL_Surface* DirectSurfaceFor(SDL_Surface* window);
+    // Sends what changed in the window's surface to the display server.
+    void SendChanges(SDL_Surface* window);
 
     SDL_Window* window_;
     RealSize realSize_;
@@ -79,6 +88,10 @@ private:
     int checksLeft_ = 0;
     SDL_Surface* windowSurface_ = nullptr;  // the window surface the layout was made for
     SDL_Surface* direct_ = nullptr;         // handed to the renderer to draw into (owned)
+    ChangedBands changes_;
+    int framesSinceWhole_ = 0;
+    bool repaint_ = true;
+    std::vector<PixelRect> sent_;
 };
 
 }  // namespace platform::sdl

@@ -150,6 +150,37 @@ TEST_F(WindowViewTest, NewWindowSurfaceOfTheSameSizeIsFollowedBeforeTheNextFrame
     EXPECT_EQ(WindowPixel(surface, 640, 360), 0xff0000u);
 }
 
+TEST_F(WindowViewTest, SendsOnlyWhatChangedAndTheWholeWindowOnARepaintRequest) {
+    platform::sdl::SdlRenderer renderer(1280, 720);
+    WindowView view(window, [](SDL_Window*) { return std::nullopt; });
+    view.Attach(&renderer);
+    using platform::sdl::PixelRect;
+    const std::vector<PixelRect> whole{{0, 0, 1280, 720}};
+    engine::FrameDrawList frame;
+    frame.background = {0, 0, 1, 1};
+    renderer.Render(frame);
+    ASSERT_TRUE(view.Present());
+    EXPECT_EQ(view.LastSent(), whole);  // the first frame
+    renderer.Render(frame);
+    ASSERT_TRUE(view.Present());
+    EXPECT_TRUE(view.LastSent().empty());
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    view.OnEvent(exposed);
+    renderer.Render(frame);
+    ASSERT_TRUE(view.Present());
+    EXPECT_EQ(view.LastSent(), whole);
+    // And now and then in any case.
+    int wholeSends = 0;
+    for (int i = 0; i < WindowView::kWholeEvery; ++i) {
+        renderer.Render(frame);
+        view.Present();
+        wholeSends += view.LastSent() == whole;
+    }
+    EXPECT_EQ(wholeSends, 1);
+}
+
 TEST_F(WindowViewTest, SizeTheWindowSystemDidNotGrantIsMendedAfterTheCheckFrames) {
     // The window system keeps the window at 900x700 whatever SDL asks for, full screen included.
     WindowView view(window, [](SDL_Window*) {
