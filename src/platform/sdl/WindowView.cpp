@@ -62,7 +62,7 @@ WindowView::WindowView(SDL_Window* window, RealSize realSize)
 WindowView::~WindowView() {
     // The renderer (still alive: it outlives its view) must not keep drawing into these pixels.
     if (DrawsIntoWindow()) renderer_->Resize(renderer_->Width(), renderer_->Height());
-    if (direct_) SDL_FreeSurface(direct_);
+    if (windowView_) SDL_FreeSurface(windowView_);
 }
 
 void WindowView::Attach(SdlRenderer* renderer) {
@@ -70,14 +70,14 @@ void WindowView::Attach(SdlRenderer* renderer) {
     Follow();
 }
 
-SDL_Surface* WindowView::DirectSurfaceFor(SDL_Surface* window) {
+SDL_Surface* WindowView::ViewLayoutOver(SDL_Surface* window) {
     const SDL_PixelFormat* f = window->format;
     // The view is ARGB8888; a window of the same byte layout shows it as it is (an X server of
-    // depth 24 ignores the top byte, which the view uses to mark what lights never reach).
+    // depth 24 ignores the top byte, which the view uses to mark what lights never reach), and a
+    // copy into it is a plain copy of rows rather than a conversion of every pixel.
     const bool sameLayout = f->BytesPerPixel == 4 && f->Rmask == 0xff0000u && f->Gmask == 0xff00u &&
                             f->Bmask == 0xffu && (f->Amask == 0 || f->Amask == 0xff000000u);
-    const WindowLayout layout = WindowLayout::For(window->w, window->h);
-    if (!sameLayout || layout.barCount > 0 || !window->pixels) return nullptr;
+    if (!sameLayout || !window->pixels) return nullptr;
     return SDL_CreateRGBSurfaceWithFormatFrom(window->pixels, window->w, window->h, 32,
                                               window->pitch, SDL_PIXELFORMAT_ARGB8888);
 }
@@ -94,19 +94,18 @@ void WindowView::Follow() {
     engine::Screen::SetWindowSize(w, h);
     repaint_ = true;  // a new surface: the server's copy of the window is not ours any more
     if (!renderer_) return;
-    SDL_Surface* direct = windowSurface_ ? DirectSurfaceFor(windowSurface_) : nullptr;
-    renderer_->Resize(engine::Screen::Width(), engine::Screen::Height(), direct);
-    // The renderer no longer draws into the old one (it refuses one of another size).
-    if (direct_) SDL_FreeSurface(direct_);
-    direct_ = direct;
-    if (direct_ && renderer_->Surface() != direct_) {
-        SDL_FreeSurface(direct_);
-        direct_ = nullptr;
-    }
+    SDL_Surface* over = windowSurface_ ? ViewLayoutOver(windowSurface_) : nullptr;
+    // Drawn straight into the window where the view fills it (no bars); the renderer refuses a
+    // surface of another size.
+    const bool fills = WindowLayout::For(w, h).barCount == 0;
+    renderer_->Resize(engine::Screen::Width(), engine::Screen::Height(), fills ? over : nullptr);
+    // The renderer no longer draws into the old one.
+    if (windowView_) SDL_FreeSurface(windowView_);
+    windowView_ = over;
 }
 
 bool WindowView::DrawsIntoWindow() const {
-    return renderer_ && direct_ && renderer_->Surface() == direct_;
+    return renderer_ && windowView_ && renderer_->Surface() == windowView_;
 }
 
 void WindowView::OnEvent(const SDL_Event& e) {
@@ -165,7 +164,7 @@ bool WindowView::Present() {
     // A new window surface (SDL makes one after any size event, even to the same size) frees the
     // pixels the renderer drew into; the next frame is drawn into the new one.
     const bool stale =
-        DrawsIntoWindow() && (window != windowSurface_ || window->pixels != direct_->pixels);
+        windowView_ && (window != windowSurface_ || window->pixels != windowView_->pixels);
     if (stale || window->w != engine::Screen::WindowWidth() ||
         window->h != engine::Screen::WindowHeight()) {
         Follow();
@@ -188,7 +187,7 @@ bool WindowView::Present() {
     }
     SDL_Rect dst = toSdl(layout.view);
     SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(view, nullptr, window, &dst);
+    SDL_BlitSurface(view, nullptr, windowView_ ? windowView_ : window, &dst);
     SendChanges(window);
     return true;
 }

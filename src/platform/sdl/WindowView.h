@@ -76,9 +76,9 @@ public:
 
 private:
     void CheckRealSize(bool last);
-    // A surface of the view's pixel layout over the window surface's pixels, when the view fills
-    // `window` exactly; null otherwise.
-    static SDL_Surface* DirectSurfaceFor(SDL_Surface* window);
+    // A surface of the view's pixel format over the pixels of `window`, where their byte layouts
+    // agree; null otherwise.
+    static SDL_Surface* ViewLayoutOver(SDL_Surface* window);
     // Sends what changed in the window's surface to the display server.
     void SendChanges(SDL_Surface* window);
 
@@ -87,7 +87,7 @@ private:
     SdlRenderer* renderer_ = nullptr;
     int checksLeft_ = 0;
     SDL_Surface* windowSurface_ = nullptr;  // the window surface the layout was made for
-    SDL_Surface* direct_ = nullptr;         // handed to the renderer to draw into (owned)
+    SDL_Surface* windowView_ = nullptr;     // ViewLayoutOver(windowSurface_) (owned)
     ChangedBands changes_;
     int framesSinceWhole_ = 0;
     bool repaint_ = true;
