@@ -1,30 +1,54 @@
 #include "platform/sdl/ChangedBands.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 
 namespace platform::sdl {
 namespace {
 
-// A multiply-xor hash over 64-bit words in four independent lanes (the multiplies overlap), then
-// mixed down. Differs for any realistic change of a chunk's pixels.
-uint64_t HashChunk(const uint32_t* pixels, int count) {
-    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-    uint64_t lane[4] = {1, 2, 3, 4};
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        for (int l = 0; l < 4; ++l) {
-            uint64_t word;
-            std::memcpy(&word, pixels + i + 2 * l, sizeof word);
-            lane[l] = (lane[l] ^ word) * kMul;
-            lane[l] ^= lane[l] >> 29;
-        }
+constexpr int kChunkWords = ChangedBands::kChunkPixels / 2;
+
+// A key for every place of a 64-bit word in a chunk (splitmix64 of the place).
+constexpr std::array<uint64_t, kChunkWords> MakeKeys() {
+    std::array<uint64_t, kChunkWords> keys{};
+    uint64_t state = 0x243F6A8885A308D3ull;
+    for (uint64_t& k : keys) {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        k = z ^ (z >> 31);
     }
-    uint64_t h = static_cast<uint64_t>(count);
-    for (; i < count; ++i) h = (h ^ pixels[i]) * kMul;
-    for (uint64_t l : lane) h = (h ^ l) * kMul, h ^= h >> 32;
-    return h;
+    return keys;
+}
+constexpr std::array<uint64_t, kChunkWords> kKeys = MakeKeys();
+
+// Every word is mixed with the key of its place and the products summed (the inner loop of the
+// fast non-cryptographic hashes: no chain of multiplies, so it runs at memory speed), so pixels
+// that move or swap places change the sum too, not only pixels that change colour.
+// `words` 64-bit words of pixels, in 32-bit halves, which compilers turn into vector multiplies
+// of packed words (with a fixed count, even at -O2).
+inline void Accumulate(const uint32_t* pixels, int words, uint64_t& products, uint64_t& sum) {
+    for (int i = 0; i < words; ++i) {
+        const uint64_t key = kKeys[static_cast<size_t>(i)];
+        const uint32_t lo = pixels[2 * i] ^ static_cast<uint32_t>(key),
+                       hi = pixels[2 * i + 1] ^ static_cast<uint32_t>(key >> 32);
+        products += static_cast<uint64_t>(lo) * hi;
+        sum += static_cast<uint64_t>(pixels[2 * i + 1]) << 32 | pixels[2 * i];
+    }
+}
+
+uint64_t HashChunk(const uint32_t* pixels, int count) {
+    uint64_t products = static_cast<uint64_t>(count), sum = 0;
+    if (count == ChangedBands::kChunkPixels)
+        Accumulate(pixels, kChunkWords, products, sum);
+    else
+        Accumulate(pixels, count / 2, products, sum);
+    if (count % 2) sum += (pixels[count - 1] ^ kKeys[0]) * 0x9E3779B97F4A7C15ull;
+    uint64_t h = (products ^ (sum >> 31) ^ (sum << 33)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ sum ^ (h >> 29)) * 0x94D049BB133111EBull;
+    return h ^ (h >> 32);
 }
 
 }  // namespace

@@ -73,8 +73,8 @@ TEST(ChangedBandsTest, WholeFrameWhenAskedOrResized) {
     EXPECT_TRUE(bands.Compare(f.pixels.data(), Frame::kPitchPixels * 4, 200, 30, false).empty());
 }
 
-TEST(ChangedBandsTest, SeesChangesThatKeepAChunksSumOrSwapItsPixels) {
-    // Changes a weak checksum would miss: two pixels swapped, and +1 here with -1 there.
+TEST(ChangedBandsTest, SeesChangesThatKeepAChunksSumOrMoveItsPixels) {
+    // Changes a weak checksum would miss: two pixels swapped, +1 here with -1 there, pixels moved.
     Frame f;
     f.At(10, 3) = 0xff000001u;
     f.At(11, 3) = 0xff000002u;
@@ -85,6 +85,11 @@ TEST(ChangedBandsTest, SeesChangesThatKeepAChunksSumOrSwapItsPixels) {
     f.At(20, 3) += 1;
     f.At(21, 3) -= 1;
     EXPECT_EQ(f.Send(bands), (std::vector<PixelRect>{{0, 3, 128, 1}}));
+    // Something moving along a row by whole words keeps the chunk's set of words.
+    for (int x = 40; x < 44; ++x) f.At(x, 7) = 0xffabcdefu;
+    f.Send(bands);
+    for (int x = 40; x < 44; ++x) std::swap(f.At(x, 7), f.At(x + 8, 7));
+    EXPECT_EQ(f.Send(bands), (std::vector<PixelRect>{{0, 7, 128, 1}}));
 }
 
 }  // namespace
