@@ -225,6 +225,7 @@ int SdlHost::Run() {
 
     const double interval = FrameInterval();
     const bool uncapped = interval == 0;
+    view_->SendOnlyChanges(interval < kOnlyChangesBelowSeconds);
 
     const char* driver = SDL_GetCurrentVideoDriver();
     stamper_ = std::make_unique<InputStamper>(driver ? driver : "");

@@ -49,6 +49,8 @@ private:
     // frames to read it promptly. Nothing elsewhere.
     void ProbeServerClock(double nextFrame, bool& running);
     static constexpr double kProbeSeconds = 0.25, kProbeWaitSeconds = 0.001;
+    // Frames closer than this send the display server only what changed (WindowView).
+    static constexpr double kOnlyChangesBelowSeconds = 0.01;
     // Seconds between frame starts; 0 when uncapped.
     double FrameInterval() const;
     void Present();

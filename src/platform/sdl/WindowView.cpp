@@ -192,7 +192,17 @@ bool WindowView::Present() {
     return true;
 }
 
+void WindowView::SendOnlyChanges(bool on) {
+    if (on && !onlyChanges_) repaint_ = true;  // the kept hashes are of some older frame
+    onlyChanges_ = on;
+}
+
 void WindowView::SendChanges(SDL_Surface* window) {
+    if (!onlyChanges_) {
+        sent_.assign(1, {0, 0, window->w, window->h});
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
     const bool whole = repaint_ || ++framesSinceWhole_ >= kWholeEvery ||
                        window->format->BytesPerPixel != 4 || SDL_MUSTLOCK(window);
     if (whole) framesSinceWhole_ = 0;

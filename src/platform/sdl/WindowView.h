@@ -2,9 +2,10 @@
 // The game's view in a real window: it follows the size the window really has and shows the
 // renderer's view surface letter-boxed in it, clearing only the bars around it. Where the view
 // fills the window 1:1 the renderer draws straight into the window's surface, so presenting copies
-// nothing on this side. Only the bands of the window that changed since the last frame are sent to
-// the display server (the whole window after a size change, a repaint request, and every
-// kWholeEvery frames), so the server copies less and sits busy for less of each frame.
+// nothing on this side. At high frame rates only the bands of the window that changed since the
+// last frame are sent to the display server (the whole window after a size change, a repaint
+// request, and every kWholeEvery frames), so the server copies less and sits busy for less of
+// each frame.
 //
 // SDL's idea of a window's size can be wrong: without a window manager, a request for full
 // screen (or for any size) is simply not carried out, yet SDL reports, and hands out a surface
@@ -71,6 +72,10 @@ public:
     // Shows the renderer's last frame. Returns false (and follows the new size) when the window's
     // surface changed since the last layout: that frame was drawn for another size.
     bool Present();
+    // Whether Present sends only what changed (off at first). Finding it reads the whole frame: at
+    // 60 fps that costs this process about what it saves the server; at high rates the server would
+    // spend most of its time copying whole frames, and stamps input late while it does.
+    void SendOnlyChanges(bool on);
     // The rectangles the last Present sent (window pixels); empty when nothing changed.
     const std::vector<PixelRect>& LastSent() const { return sent_; }
 
@@ -91,6 +96,7 @@ private:
     ChangedBands changes_;
     int framesSinceWhole_ = 0;
     bool repaint_ = true;
+    bool onlyChanges_ = false;
     std::vector<PixelRect> sent_;
 };
 

@@ -158,9 +158,15 @@ TEST_F(WindowViewTest, SendsOnlyWhatChangedAndTheWholeWindowOnARepaintRequest) {
     const std::vector<PixelRect> whole{{0, 0, 1280, 720}};
     engine::FrameDrawList frame;
     frame.background = {0, 0, 1, 1};
+    for (int i = 0; i < 2; ++i) {  // at first every frame goes whole
+        renderer.Render(frame);
+        ASSERT_TRUE(view.Present());
+        EXPECT_EQ(view.LastSent(), whole);
+    }
+    view.SendOnlyChanges(true);
     renderer.Render(frame);
     ASSERT_TRUE(view.Present());
-    EXPECT_EQ(view.LastSent(), whole);  // the first frame
+    EXPECT_EQ(view.LastSent(), whole);  // the first frame compared
     renderer.Render(frame);
     ASSERT_TRUE(view.Present());
     EXPECT_TRUE(view.LastSent().empty());
