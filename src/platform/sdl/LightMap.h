@@ -28,6 +28,12 @@ public:
     void Build(const engine::FrameDrawList& frame, int viewWidth, int viewHeight);
     // Multiplies the ARGB8888 view pixels (`pitch` bytes a row) by the light, weighted by alpha.
     void Apply(uint32_t* pixels, int pitch, int viewWidth, int viewHeight) const;
+    // The same for one view row `y` of `viewWidth` pixels, read from `in` and written to `out`
+    // (the same row, or another of that width), so a later pass over the pixels can light them
+    // on its way instead of a pass of their own.
+    void ApplyRow(const uint32_t* in, uint32_t* out, int y, int viewWidth) const;
+    // Whether the 256-bit loop may run where the processor has it (tests compare both paths).
+    static void AllowAvx2(bool allowed);
     // The light at view pixel (x, y) as computed (1 = unchanged colour).
     engine::Color At(int x, int y) const;
 
@@ -45,10 +51,12 @@ private:
     // What the lights add per cell, one plane a channel; zero outside the spans lit this frame.
     std::vector<float> red_, green_, blue_;
     // Per row, the cells lights reached this frame and last frame ([lo, hi), empty when lo >= hi):
-    // only those are converted and reset, the rest of the map stays at the ambient light.
+    // only those are converted and reset, the rest of the map stays at the ambient light. After
+    // Build, previousSpans_ holds the spans of the frame just built.
     std::vector<std::pair<int, int>> spans_, previousSpans_;
     engine::Color ambient_{-1, -1, -1, -1};
-    std::vector<Cell> cells_;  // one padding cell at each row's end for the 2-cell loads
+    bool ambientIsOne_ = false;  // outside the lit spans the light leaves colours as they are
+    std::vector<Cell> cells_;    // one padding cell at each row's end for the 2-cell loads
 };
 
 }  // namespace platform::sdl

@@ -198,21 +198,21 @@ void SdlRenderer::DrawWorld(const engine::FrameDrawList& frame) {
             DrawItem(item, p, t);
     }
     EnsureCleared(t);  // nothing was drawn
-    bool changesColour = frame.lit && (!frame.lights.empty() || frame.ambient.r != 1 ||
-                                       frame.ambient.g != 1 || frame.ambient.b != 1);
-    if (changesColour && !frame.world.empty()) {
-        SDL_RenderFlush(t.renderer);
-        light_->Build(frame, t.size.width, t.size.height);
-        if (SDL_MUSTLOCK(t.surface)) SDL_LockSurface(t.surface);
-        light_->Apply(static_cast<uint32_t*>(t.surface->pixels), t.surface->pitch, t.size.width,
-                      t.size.height);
-        if (SDL_MUSTLOCK(t.surface)) SDL_UnlockSurface(t.surface);
+    const bool lit = frame.lit && !frame.world.empty() &&
+                     (!frame.lights.empty() || frame.ambient.r != 1 || frame.ambient.g != 1 ||
+                      frame.ambient.b != 1);
+    SDL_RenderFlush(t.renderer);
+    if (lit) light_->Build(frame, t.size.width, t.size.height);
+    if (!WorldIsScaled()) {
+        if (lit)
+            light_->Apply(static_cast<uint32_t*>(t.surface->pixels), t.surface->pitch, t.size.width,
+                          t.size.height);
+        return;
     }
-    if (!WorldIsScaled()) return;
-    SDL_RenderFlush(world_.renderer);
+    // Lit on its way up: one pass over the world's pixels instead of two.
     SDL_RenderFlush(view_.renderer);
-    UpscaleWorld(world_.surface, view_.surface);
-    DrawLabelsOverScaledWorld(frame, p, changesColour && !frame.world.empty());
+    UpscaleWorld(world_.surface, view_.surface, lit ? light_.get() : nullptr);
+    DrawLabelsOverScaledWorld(frame, p, lit);
 }
 
 void SdlRenderer::DrawLabelsOverScaledWorld(const engine::FrameDrawList& frame,
@@ -302,7 +302,11 @@ void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p, Ta
         SDL_Color col{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
         if (angle == 0) {
             SDL_SetRenderDrawColor(t.renderer, col.r, col.g, col.b, col.a);
+            // An opaque rectangle blends to exactly its colour: SDL fills those with vector
+            // stores, while blending goes a pixel at a time.
+            if (col.a == 255) SDL_SetRenderDrawBlendMode(t.renderer, SDL_BLENDMODE_NONE);
             SDL_RenderFillRectF(t.renderer, &dst);
+            if (col.a == 255) SDL_SetRenderDrawBlendMode(t.renderer, SDL_BLENDMODE_BLEND);
             return;
         }
         float r = pl.rotationDegrees * engine::kDegToRad, cs = std::cos(r), sn = std::sin(r);

@@ -143,9 +143,12 @@ TEST_F(AppInfoLoaderTest, LateAnswerOfASecondLoadIsDropped) {
     server.SetFault("app", {{"delayMs", 400}, {"times", 1}});
     int slowCalls = 0, fastCalls = 0;
     auto slow = AppInfoLoader::Load(AppInfo("Lumivale"), [&](const AppInfo&) { ++slowCalls; });
-    // Let the slow request reach the server (and take the one delay) before the fast one goes.
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
-    nettest::StepUntil(host, [&] { return std::chrono::steady_clock::now() > until; });
+    // The fast one goes only once the slow request has reached the server and taken the one
+    // delay: the server forgets a fault of "times": 1 as soon as a request takes it.
+    ASSERT_TRUE(nettest::StepUntil(host, [&] {
+        return !nlohmann::json::parse(server.Request("GET", "/_control/faults").body)
+                    .contains("app");
+    }));
     auto fast = AppInfoLoader::Load(AppInfo("Other"), [&](const AppInfo&) { ++fastCalls; });
     nettest::StepUntil(host, [&] { return slow.IsCompleted() && fast.IsCompleted(); });
     EXPECT_EQ(fastCalls, 1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -56,6 +58,125 @@ TEST(LightMapTest, PointLightAddsAroundItsPosition) {
     EXPECT_GT(map.At(70, 50).r, 0.8f);  // on the light (the cell centre is 0.14 units off)
     EXPECT_NEAR(map.At(70, 50).g, 0.1f, 0.01f);
     EXPECT_NEAR(map.At(30, 50).r, 0.1f, 0.01f);  // far from it
+}
+
+// The per-pixel arithmetic every path must reproduce: colour x (1 + (light - 1) x alpha), in 8.8
+// fixed point, saturated.
+uint32_t Expected(uint32_t px, engine::Color light) {
+    const int a = static_cast<int>(px >> 24);
+    auto channel = [a](int c, float l) {
+        const int fixed = static_cast<int>(l * 256 + 0.5f);
+        const int eff = 256 + (((fixed - 256) * a) >> 8);
+        return static_cast<uint32_t>(std::min(255, (c * eff) >> 8));
+    };
+    return (px & 0xff000000u) | channel((px >> 16) & 255, light.r) << 16 |
+           channel((px >> 8) & 255, light.g) << 8 | channel(px & 255, light.b);
+}
+
+// A view of random pixels (alpha 0 and 255 among them) under two coloured lights, one a spot.
+struct LitView {
+    int width, height;
+    std::vector<uint32_t> pixels;
+    LightMap map;
+
+    LitView(int w, int h, engine::Color ambient) : width(w), height(h), pixels(w * h) {
+        uint32_t seed = 12345;
+        for (auto& px : pixels) {
+            seed = seed * 1664525u + 1013904223u;
+            px = seed;
+            if ((seed >> 8) % 5 == 0) px |= 0xff000000u;
+            if ((seed >> 8) % 7 == 0) px &= 0x00ffffffu;
+        }
+        frame = Ambient(ambient);
+        frame.orthographicSize = 5;
+        engine::LightShape point;
+        point.x = -1.5f;
+        point.radius = 2;
+        engine::LightShape spot = point;
+        spot.x = 2;
+        spot.y = 1;
+        spot.dirX = 0;
+        spot.dirY = -1;
+        spot.cosInner = 0.9f;
+        spot.cosOuter = 0.6f;
+        frame.lights.push_back({point, {2.5f, 0.6f, 0.1f, 1}});
+        frame.lights.push_back({spot, {0.2f, 0.9f, 3, 1}});
+        map.Build(frame, w, h);
+    }
+    // The next frame, with the lights moved `d` units right and up.
+    void Move(float d) {
+        for (auto& light : frame.lights) light.shape.x += d, light.shape.y += d;
+        map.Build(frame, width, height);
+    }
+    engine::FrameDrawList frame;
+};
+
+struct PathCase {
+    int width, height;  // 4-pixel cells above 720 rows, 2-pixel ones below
+    engine::Color ambient;
+    bool avx2;
+};
+
+// Every row: the 256-bit, 128-bit and single-pixel loops, the spans lights reach and those they
+// do not (skipped when the ambient light leaves colours as they are), in place and into another
+// row, all as the per-pixel arithmetic has it.
+TEST(LightMapTest, EveryPathMatchesThePerPixelArithmetic) {
+    const engine::Color one{1, 1, 1, 1}, dim{0.4f, 0.3f, 0.5f, 1};
+    const PathCase cases[] = {
+        {203, 97, dim, true},   {203, 97, dim, false},  {203, 97, one, true},
+        {203, 97, one, false},  {237, 727, dim, true},  {237, 727, one, true},
+        {237, 727, one, false}, {237, 727, dim, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " ambient " << c.ambient.r
+                                        << (c.avx2 ? " avx2" : " sse2"));
+        LightMap::AllowAvx2(c.avx2);
+        LitView view(c.width, c.height, c.ambient);
+        std::vector<uint32_t> inPlace = view.pixels, copied(view.pixels.size(), 0xdeadbeefu);
+        view.map.Apply(inPlace.data(), c.width * 4, c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            view.map.ApplyRow(view.pixels.data() + y * c.width, copied.data() + y * c.width, y,
+                              c.width);
+        int lit = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const size_t i = static_cast<size_t>(y) * c.width + x;
+                const engine::Color light = view.map.At(x, y);
+                lit += light.r > 1.5f;
+                const uint32_t want = Expected(view.pixels[i], light);
+                ASSERT_EQ(inPlace[i], want)
+                    << std::hex << view.pixels[i] << std::dec << " at " << x << "," << y;
+                ASSERT_EQ(copied[i], want) << x << "," << y;
+            }
+        EXPECT_GT(lit, 100);  // the lights did reach the view
+    }
+    LightMap::AllowAvx2(true);
+}
+
+// The map itself comes out the same to the bit on the 256-bit and the 128-bit paths, and after
+// the lights move it is the map of where they are now (cells lit last frame and no longer go
+// back to the ambient light).
+TEST(LightMapTest, TheLightIsTheSameOnEveryPath) {
+    for (auto [w, h] : {std::pair{203, 97}, {237, 727}}) {
+        LightMap::AllowAvx2(true);
+        LitView wide(w, h, {0.4f, 0.3f, 0.5f, 1});
+        LightMap::AllowAvx2(false);
+        LitView narrow(w, h, {0.4f, 0.3f, 0.5f, 1});
+        LightMap::AllowAvx2(true);
+        wide.Move(0.7f);
+        LightMap::AllowAvx2(false);
+        narrow.Move(0.7f);
+        LightMap fresh;  // the moved lights on a map that never saw them elsewhere
+        fresh.Build(wide.frame, w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const engine::Color a = wide.map.At(x, y), b = narrow.map.At(x, y),
+                                    c = fresh.At(x, y);
+                ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << x << "," << y;
+                ASSERT_TRUE(a.r == c.r && a.g == c.g && a.b == c.b) << x << "," << y;
+            }
+    }
+    LightMap::AllowAvx2(true);
 }
 
 }  // namespace

@@ -367,4 +367,17 @@ TEST_F(SdlRenderer4kTest, WorldLabelsAreDrawnAfterTheScaledWorldInTheirLight) {
     EXPECT_GT(blueOnly, 100);  // the cover is there, under the text
 }
 
+TEST_F(SdlRenderer4kTest, TheScaledWorldIsLitAndItsBackgroundIsNot) {
+    runner.StepFrame();
+    Camera::Main()->SetBackgroundColor({0, 0, 1, 1});
+    auto& o = SceneObject::Create("Sprite");
+    o.transform.SetPosition({-4, 0, 0});
+    o.transform.SetLocalScale({20, 40, 1});
+    o.AddComponent<SpriteRenderer>(engine::Sprite::FromFile("test/white.png"));
+    SceneObject::Create("Global").AddComponent<Light2D>(LightType::Global).SetIntensity(0.2f);
+    runner.StepFrame();
+    EXPECT_EQ(At(-4, 0), 0x323232u);  // white at a fifth (of 255, in 8.8 fixed point)
+    EXPECT_EQ(At(6, 0), 0x0000ffu);   // the background keeps its colour
+}
+
 }  // namespace

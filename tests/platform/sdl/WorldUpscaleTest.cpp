@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/DrawList.h"
+#include "platform/sdl/LightMap.h"
+
 using namespace platform::sdl;
 
 namespace {
@@ -36,6 +39,51 @@ TEST(WorldUpscaleTest, DoubleSizeWeighsThreeQuartersNearAndAQuarterFar) {
             EXPECT_NEAR(at(x, y), 0.75 * row + 0.25 * far, 2) << x << "," << y;
             EXPECT_EQ(dst[y * 2 * w + x] >> 24, 255u);
         }
+}
+
+// Random pixels, some transparent (the background, which light does not reach).
+std::vector<uint32_t> Noise(int w, int h) {
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    uint32_t seed = 99;
+    for (auto& p : px) {
+        seed = seed * 1664525u + 1013904223u;
+        p = seed % 3 ? seed | 0xff000000u : seed & 0x00ffffffu;
+    }
+    return px;
+}
+
+// The 256-bit and 128-bit loops agree to the bit, and lighting the rows on their way up gives
+// what lighting the world first and doubling it gives, leaving the world itself as it was.
+TEST(WorldUpscaleTest, EveryPathAgreesAndLightingOnTheWayEqualsLightingFirst) {
+    engine::FrameDrawList f;
+    f.lit = true;
+    f.ambient = {0.4f, 0.5f, 0.6f, 1};
+    f.orthographicSize = 5;
+    engine::LightShape s;
+    s.radius = 3;
+    f.lights.push_back({s, {1.5f, 0.5f, 2, 1}});
+    for (auto [w, h] : {std::pair{53, 7}, {8, 2}, {1, 1}, {130, 40}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        const std::vector<uint32_t> world = Noise(w, h);
+        LightMap light;
+        light.Build(f, w, h);
+        std::vector<uint32_t> litFirst = world;
+        light.Apply(litFirst.data(), w * 4, w, h);
+        std::vector<uint32_t> reference(4 * world.size());
+        AllowUpscaleAvx2(false);
+        UpscaleDouble(litFirst.data(), w * 4, w, h, reference.data(), 2 * w * 4);
+        for (bool avx2 : {false, true}) {
+            AllowUpscaleAvx2(avx2);
+            std::vector<uint32_t> plain(reference.size()), onTheWay(reference.size());
+            UpscaleDouble(litFirst.data(), w * 4, w, h, plain.data(), 2 * w * 4);
+            std::vector<uint32_t> source = world;
+            UpscaleDouble(source.data(), w * 4, w, h, onTheWay.data(), 2 * w * 4, &light);
+            EXPECT_EQ(plain, reference) << "avx2 " << avx2;
+            EXPECT_EQ(onTheWay, reference) << "avx2 " << avx2;
+            EXPECT_EQ(source, world);
+        }
+    }
+    AllowUpscaleAvx2(true);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/ads/TestAdConfig.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/NembraConst.h"
+#include "game/net/NetTestSupport.h"
 #include "platform/ads/AdNetworkSdks.h"
 #include "platform/ads/scripted/ScriptedAdMobSdk.h"
 #include "platform/http/ScriptedServer.h"
@@ -148,7 +149,10 @@ TEST_F(AdMobProviderTest, EachFailedLoadPostsOneTextReport) {
     sdk->interstitialLoads = {ScriptedLoad::Fail("No fill.")};
     sdk->rewardLoads = {ScriptedLoad::Fail("Timeout")};
     Start(false, true, true);
-    ASSERT_TRUE(host.RunUntil([&] { return capture.Requests().size() >= 2; }, 600));
+    // The reports travel over real loopback HTTP: bounded by wall time, not by virtual frames,
+    // which a loaded machine could step through before the server has read them.
+    ASSERT_TRUE(nettest::StepUntil(
+        host, [&] { return capture.Requests().size() >= 2; }, 30));
     auto requests = capture.Requests();
     std::set<std::string> bodies;
     for (auto& r : requests) {

@@ -1,0 +1,117 @@
+// The full-frame passes over the world's pixels on their own: building the light map and lighting
+// a 1280x720 or 1920x1080 world (an ambient light below 1 and eight stage lights, as the cast stage
+// has them), and doubling a 1920x1080 world into a 3840x2160 view, lit on the way or lit first in
+// a pass of its own (and not lit, the floor). Each with the 256-bit loops and, beside it in the
+// same run, with the 128-bit ones only. Run pinned to one core: taskset -c 7
+// bench/bench_light_passes
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "platform/sdl/LightMap.h"
+#include "platform/sdl/WorldUpscale.h"
+
+namespace {
+using platform::sdl::LightMap;
+
+// Opaque stage pixels with a band of background (alpha 0) at the top, as a drawn world has.
+std::vector<uint32_t> World(int width, int height) {
+    std::vector<uint32_t> px(static_cast<size_t>(width) * height);
+    uint32_t seed = 7;
+    for (size_t i = 0; i < px.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        px[i] = i < px.size() / 10 ? seed & 0x00ffffffu : seed | 0xff000000u;
+    }
+    return px;
+}
+
+engine::FrameDrawList StageLights() {
+    engine::FrameDrawList f;
+    f.lit = true;
+    f.ambient = {0.4f, 0.4f, 0.4f, 1};
+    f.orthographicSize = 5;
+    for (int i = 0; i < 8; ++i) {
+        engine::LightShape s;
+        s.x = -7 + 2 * i;
+        s.y = i % 2 ? 3 : -2;
+        s.radius = 5;
+        s.innerRadius = 1;
+        s.dirX = 0;
+        s.dirY = -1;
+        s.cosInner = 0.8f;
+        s.cosOuter = 0.5f;
+        f.lights.push_back({s, {0.8f, 0.5f, 0.9f, 1}});
+    }
+    return f;
+}
+
+// Worlds of 1280x720 and 1920x1080, with the 256-bit loops and without.
+void BothSizesBothPaths(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"height", "avx2"});
+    for (int height : {720, 1080})
+        for (int avx2 : {1, 0}) b->Args({height, avx2});
+    b->Unit(benchmark::kMicrosecond);
+}
+
+// Building the map each frame, the lights moving as they sweep.
+void BM_LightBuild(benchmark::State& state) {
+    const int height = static_cast<int>(state.range(0)), width = height * 16 / 9;
+    LightMap::AllowAvx2(state.range(1) != 0);
+    engine::FrameDrawList f = StageLights();
+    LightMap map;
+    int frame = 0;
+    for (auto _ : state) {
+        for (auto& light : f.lights) light.shape.x += ++frame % 60 < 30 ? 0.05f : -0.05f;
+        map.Build(f, width, height);
+        benchmark::ClobberMemory();
+    }
+    LightMap::AllowAvx2(true);
+}
+BENCHMARK(BM_LightBuild)->Apply(BothSizesBothPaths);
+
+void BM_LightApply(benchmark::State& state) {
+    const int height = static_cast<int>(state.range(0)), width = height * 16 / 9;
+    LightMap::AllowAvx2(state.range(1) != 0);
+    std::vector<uint32_t> px = World(width, height);
+    LightMap map;
+    map.Build(StageLights(), width, height);
+    for (auto _ : state) {
+        map.Apply(px.data(), width * 4, width, height);
+        benchmark::DoNotOptimize(px.data());
+    }
+    LightMap::AllowAvx2(true);
+}
+BENCHMARK(BM_LightApply)->Apply(BothSizesBothPaths);
+
+// range(0): 1 lit on the way up, 0 lit first in its own pass, 2 not lit at all (the floor);
+// range(1): 256-bit loops.
+void BM_LitUpscale4k(benchmark::State& state) {
+    const int width = 1920, height = 1080;
+    const bool onTheWay = state.range(0) == 1, unlit = state.range(0) == 2;
+    LightMap::AllowAvx2(state.range(1) != 0);
+    platform::sdl::AllowUpscaleAvx2(state.range(1) != 0);
+    std::vector<uint32_t> world = World(width, height), view(4 * world.size());
+    LightMap map;
+    map.Build(StageLights(), width, height);
+    for (auto _ : state) {
+        if (!onTheWay && !unlit) map.Apply(world.data(), width * 4, width, height);
+        platform::sdl::UpscaleDouble(world.data(), width * 4, width, height, view.data(),
+                                     2 * width * 4, onTheWay ? &map : nullptr);
+        benchmark::DoNotOptimize(view.data());
+    }
+    LightMap::AllowAvx2(true);
+    platform::sdl::AllowUpscaleAvx2(true);
+}
+BENCHMARK(BM_LitUpscale4k)
+    ->ArgNames({"on_the_way", "avx2"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
