@@ -255,6 +255,7 @@ int SdlHost::Run() {
         if (uncapped) Pump(running);
     }
     engine::FrameLoop::RemoveHook(inputHook_);
+    AudioHostClock::Unsync();
 
     screenshots_.Finish();
     if (options_.onShutdown) options_.onShutdown();
