@@ -9,7 +9,8 @@
 //   bench_real_path [--runs N] [--seconds S] [--rates 30,60,144,uncapped] [--pacing S]
 //
 // --pacing S also plays the rhythm test (autoplay) at 60 fps for S seconds and prints the
-// process's CPU use (share of one core) and the frame period's p50/p99. Needs Xvfb and XTest
+// process's CPU use (share of one core), the X server's (what showing the frames costs it) and the
+// frame period's p50/p99. Needs Xvfb and XTest
 // (scripts/setup installs both); the game's output goes to the debug log.
 #include <SDL.h>
 #include <signal.h>
@@ -278,14 +279,32 @@ private:
     std::vector<double>& out_;
 };
 
+// Seconds of CPU a process has used (user and system), from /proc; 0 if unknown.
+double ProcessCpuSeconds(pid_t pid) {
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f) return 0;
+    char buffer[1024] = {};
+    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    buffer[n] = 0;
+    // Fields after the command's closing parenthesis: state is the 3rd, utime the 14th.
+    const char* at = std::strrchr(buffer, ')');
+    unsigned long user = 0, system = 0;
+    if (!at || std::sscanf(at + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
+                           &system) != 2)
+        return 0;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 struct GameRun {
     Figures judged;
     double cpuShare = 0;
+    double serverCpuShare = 0;
     std::vector<double> framePeriodsMs;
 };
 
-GameRun PlayGame(const std::string& display, double fps, double seconds, bool autoplay,
-                 uint32_t seed) {
+GameRun PlayGame(const std::string& display, pid_t server, double fps, double seconds,
+                 bool autoplay, uint32_t seed) {
     GameRun run;
     const rhythm::SongItem song = rhythm::SongLibrary::Load(2);
     std::vector<Press> presses =
@@ -318,10 +337,12 @@ GameRun PlayGame(const std::string& display, double fps, double seconds, bool au
     std::thread sender(Sender, display, std::ref(presses), std::ref(zero), std::ref(stop));
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
+    const double serverBefore = ProcessCpuSeconds(server);
     const double start = Wall();
     platform::RunHost(o);
     const double elapsed = Wall() - start;
     getrusage(RUSAGE_SELF, &after);
+    run.serverCpuShare = (ProcessCpuSeconds(server) - serverBefore) / elapsed;
     stop = true;
     sender.join();
     auto cpu = [](const rusage& r) {
@@ -411,7 +432,7 @@ int main(int argc, char** argv) {
         Figures floor = BareFloor(x.display, 100);
         for (auto& [name, fps] : ParseRates(rates)) {
             GameRun g =
-                PlayGame(x.display, fps, seconds, false, 1234u + static_cast<uint32_t>(run));
+                PlayGame(x.display, x.pid, fps, seconds, false, 1234u + static_cast<uint32_t>(run));
             std::printf("%-4d %-9s %6zu %5zu %9.3f %8.3f %+9.3f | %9.3f ms %8.2f\n", run,
                         name.c_str(), g.judged.count, g.judged.leftOut, g.judged.medianMs,
                         g.judged.p99Ms, g.judged.biasMs, floor.medianMs,
@@ -420,12 +441,11 @@ int main(int argc, char** argv) {
         }
     }
     if (pacing > 0) {
-        GameRun g = PlayGame(x.display, 60, pacing, true, 1);
+        GameRun g = PlayGame(x.display, x.pid, 60, pacing, true, 1);
         std::printf(
-            "pacing at 60 fps, autoplay, %.0f s: CPU %.1f%% of one core, frame period p1 %.3f ms, "
-            "p50 %.3f "
-            "ms, p99 %.3f ms (target 16.667 ms)\n",
-            pacing, g.cpuShare * 100, Percentile(g.framePeriodsMs, 0.01),
+            "pacing at 60 fps, autoplay, %.0f s: CPU %.1f%% of one core (X server %.1f%%), frame "
+            "period p1 %.3f ms, p50 %.3f ms, p99 %.3f ms (target 16.667 ms)\n",
+            pacing, g.cpuShare * 100, g.serverCpuShare * 100, Percentile(g.framePeriodsMs, 0.01),
             Percentile(g.framePeriodsMs, 0.5), Percentile(g.framePeriodsMs, 0.99));
     }
     x.Stop();

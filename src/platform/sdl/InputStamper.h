@@ -21,6 +21,12 @@ public:
     void OnServerTime(uint32_t serverMs) { pending_ = serverMs; }
     // Any other window-system message: no time for what follows.
     void OnOtherMessage() { pending_.reset(); }
+    // The answer to a probe of the server's clock, stamped `serverMs`, received at wall time
+    // `received`: it sharpens the mapping and times nothing.
+    void OnClockProbe(uint32_t serverMs, double received) {
+        pending_.reset();
+        mapper_.Observe(serverMs, received);
+    }
     // Wall time of the input event received at wall time `received` (the one the last message
     // was about, if any).
     double Stamp(double received);

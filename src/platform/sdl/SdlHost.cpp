@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
+
 #include "engine/core/FrameLoop.h"
 #include "engine/core/HeadlessHost.h"
 #include "engine/core/Log.h"
@@ -95,6 +99,12 @@ void SdlHost::TakeInput(const SDL_Event& e) {
                 case LeaveNotify:
                     stamper_->OnServerTime(static_cast<uint32_t>(x.xcrossing.time));
                     return;
+                case PropertyNotify:
+                    if (probeAtom_ == 0 || x.xproperty.atom != probeAtom_) break;
+                    stamper_->OnClockProbe(static_cast<uint32_t>(x.xproperty.time),
+                                           AudioHostClock::Wall());
+                    probeAnswered_ = true;
+                    return;
                 default:
                     break;
             }
@@ -164,6 +174,35 @@ int SdlHost::InputConnection() const {
     return -1;
 }
 
+void SdlHost::ProbeServerClock(double nextFrame, bool& running) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const double now = AudioHostClock::Wall();
+    if (now - lastProbe_ < kProbeSeconds) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    lastProbe_ = now;
+    if (probeAtom_ == 0) probeAtom_ = XInternAtom(display, "_LUMIVALE_CLOCK_PROBE", False);
+    long value = 0;
+    XChangeProperty(display, info.info.x11.window, probeAtom_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&value), 1);
+    XFlush(display);
+    probeAnswered_ = false;
+    if (nextFrame - now > kProbeWaitSeconds) return;  // the wait between frames reads it
+    FramePacer::WaitUntil(
+        now + kProbeWaitSeconds,
+        [&] {
+            Pump(running);
+            return running && !probeAnswered_;
+        },
+        inputFd_);
+#else
+    (void)nextFrame;
+    (void)running;
+#endif
+}
+
 double SdlHost::FrameInterval() const {
     double fps = options_.targetFps;
     SDL_DisplayMode mode;
@@ -186,6 +225,7 @@ int SdlHost::Run() {
 
     const double interval = FrameInterval();
     const bool uncapped = interval == 0;
+    view_->SendOnlyChanges(interval < kOnlyChangesBelowSeconds);
 
     const char* driver = SDL_GetCurrentVideoDriver();
     stamper_ = std::make_unique<InputStamper>(driver ? driver : "");
@@ -210,10 +250,12 @@ int SdlHost::Run() {
         nextFrame += interval;
         if (nextFrame < wall) nextFrame = wall + interval;  // behind: no catching up in a burst
         if (uncapped) nextFrame = AudioHostClock::Wall();
+        ProbeServerClock(nextFrame, running);
         WaitForFrame(nextFrame, running);
         if (uncapped) Pump(running);
     }
     engine::FrameLoop::RemoveHook(inputHook_);
+    AudioHostClock::Unsync();
 
     screenshots_.Finish();
     if (options_.onShutdown) options_.onShutdown();

@@ -5,7 +5,8 @@
 // input as it arrives (every millisecond where the window system's connection is unknown), and it
 // reads input inside the frame too (after the update, before and after presenting). Each input
 // event carries the time the display server gave it where there is one (X11), else the time it was
-// read, so its time does not depend on the frame rate.
+// read, so its time does not depend on the frame rate. Now and then it asks the display server for
+// its time, so event times are mapped sharply even while frames leave no time to read promptly.
 #include <memory>
 
 #include "platform/HostOptions.h"
@@ -43,6 +44,13 @@ private:
     void WaitForFrame(double deadline, bool& running);
     // The window system's connection, to wake for input as it arrives; -1 where unknown.
     int InputConnection() const;
+    // Every kProbeSeconds: asks the X server for its time (a property change on the window comes
+    // back stamped); waits for the answer when the next frame is due too soon for the wait between
+    // frames to read it promptly. Nothing elsewhere.
+    void ProbeServerClock(double nextFrame, bool& running);
+    static constexpr double kProbeSeconds = 0.25, kProbeWaitSeconds = 0.001;
+    // Frames closer than this send the display server only what changed (WindowView).
+    static constexpr double kOnlyChangesBelowSeconds = 0.01;
     // Seconds between frame starts; 0 when uncapped.
     double FrameInterval() const;
     void Present();
@@ -56,6 +64,9 @@ private:
     std::unique_ptr<InputStamper> stamper_;
     int inputHook_ = 0;
     int inputFd_ = -1;
+    double lastProbe_ = -1e9;
+    bool probeAnswered_ = false;
+    unsigned long probeAtom_ = 0;  // the X atom of the probed property; 0 where not X11
     std::unique_ptr<WindowView> view_;
     ScreenshotSchedule screenshots_;
 };

@@ -93,9 +93,12 @@ PixelSize SdlRenderer::WorldSizeFor(int viewWidth, int viewHeight, float renderS
             std::clamp(static_cast<int>(std::lround(viewHeight * f)), 1, viewHeight)};
 }
 
-bool SdlRenderer::Target::Create(PixelSize s) {
+bool SdlRenderer::Target::Create(PixelSize s, SDL_Surface* external) {
     size = s;
-    surface = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    owned = !external;
+    surface = external ? external
+                       : SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
     renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
         engine::Log::Write(std::string("renderer: cannot create: ") + SDL_GetError());
@@ -107,14 +110,14 @@ bool SdlRenderer::Target::Create(PixelSize s) {
 
 void SdlRenderer::Target::Destroy() {
     if (renderer) SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
+    if (surface && owned) SDL_FreeSurface(surface);
     renderer = nullptr;
     surface = nullptr;
 }
 
 void SdlRenderer::Create() {
     const PixelSize viewSize{width_, height_};
-    view_.Create(viewSize);
+    view_.Create(viewSize, external_);
     const PixelSize worldSize = WorldSizeFor(width_, height_, renderScale_);
     if (!(worldSize == viewSize)) world_.Create(worldSize);
     if (!world_.renderer) world_.Destroy();  // drawn at the view's size after all
@@ -132,13 +135,15 @@ void SdlRenderer::Destroy() {
     view_.Destroy();
 }
 
-void SdlRenderer::Resize(int width, int height) {
+void SdlRenderer::Resize(int width, int height, SDL_Surface* drawInto) {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (width == width_ && height == height_) return;
+    if (drawInto && (drawInto->w != width || drawInto->h != height)) drawInto = nullptr;
+    if (width == width_ && height == height_ && drawInto == external_) return;
     Destroy();
     width_ = width;
     height_ = height;
+    external_ = drawInto;
     Create();
 }
 

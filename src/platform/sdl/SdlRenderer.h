@@ -51,8 +51,10 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Changes the view size; textures are made again on demand.
-    void Resize(int width, int height);
+    // Changes the view size; textures are made again on demand. With `drawInto` (not owned, of
+    // exactly that size, 32-bit with ARGB8888's layout) the view is drawn straight into it, so a
+    // window surface shows it without a copy; the caller keeps it alive until the next Resize.
+    void Resize(int width, int height, SDL_Surface* drawInto = nullptr);
     int Width() const { return width_; }
     int Height() const { return height_; }
     // The world's pixel size for a view of that size: the view's, capped at 1920x1080 and times
@@ -79,7 +81,8 @@ private:
         SDL_Surface* surface = nullptr;
         SDL_Renderer* renderer = nullptr;
         PixelSize size;
-        bool Create(PixelSize s);
+        bool owned = true;
+        bool Create(PixelSize s, SDL_Surface* external = nullptr);
         void Destroy();
     };
     void Create();
@@ -100,6 +103,7 @@ private:
     int width_, height_;
     float renderScale_;
     std::string assetRoot_;
+    SDL_Surface* external_ = nullptr;  // the view's surface when drawn into someone else's
     Target view_;
     Target world_;  // only while the world is drawn smaller than the view
     std::unique_ptr<SdlTextureCache> textures_;

@@ -18,7 +18,7 @@ double ServerTimeMapper::Offset() const {
     return lowest;
 }
 
-double ServerTimeMapper::Map(uint32_t serverMs, double received) {
+double ServerTimeMapper::Take(uint32_t serverMs, double received) {
     const double server = Unwrap(serverMs);
     const double delivery = received - server;
     if (!buckets_.empty() && delivery - Offset() > kResetSeconds) buckets_.clear();
@@ -30,6 +30,11 @@ double ServerTimeMapper::Map(uint32_t serverMs, double received) {
         buckets_.push_back({received, delivery});
     else
         buckets_.back().lowest = std::min(buckets_.back().lowest, delivery);
+    return server;
+}
+
+double ServerTimeMapper::Map(uint32_t serverMs, double received) {
+    const double server = Take(serverMs, received);
     const double early = server + Offset();
     const double late = std::min(early + 1e-3, received);
     return late >= early ? (early + late) / 2 : received;

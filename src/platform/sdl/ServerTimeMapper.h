@@ -7,7 +7,9 @@
 // a drift of r costs up to r x 40 s while the offset catches up; the host's own clocks do not
 // drift). An event then happened somewhere
 // in its server millisecond and no later than it was received: the middle of what is left of that
-// millisecond is its time.
+// millisecond is its time. The offset also takes deliveries that time no event (answers to
+// probes of the server's clock), so it is found while the host is too busy to read input promptly
+// and before the first input arrives.
 #include <cstdint>
 #include <deque>
 
@@ -23,6 +25,9 @@ public:
     // Wall time (seconds) of an event the server stamped `serverMs` (wrapping 32-bit milliseconds)
     // and the host received at wall time `received`; never later than `received`.
     double Map(uint32_t serverMs, double received);
+    // Takes a delivery the server stamped `serverMs` and the host received at `received` into the
+    // offset only.
+    void Observe(uint32_t serverMs, double received) { Take(serverMs, received); }
     // wall - server seconds, the lower envelope (0 before the first event).
     double Offset() const;
 
@@ -31,6 +36,8 @@ private:
         double start, lowest;
     };
     double Unwrap(uint32_t serverMs);
+    // Takes the delivery into the offset; returns the server time in seconds.
+    double Take(uint32_t serverMs, double received);
 
     bool started_ = false;
     uint32_t lastMs_ = 0;

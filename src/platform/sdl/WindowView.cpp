@@ -59,21 +59,53 @@ WindowView::WindowView(SDL_Window* window, RealSize realSize)
     checksLeft_ = kCheckFrames;
 }
 
+WindowView::~WindowView() {
+    // The renderer (still alive: it outlives its view) must not keep drawing into these pixels.
+    if (DrawsIntoWindow()) renderer_->Resize(renderer_->Width(), renderer_->Height());
+    if (windowView_) SDL_FreeSurface(windowView_);
+}
+
 void WindowView::Attach(SdlRenderer* renderer) {
     renderer_ = renderer;
     Follow();
 }
 
+SDL_Surface* WindowView::ViewLayoutOver(SDL_Surface* window) {
+    const SDL_PixelFormat* f = window->format;
+    // The view is ARGB8888; a window of the same byte layout shows it as it is (an X server of
+    // depth 24 ignores the top byte, which the view uses to mark what lights never reach), and a
+    // copy into it is a plain copy of rows rather than a conversion of every pixel.
+    const bool sameLayout = f->BytesPerPixel == 4 && f->Rmask == 0xff0000u && f->Gmask == 0xff00u &&
+                            f->Bmask == 0xffu && (f->Amask == 0 || f->Amask == 0xff000000u);
+    if (!sameLayout || !window->pixels) return nullptr;
+    return SDL_CreateRGBSurfaceWithFormatFrom(window->pixels, window->w, window->h, 32,
+                                              window->pitch, SDL_PIXELFORMAT_ARGB8888);
+}
+
 void WindowView::Follow() {
     int w = 0, h = 0;
-    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
-        w = surface->w;
-        h = surface->h;
+    windowSurface_ = SDL_GetWindowSurface(window_);
+    if (windowSurface_) {
+        w = windowSurface_->w;
+        h = windowSurface_->h;
     } else {
         SDL_GetWindowSize(window_, &w, &h);
     }
     engine::Screen::SetWindowSize(w, h);
-    if (renderer_) renderer_->Resize(engine::Screen::Width(), engine::Screen::Height());
+    repaint_ = true;  // a new surface: the server's copy of the window is not ours any more
+    if (!renderer_) return;
+    SDL_Surface* over = windowSurface_ ? ViewLayoutOver(windowSurface_) : nullptr;
+    // Drawn straight into the window where the view fills it (no bars); the renderer refuses a
+    // surface of another size.
+    const bool fills = WindowLayout::For(w, h).barCount == 0;
+    renderer_->Resize(engine::Screen::Width(), engine::Screen::Height(), fills ? over : nullptr);
+    // The renderer no longer draws into the old one.
+    if (windowView_) SDL_FreeSurface(windowView_);
+    windowView_ = over;
+}
+
+bool WindowView::DrawsIntoWindow() const {
+    return renderer_ && windowView_ && renderer_->Surface() == windowView_;
 }
 
 void WindowView::OnEvent(const SDL_Event& e) {
@@ -87,6 +119,9 @@ void WindowView::OnEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             Follow();
             checksLeft_ = kCheckFrames;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            repaint_ = true;
             break;
         default:
             break;
@@ -126,9 +161,18 @@ bool WindowView::Present() {
     SDL_Surface* window = SDL_GetWindowSurface(window_);
     SDL_Surface* view = renderer_ ? renderer_->Surface() : nullptr;
     if (!window || !view) return false;
-    if (window->w != engine::Screen::WindowWidth() || window->h != engine::Screen::WindowHeight()) {
+    // A new window surface (SDL makes one after any size event, even to the same size) frees the
+    // pixels the renderer drew into; the next frame is drawn into the new one.
+    const bool stale =
+        windowView_ && (window != windowSurface_ || window->pixels != windowView_->pixels);
+    if (stale || window->w != engine::Screen::WindowWidth() ||
+        window->h != engine::Screen::WindowHeight()) {
         Follow();
         return false;
+    }
+    if (DrawsIntoWindow()) {
+        SendChanges(window);
+        return true;
     }
     const WindowLayout layout = WindowLayout::For(window->w, window->h);
     auto toSdl = [](const engine::Rect& r) {
@@ -143,9 +187,33 @@ bool WindowView::Present() {
     }
     SDL_Rect dst = toSdl(layout.view);
     SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(view, nullptr, window, &dst);
-    SDL_UpdateWindowSurface(window_);
+    SDL_BlitSurface(view, nullptr, windowView_ ? windowView_ : window, &dst);
+    SendChanges(window);
     return true;
+}
+
+void WindowView::SendOnlyChanges(bool on) {
+    if (on && !onlyChanges_) repaint_ = true;  // the kept hashes are of some older frame
+    onlyChanges_ = on;
+}
+
+void WindowView::SendChanges(SDL_Surface* window) {
+    if (!onlyChanges_) {
+        sent_.assign(1, {0, 0, window->w, window->h});
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    const bool whole = repaint_ || ++framesSinceWhole_ >= kWholeEvery ||
+                       window->format->BytesPerPixel != 4 || SDL_MUSTLOCK(window);
+    if (whole) framesSinceWhole_ = 0;
+    repaint_ = false;
+    sent_ = changes_.Compare(static_cast<const uint32_t*>(window->pixels), window->pitch, window->w,
+                             window->h, whole);
+    if (sent_.empty()) return;  // the server already shows this frame
+    std::vector<SDL_Rect> rects;
+    rects.reserve(sent_.size());
+    for (const PixelRect& r : sent_) rects.push_back({r.x, r.y, r.width, r.height});
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 }  // namespace platform::sdl

@@ -87,6 +87,38 @@ TEST(ServerTimeMapperTest, AServerClockThatRestartsIsFollowedAtOnce) {
     EXPECT_NEAR(mapper.Map(17, received + 0.01), received + 0.01, 0.001);
 }
 
+TEST(ServerTimeMapperTest, ProbesOfTheServerClockSharpenEventsThatAreAllReadLate) {
+    // A host busy with its frames reads every event 2 to 6 ms after it came; the answers to its
+    // probes (every 0.25 s) it waits for, reading them 0.05 ms after they came.
+    for (bool probes : {false, true}) {
+        SCOPED_TRACE(probes ? "with probes" : "without");
+        ServerTimeMapper mapper;
+        engine::test::SeededJitter random(11);
+        double worstMs = 0, meanMs = 0, nextProbe = 100.0;
+        int count = 0;
+        for (double t = 100.0; t < 160.0; t += 0.0131234) {
+            auto serverMs = [](double at) {
+                return static_cast<uint32_t>(std::floor((at - 100.0) * 1000) + 5000);
+            };
+            for (; probes && nextProbe < t; nextProbe += 0.25)
+                mapper.Observe(serverMs(nextProbe), nextProbe + 0.00005);
+            const double received = t + 0.002 + (random.Next(0.5) + 0.5) * 0.004;
+            const double errorMs = (mapper.Map(serverMs(t), received) - t) * 1000;
+            if (t < 110.0) continue;
+            worstMs = std::max(worstMs, std::fabs(errorMs));
+            meanMs += errorMs;
+            ++count;
+        }
+        meanMs /= count;
+        if (probes) {
+            EXPECT_LE(std::fabs(meanMs), 0.1);
+            EXPECT_LE(worstMs, 0.6);
+        } else {
+            EXPECT_GT(meanMs, 1.0);  // the offset carries the late reads
+        }
+    }
+}
+
 TEST(InputStamperTest, UsesTheServerTimeOfTheMessageBeforeAnEventOrSaysOnceThatThereIsNone) {
     engine::Log::StartCapture();
     InputStamper stamper("wayland");
@@ -107,6 +139,12 @@ TEST(InputStamperTest, UsesTheServerTimeOfTheMessageBeforeAnEventOrSaysOnceThatT
     x11.OnServerTime(1200);
     x11.OnOtherMessage();  // that message was about something else
     EXPECT_DOUBLE_EQ(x11.Stamp(20.2070), 20.2070);
+    // A probe's answer times nothing itself, but moves the offset: it came 0.1 ms sooner.
+    x11.OnServerTime(1300);
+    x11.OnClockProbe(1400, 20.4004);
+    EXPECT_DOUBLE_EQ(x11.Stamp(20.5000), 20.5000);
+    x11.OnServerTime(1500);
+    EXPECT_NEAR(x11.Stamp(20.5090), 20.5009, 1e-6);
 }
 
 }  // namespace

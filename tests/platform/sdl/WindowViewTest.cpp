@@ -1,6 +1,6 @@
 // The view in a real window (SDL's dummy video driver): the letter-box in the surface the window
-// has, size events through the host's own path, bars cleared around the view, and a size the
-// window system did not grant mended.
+// has, size events through the host's own path, bars cleared around the view, a view that fills
+// the window drawn straight into its surface, and a size the window system did not grant mended.
 #include "platform/sdl/WindowView.h"
 
 #include <SDL2/SDL.h>
@@ -93,6 +93,98 @@ TEST_F(WindowViewTest, SizeEventLetterBoxesIntoTheNewSurfaceAndClearsOnlyTheBars
     EXPECT_EQ(WindowPixel(surface, 450, 350), 0x0000ffu);  // the view
     EXPECT_EQ(WindowPixel(surface, 0, 97), 0x0000ffu);
     EXPECT_EQ(WindowPixel(surface, 899, 602), 0x0000ffu);
+}
+
+TEST_F(WindowViewTest, ViewThatFillsTheWindowIsDrawnStraightIntoItsSurface) {
+    platform::sdl::SdlRenderer renderer(1280, 720);
+    WindowView view(window, [](SDL_Window*) { return std::nullopt; });
+    view.Attach(&renderer);
+    engine::FrameDrawList frame;
+    struct Step {
+        int w, h;
+        bool direct;
+        uint32_t colour;
+    };
+    // 1:1 at two sizes, then letter-boxed (copied, bars cleared), then 1:1 again.
+    const Step steps[] = {{1280, 720, true, 0x00ff00u},
+                          {1600, 900, true, 0xff0000u},
+                          {900, 700, false, 0x0000ffu},
+                          {1280, 720, true, 0xffffffu}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        SDL_SetWindowSize(window, s.w, s.h);
+        PumpInto(view);
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        ASSERT_EQ(surface->w, s.w);
+        EXPECT_EQ(view.DrawsIntoWindow(), s.direct);
+        EXPECT_EQ(renderer.Surface()->pixels == surface->pixels, s.direct);
+        frame.background = {((s.colour >> 16) & 255) / 255.0f, ((s.colour >> 8) & 255) / 255.0f,
+                            (s.colour & 255) / 255.0f, 1};
+        renderer.Render(frame);
+        ASSERT_TRUE(view.Present());
+        EXPECT_EQ(WindowPixel(surface, s.w / 2, s.h / 2), s.colour);
+        EXPECT_EQ(WindowPixel(surface, s.w - 1, s.h - 1), s.direct ? s.colour : 0u);
+        EXPECT_EQ(renderer.PixelAt(0, 0), s.colour);
+    }
+}
+
+TEST_F(WindowViewTest, NewWindowSurfaceOfTheSameSizeIsFollowedBeforeTheNextFrame) {
+    platform::sdl::SdlRenderer renderer(1280, 720);
+    WindowView view(window, [](SDL_Window*) { return std::nullopt; });
+    view.Attach(&renderer);
+    ASSERT_TRUE(view.DrawsIntoWindow());
+    // A size event SDL's host never hands to the view (read inside a frame): the window's surface
+    // is made again, freeing the pixels the renderer draws into.
+    SDL_SetWindowSize(window, 1600, 900);
+    SDL_SetWindowSize(window, 1280, 720);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    engine::FrameDrawList frame;
+    frame.background = {1, 0, 0, 1};
+    renderer.Render(frame);
+    EXPECT_FALSE(view.Present());  // that frame went into the old pixels
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    EXPECT_EQ(renderer.Surface()->pixels, surface->pixels);
+    renderer.Render(frame);
+    ASSERT_TRUE(view.Present());
+    EXPECT_EQ(WindowPixel(surface, 640, 360), 0xff0000u);
+}
+
+TEST_F(WindowViewTest, SendsOnlyWhatChangedAndTheWholeWindowOnARepaintRequest) {
+    platform::sdl::SdlRenderer renderer(1280, 720);
+    WindowView view(window, [](SDL_Window*) { return std::nullopt; });
+    view.Attach(&renderer);
+    using platform::sdl::PixelRect;
+    const std::vector<PixelRect> whole{{0, 0, 1280, 720}};
+    engine::FrameDrawList frame;
+    frame.background = {0, 0, 1, 1};
+    for (int i = 0; i < 2; ++i) {  // at first every frame goes whole
+        renderer.Render(frame);
+        ASSERT_TRUE(view.Present());
+        EXPECT_EQ(view.LastSent(), whole);
+    }
+    view.SendOnlyChanges(true);
+    renderer.Render(frame);
+    ASSERT_TRUE(view.Present());
+    EXPECT_EQ(view.LastSent(), whole);  // the first frame compared
+    renderer.Render(frame);
+    ASSERT_TRUE(view.Present());
+    EXPECT_TRUE(view.LastSent().empty());
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    view.OnEvent(exposed);
+    renderer.Render(frame);
+    ASSERT_TRUE(view.Present());
+    EXPECT_EQ(view.LastSent(), whole);
+    // And now and then in any case.
+    int wholeSends = 0;
+    for (int i = 0; i < WindowView::kWholeEvery; ++i) {
+        renderer.Render(frame);
+        view.Present();
+        wholeSends += view.LastSent() == whole;
+    }
+    EXPECT_EQ(wholeSends, 1);
 }
 
 TEST_F(WindowViewTest, SizeTheWindowSystemDidNotGrantIsMendedAfterTheCheckFrames) {

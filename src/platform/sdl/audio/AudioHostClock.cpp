@@ -20,6 +20,10 @@ void AudioHostClock::Sync(double wall, double unscaled) {
     gOffset.store(wall - unscaled, std::memory_order_relaxed);
 }
 
+void AudioHostClock::Unsync() {
+    gHostSyncs.store(false, std::memory_order_relaxed);
+}
+
 void AudioHostClock::SyncToFrame() {
     if (gHostSyncs.load(std::memory_order_relaxed)) return;
     gOffset.store(Wall() - engine::Time::UnscaledSeconds(), std::memory_order_relaxed);

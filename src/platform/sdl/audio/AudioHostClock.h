@@ -12,6 +12,9 @@ public:
     // Host side, at each frame start, for an exact offset: unscaled time `unscaled` began at wall
     // time `wall`. Once called, SyncToFrame leaves the offset to the host.
     static void Sync(double wall, double unscaled);
+    // Host side, when it stops syncing (its run ended): SyncToFrame takes the offset over again,
+    // so a later host in the same process that does not sync starts from its own frames.
+    static void Unsync();
     // Main thread, early in a frame: takes the offset from the wall clock now and the frame's
     // unscaled time (off by the few microseconds since the frame began). SdlAudio::Start hooks it
     // into the frame loop so a host need not call Sync.
