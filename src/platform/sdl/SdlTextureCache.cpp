@@ -311,7 +311,10 @@ void SdlTextureCache::Touch(Variant& v) {
 
 SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& r) {
     if (!r.path || r.width <= 0 || r.height <= 0) return {};
-    std::string key = KeyOf(r);
+    return Get(r, KeyOf(r));
+}
+
+SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& r, std::string key) {
     auto it = variants_.find(key);
     if (it != variants_.end()) {
         Touch(it->second);
@@ -365,11 +368,11 @@ SdlTextureCache::Entry SdlTextureCache::Choose(const TextureRequest& r, bool& ex
     exact = true;
     if (!r.path || r.width <= 0 || r.height <= 0) return {};
     std::string key = KeyOf(r);
-    if (variants_.count(key) || !families_.count(FamilyOf(r))) return Get(r);
-    if (!r.sliced && IsFlat(*r.path)) return Get(r);
+    if (variants_.count(key) || !families_.count(FamilyOf(r))) return Get(r, std::move(key));
+    if (!r.sliced && IsFlat(*r.path)) return Get(r, std::move(key));
     auto last = missedLast_.find(key);
     int frames = (last == missedLast_.end() ? 0 : last->second) + 1;
-    if (frames >= kSteadyFrames) return Get(r);
+    if (frames >= kSteadyFrames) return Get(r, std::move(key));
     missedNow_[key] = frames;
     exact = false;
     if (auto near = Nearest(r); near != variants_.end()) {

@@ -90,6 +90,8 @@ public:
     size_t FlatCount() const { return flats_; }
 
 private:
+    // Get for a request whose key is already made (each draw asks through Choose first).
+    Entry Get(const TextureRequest& request, std::string key);
     // Variants kept at most, whatever their bytes (flat views aside).
     static constexpr size_t kMaxRasters = 1024;
     // Flat views cost no pixels but a long note's body asks for a new one each frame: past this
