@@ -40,37 +40,68 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d, const Multipliers& m) {
            (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
 }
 
+// Sprite rows are short and the view is far larger than the caches: the view's row after next is
+// asked for while this one is blended, so its loads do not wait on memory.
+inline void PrefetchRow(const uint32_t* row, int width) {
+#if defined(__SSE2__)
+    const auto* at = reinterpret_cast<const char*>(row);
+    for (int b = 0; b < width * 4; b += 64) _mm_prefetch(at + b, _MM_HINT_T0);
+#else
+    (void)row, (void)width;
+#endif
+}
+
 #if defined(LUMIVALE_SOFTBLIT_AVX2)
 
 #define LUMIVALE_AVX2_INLINE inline __attribute__((target("avx2"), always_inline))
 
-// Eight pixels' worth of 16-bit lanes (four pixels): colour times the multiplier, alpha 255.
+// Eight pixels' worth of 16-bit lanes (four pixels): colour times the multiplier, alpha 255. A
+// white tint multiplies by exactly one, so it only sets the alpha lanes.
+template <bool kWhite>
 LUMIVALE_AVX2_INLINE __m256i Tinted8(__m256i v, __m256i mod, __m256i alphaLane) {
+    if (kWhite) return _mm256_or_si256(v, alphaLane);
     return _mm256_or_si256(_mm256_mulhi_epu16(_mm256_slli_epi16(v, 8), mod), alphaLane);
 }
 
-LUMIVALE_AVX2_INLINE __m256i Blend8(__m256i sv, __m256i dv, __m256i mod, __m256i alphaLane,
-                                    __m256i alphaMod) {
-    __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sv, 0xFF), 0xFF);
-    sa = _mm256_srli_epi16(_mm256_mullo_epi16(sa, alphaMod), 8);
-    sa = _mm256_add_epi16(sa, _mm256_srli_epi16(sa, 7));
-    __m256i diff = _mm256_slli_epi16(_mm256_sub_epi16(Tinted8(sv, mod, alphaLane), dv), 7);
+// Each pixel's source alpha times the tint's, scaled to 0..256, in all four of its lanes; an
+// opaque tint multiplies by exactly one.
+template <bool kSolid>
+LUMIVALE_AVX2_INLINE __m256i Alpha8(__m256i sv, __m256i alphaWord, __m256i alphaMod) {
+    __m256i sa = _mm256_shuffle_epi8(sv, alphaWord);
+    if (!kSolid) sa = _mm256_srli_epi16(_mm256_mullo_epi16(sa, alphaMod), 8);
+    return _mm256_add_epi16(sa, _mm256_srli_epi16(sa, 7));
+}
+
+struct BlendConstants {
+    __m256i mod, alphaLane, alphaMod, alphaWord;
+};
+
+template <bool kWhite, bool kSolid>
+LUMIVALE_AVX2_INLINE __m256i Blend8(__m256i sv, __m256i dv, const BlendConstants& k) {
+    const __m256i sa = Alpha8<kSolid>(sv, k.alphaWord, k.alphaMod);
+    __m256i diff =
+        _mm256_slli_epi16(_mm256_sub_epi16(Tinted8<kWhite>(sv, k.mod, k.alphaLane), dv), 7);
     return _mm256_add_epi16(dv, _mm256_mulhi_epi16(diff, _mm256_slli_epi16(sa, 1)));
 }
 
-// Eight pixels at a time with 256-bit registers (the same arithmetic as the four-pixel loop):
-// groups with nothing visible are skipped, groups that are wholly opaque under a tint that is
-// not see-through are stored without reading the view. Returns how many pixels it did.
-__attribute__((target("avx2"))) int BlendRowAvx2(const uint32_t* s, uint32_t* d, int width,
-                                                 const Multipliers& m) {
+// Eight pixels blended over the view (both packed, straight alpha in the source).
+template <bool kWhite, bool kSolid>
+LUMIVALE_AVX2_INLINE __m256i BlendPacked8(__m256i sp, __m256i dp, const BlendConstants& k) {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(
+        Blend8<kWhite, kSolid>(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero), k),
+        Blend8<kWhite, kSolid>(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero), k));
+}
+
+// A row with 256-bit registers (the same arithmetic as the four-pixel loop): groups of eight with
+// nothing visible are skipped, groups that are wholly opaque under a tint that is not see-through
+// are stored without reading the view, and the last one to seven pixels go through a mask.
+template <bool kWhite, bool kSolid>
+__attribute__((target("avx2"))) void BlendRowAvx2(const uint32_t* s, uint32_t* d, int width,
+                                                  const BlendConstants& constants) {
+    const BlendConstants k = constants;  // kept in registers: the stores may alias anything
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xff000000u));
-    const __m256i mod = _mm256_set1_epi64x(static_cast<long long>(static_cast<uint64_t>(m.r) << 32 |
-                                                                  static_cast<uint64_t>(m.g) << 16 |
-                                                                  static_cast<uint64_t>(m.b)));
-    const __m256i alphaLane = _mm256_set1_epi64x(static_cast<long long>(255ull << 48));
-    const __m256i alphaMod = _mm256_set1_epi16(static_cast<short>(m.a));
-    const bool white = m.White(), solid = m.a == 256;
     int x = 0;
     for (; x + 8 <= width; x += 8) {
         const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
@@ -78,23 +109,49 @@ __attribute__((target("avx2"))) int BlendRowAvx2(const uint32_t* s, uint32_t* d,
         if (_mm256_testz_si256(alpha, alpha)) continue;  // nothing shows
         auto* at = reinterpret_cast<__m256i*>(d + x);
         // Unpacking and packing work within each half, so pixel order comes out as it went in.
-        if (solid && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBytes)) == -1) {
+        if (kSolid && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBytes)) == -1) {
             _mm256_storeu_si256(
-                at, white ? sp
-                          : _mm256_packus_epi16(
-                                Tinted8(_mm256_unpacklo_epi8(sp, zero), mod, alphaLane),
-                                Tinted8(_mm256_unpackhi_epi8(sp, zero), mod, alphaLane)));
+                at, kWhite
+                        ? sp
+                        : _mm256_packus_epi16(
+                              Tinted8<false>(_mm256_unpacklo_epi8(sp, zero), k.mod, k.alphaLane),
+                              Tinted8<false>(_mm256_unpackhi_epi8(sp, zero), k.mod, k.alphaLane)));
             continue;
         }
-        const __m256i dp = _mm256_loadu_si256(at);
-        _mm256_storeu_si256(
-            at,
-            _mm256_packus_epi16(Blend8(_mm256_unpacklo_epi8(sp, zero),
-                                       _mm256_unpacklo_epi8(dp, zero), mod, alphaLane, alphaMod),
-                                Blend8(_mm256_unpackhi_epi8(sp, zero),
-                                       _mm256_unpackhi_epi8(dp, zero), mod, alphaLane, alphaMod)));
+        _mm256_storeu_si256(at, BlendPacked8<kWhite, kSolid>(sp, _mm256_loadu_si256(at), k));
     }
-    return x;
+    if (x == width) return;
+    const __m256i mask =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(width - x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i sp = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + x), mask);
+    const __m256i dp = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + x), mask);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + x), mask,
+                           BlendPacked8<kWhite, kSolid>(sp, dp, k));
+}
+
+__attribute__((target("avx2"))) void BlendRowsAvx2(const uint32_t* src, int srcPitch, uint32_t* dst,
+                                                   int dstPitch, int width, int height,
+                                                   const Multipliers& m, bool prefetch) {
+    BlendConstants k;
+    k.mod = _mm256_set1_epi64x(static_cast<long long>(static_cast<uint64_t>(m.r) << 32 |
+                                                      static_cast<uint64_t>(m.g) << 16 |
+                                                      static_cast<uint64_t>(m.b)));
+    k.alphaLane = _mm256_set1_epi64x(static_cast<long long>(255ull << 48));
+    k.alphaMod = _mm256_set1_epi16(static_cast<short>(m.a));
+    k.alphaWord = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6,
+                                   7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    auto row = [&](auto draw) {
+        for (int y = 0; y < height; ++y) {
+            uint32_t* d = PixelRow(dst, dstPitch, y);
+            if (prefetch && y + 2 < height) PrefetchRow(PixelRow(d, dstPitch, 2), width);
+            draw(PixelRow(src, srcPitch, y), d, width, k);
+        }
+    };
+    const bool white = m.White(), solid = m.a == 256;
+    if (white && solid) return row(BlendRowAvx2<true, true>);
+    if (white) return row(BlendRowAvx2<true, false>);
+    if (solid) return row(BlendRowAvx2<false, true>);
+    row(BlendRowAvx2<false, false>);
 }
 #endif
 
@@ -159,24 +216,14 @@ void SoftBlit(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, in
     // Opaque and not faded (backdrops, floors): what is behind is covered, so it is not read.
     const bool covers = opaque && tint.a == 255;
 #if defined(LUMIVALE_SOFTBLIT_AVX2)
-    const bool wide = WideLoopsUsable();
+    if (WideLoopsUsable())
+        return BlendRowsAvx2(src, srcPitch, dst, dstPitch, width, height, m, !covers);
 #endif
     for (int y = 0; y < height; ++y) {
         const uint32_t* s = PixelRow(src, srcPitch, y);
         uint32_t* d = PixelRow(dst, dstPitch, y);
-#if defined(__SSE2__)
-        // Sprite rows are short and the view is far larger than the caches: ask for the view's
-        // row after next while this one is blended, so its loads do not wait on memory.
-        if (!covers && y + 2 < height) {
-            const auto* ahead = reinterpret_cast<const char*>(PixelRow(d, dstPitch, 2));
-            for (int b = 0; b < width * 4; b += 64) _mm_prefetch(ahead + b, _MM_HINT_T0);
-        }
-#endif
-        int x = 0;
-#if defined(LUMIVALE_SOFTBLIT_AVX2)
-        if (wide) x = BlendRowAvx2(s, d, width, m);
-#endif
-        x = BlendRowSse2(s, d, x, width, m, covers);
+        if (!covers && y + 2 < height) PrefetchRow(PixelRow(d, dstPitch, 2), width);
+        int x = BlendRowSse2(s, d, 0, width, m, covers);
         for (; x < width; ++x) d[x] = BlendPixel(s[x], d[x], m);
     }
 }

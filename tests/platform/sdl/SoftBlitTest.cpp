@@ -12,7 +12,10 @@ using namespace platform::sdl;
 
 namespace {
 
-constexpr int kW = 21, kH = 3;  // 21: two eight-pixel groups, one of four, one left over
+constexpr int kH = 3;
+// 21: two eight-pixel groups and five past them (the 256-bit loop's masked end; for the narrow
+// loop one group of four and one left over); 5: only a masked end; 16: whole groups only.
+constexpr int kWidths[] = {21, 5, 16};
 
 int Scale256(int v) {
     return v + (v >> 7);
@@ -36,10 +39,10 @@ uint32_t Scramble(int i) {
 }
 
 // Row 0: every alpha mixed; row 1: eight transparent, eight opaque, then mixed; row 2: opaque.
-std::vector<uint32_t> Source(bool allOpaque) {
-    std::vector<uint32_t> px(kW * kH);
-    for (int i = 0; i < kW * kH; ++i) {
-        const int x = i % kW, y = i / kW;
+std::vector<uint32_t> Source(int width, bool allOpaque) {
+    std::vector<uint32_t> px(width * kH);
+    for (int i = 0; i < width * kH; ++i) {
+        const int x = i % width, y = i / width;
         uint32_t alpha = Scramble(i) >> 24;
         if (allOpaque || y == 2 || (y == 1 && x >= 8 && x < 16)) alpha = 255;
         if (!allOpaque && y == 1 && x < 8) alpha = 0;
@@ -53,29 +56,32 @@ TEST(SoftBlitTest, MatchesThePerPixelArithmetic) {
     const BlitTint tints[] = {{}, {200, 90, 40, 255}, {255, 255, 255, 128}, {30, 220, 160, 77}};
     for (bool wide : {true, false}) {
         AllowWideLoops(wide);
-        for (bool opaque : {false, true}) {
-            const std::vector<uint32_t> src = Source(opaque);
-            for (const BlitTint& tint : tints) {
-                SCOPED_TRACE(::testing::Message()
-                             << (wide ? "256-bit loop" : "four-pixel loop")
-                             << (opaque ? ", opaque picture" : ", soft picture") << ", tint "
-                             << int{tint.r} << "," << int{tint.g} << "," << int{tint.b} << ","
-                             << int{tint.a});
-                // The view is wider than the picture: nothing right of it may change.
-                constexpr int kViewW = kW + 3;
-                std::vector<uint32_t> view(kViewW * kH);
-                for (int i = 0; i < kViewW * kH; ++i) view[i] = Scramble(i * 13);
-                const std::vector<uint32_t> before = view;
-                SoftBlit(src.data(), kW * 4, view.data(), kViewW * 4, kW, kH, tint, opaque);
-                for (int y = 0; y < kH; ++y)
-                    for (int x = 0; x < kViewW; ++x) {
-                        const int i = y * kViewW + x;
-                        const uint32_t want =
-                            x < kW ? Expected(src[y * kW + x], before[i], tint) : before[i];
-                        EXPECT_EQ(view[i], want) << "at " << x << "," << y;
-                    }
+        for (const int width : kWidths)
+            for (bool opaque : {false, true}) {
+                const std::vector<uint32_t> src = Source(width, opaque);
+                for (const BlitTint& tint : tints) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << (wide ? "256-bit loop" : "four-pixel loop") << ", width "
+                                 << width << (opaque ? ", opaque picture" : ", soft picture")
+                                 << ", tint " << int{tint.r} << "," << int{tint.g} << ","
+                                 << int{tint.b} << "," << int{tint.a});
+                    // The view is wider than the picture: nothing right of it may change.
+                    const int viewW = width + 3;
+                    std::vector<uint32_t> view(viewW * kH);
+                    for (int i = 0; i < viewW * kH; ++i) view[i] = Scramble(i * 13);
+                    const std::vector<uint32_t> before = view;
+                    SoftBlit(src.data(), width * 4, view.data(), viewW * 4, width, kH, tint,
+                             opaque);
+                    for (int y = 0; y < kH; ++y)
+                        for (int x = 0; x < viewW; ++x) {
+                            const int i = y * viewW + x;
+                            const uint32_t want =
+                                x < width ? Expected(src[y * width + x], before[i], tint)
+                                          : before[i];
+                            EXPECT_EQ(view[i], want) << "at " << x << "," << y;
+                        }
+                }
             }
-        }
     }
     AllowWideLoops(true);
 }
