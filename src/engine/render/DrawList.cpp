@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/RenderKind.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UIImage.h"
@@ -49,18 +50,35 @@ struct WorldCollector {
     std::vector<WorldEntry>& entries;
 
     void Walk(SceneObject& o) {
-        if (!o.ActiveInHierarchy()) return;
-        if (auto* canvas = o.GetComponent<Canvas>(); canvas && canvas->Enabled()) return;
-        for (auto* c : o.GetComponents<Component>()) {
-            if (!c->Enabled()) continue;
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c))
-                AddSprite(*s);
-            else if (auto* l = dynamic_cast<WorldLabel*>(c))
-                AddLabel(*l);
-            else if (auto* light = dynamic_cast<Light2D*>(c))
-                AddLight(*light);
-        }
+        if (!o.ActiveInHierarchy() || HasEnabledCanvas(o)) return;
+        o.ForEachComponent([this](Component& c) {
+            if (!c.Enabled()) return;
+            switch (c.RenderKindTag()) {
+                case RenderKind::kSprite:
+                    AddSprite(static_cast<const SpriteRenderer&>(c));
+                    break;
+                case RenderKind::kWorldLabel:
+                    AddLabel(static_cast<const WorldLabel&>(c));
+                    break;
+                case RenderKind::kLight:
+                    AddLight(static_cast<const Light2D&>(c));
+                    break;
+                default:
+                    break;
+            }
+        });
         for (size_t i = 0; i < o.ChildCount(); ++i) Walk(o.Child(i));
+    }
+
+    // The object's first canvas is enabled (its subtree is the UI's, drawn by the UI walk).
+    static bool HasEnabledCanvas(const SceneObject& o) {
+        bool seen = false, enabled = false;
+        o.ForEachComponent([&](const Component& c) {
+            if (seen || c.RenderKindTag() != RenderKind::kCanvas) return;
+            seen = true;
+            enabled = c.Enabled();
+        });
+        return enabled;
     }
 
     static Placement PlaceOnTransform(const Transform& t, Rect local) {
@@ -116,7 +134,8 @@ struct WorldCollector {
 void AddUIItem(FrameDrawList& out, const UIVisit& v) {
     DrawItem item;
     const Graphic& g = v.graphic;
-    if (auto* image = dynamic_cast<const UIImage*>(&g)) {
+    if (g.RenderKindTag() == RenderKind::kImage) {
+        const auto* image = static_cast<const UIImage*>(&g);
         item.kind = DrawKind::Image;
         const Sprite& sprite = image->GetSprite();
         item.picture.path = sprite.IsEmpty() ? nullptr : &sprite.path;
@@ -125,9 +144,9 @@ void AddUIItem(FrameDrawList& out, const UIVisit& v) {
         item.picture.unitsPerImagePixel = image->UnitsPerPixel();
         item.picture.fillCenter = image->FillCenter();
         item.picture.preserveAspect = image->PreserveAspect() && image->Type() == ImageType::Simple;
-    } else if (auto* label = dynamic_cast<const UILabel*>(&g)) {
+    } else if (g.RenderKindTag() == RenderKind::kUILabel) {
         item.kind = DrawKind::UILabel;
-        item.text = label;
+        item.text = static_cast<const UILabel*>(&g);
     } else {
         item.kind = DrawKind::OtherGraphic;
     }

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/RenderKind.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -16,8 +17,9 @@ enum class SpriteDrawMode { Simple, Sliced };
 
 class SpriteRenderer : public Component {
 public:
-    SpriteRenderer() = default;
-    explicit SpriteRenderer(Sprite sprite) : sprite_(std::move(sprite)) {}
+    SpriteRenderer() : Component(RenderKind::kSprite) {}
+    explicit SpriteRenderer(Sprite sprite)
+        : Component(RenderKind::kSprite), sprite_(std::move(sprite)) {}
 
     const Sprite& GetSprite() const { return sprite_; }
     void SetSprite(Sprite sprite) { sprite_ = std::move(sprite); }

@@ -3,6 +3,7 @@
 // (Simple) or nine-sliced (Sliced: borders keep their size, the middle stretches). Without a
 // sprite it draws a solid rectangle in its colour (panels, dimmers, hit areas).
 #include "engine/render/Graphic.h"
+#include "engine/render/RenderKind.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -11,8 +12,8 @@ enum class ImageType { Simple, Sliced };
 
 class UIImage : public Graphic {
 public:
-    UIImage() = default;
-    explicit UIImage(Sprite sprite) : sprite_(std::move(sprite)) {}
+    UIImage() : Graphic(RenderKind::kImage) {}
+    explicit UIImage(Sprite sprite) : Graphic(RenderKind::kImage), sprite_(std::move(sprite)) {}
 
     const Sprite& GetSprite() const { return sprite_; }
     void SetSprite(Sprite sprite) { sprite_ = std::move(sprite); }
