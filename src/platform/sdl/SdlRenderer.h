@@ -89,6 +89,8 @@ private:
     void Destroy();
     bool WorldIsScaled() const { return world_.surface != nullptr; }
     void Clear(Target& t, const engine::FrameDrawList& frame);
+    // Fills the whole target with one ARGB colour, as SDL_RenderClear would.
+    static void Fill(Target& t, uint32_t argb);
     // Clears `t` now if its clear is still pending this frame.
     void EnsureCleared(Target& t);
     void DrawWorld(const engine::FrameDrawList& frame);
