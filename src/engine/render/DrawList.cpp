@@ -93,6 +93,7 @@ struct WorldCollector {
         item.component = &s;
         const Sprite& sprite = s.GetSprite();
         item.picture.path = &sprite.path;
+        item.picture.id = s.Picture();
         item.picture.sliced = s.DrawMode() == SpriteDrawMode::Sliced;
         item.picture.border = sprite.border;
         item.picture.unitsPerImagePixel =
@@ -139,6 +140,7 @@ void AddUIItem(FrameDrawList& out, const UIVisit& v) {
         item.kind = DrawKind::Image;
         const Sprite& sprite = image->GetSprite();
         item.picture.path = sprite.IsEmpty() ? nullptr : &sprite.path;
+        item.picture.id = image->Picture();
         item.picture.sliced = image->Type() == ImageType::Sliced;
         item.picture.border = sprite.border;
         item.picture.unitsPerImagePixel = image->UnitsPerPixel();

@@ -65,7 +65,7 @@ SdlRenderer::SdlRenderer(int width, int height, std::string assetRoot, float ren
     if (assetRoot_.empty()) assetRoot_ = Paths::AssetDir();
     Create();
     engine::ImageSizes::SetProvider(
-        [this](const std::string& path) { return textures_->NaturalSize(path); });
+        [this](std::uint32_t picture) { return textures_->NaturalSize(picture); });
     ScreenCapture::SetSource([this](RgbImage& out) {
         SDL_Surface* surface = view_.surface;
         if (!surface || frames_ == 0) return false;
@@ -303,7 +303,8 @@ void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p, Ta
     const engine::PictureData& pic = item.picture;
     engine::Rect rect = pl.rect;
     if (pic.preserveAspect && pic.path) {
-        if (auto natural = textures_->NaturalSize(*pic.path);
+        if (auto natural =
+                pic.id ? textures_->NaturalSize(pic.id) : textures_->NaturalSize(*pic.path);
             natural && natural->x > 0 && natural->y > 0) {
             float aspect = natural->x / natural->y;
             float w = rect.width, h = rect.height;
@@ -351,6 +352,7 @@ void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p, Ta
 
     TextureRequest req;
     req.path = pic.path;
+    req.picture = pic.id;
     req.width = w;
     req.height = h;
     req.flipX = pl.flipX;
