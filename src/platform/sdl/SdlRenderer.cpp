@@ -196,6 +196,22 @@ void SdlRenderer::Fill(Target& t, uint32_t argb) {
     }
 }
 
+void SdlRenderer::FillRect(Target& t, const SDL_FRect& r, uint32_t argb) {
+    // Placed as SDL's software renderer places a filled rectangle: truncated to whole pixels, at
+    // least one pixel each way, clipped to the target.
+    const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + std::max(static_cast<int>(r.w), 1), t.surface->w),
+              y1 = std::min(y + std::max(static_cast<int>(r.h), 1), t.surface->h);
+    if (x0 >= x1 || y0 >= y1) return;
+    SDL_RenderFlush(t.renderer);  // what is queued lands first
+    for (int row = y0; row < y1; ++row)
+        FillRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(t.surface->pixels) +
+                                            row * t.surface->pitch) +
+                    x0,
+                x1 - x0, argb);
+}
+
 void SdlRenderer::Render(const engine::FrameDrawList& frame) {
     if (!view_.renderer) return;
     // With a camera the world's target is cleared by DrawWorld, and a scaled world covers the
@@ -327,12 +343,15 @@ void SdlRenderer::DrawItem(const engine::DrawItem& item, const Projection& p, Ta
         EnsureCleared(t);
         SDL_Color col{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
         if (angle == 0) {
+            // An opaque rectangle blends to exactly its colour: a fill, where blending would go
+            // a pixel at a time.
+            if (col.a == 255) {
+                FillRect(t, dst,
+                         0xff000000u | uint32_t{col.r} << 16 | uint32_t{col.g} << 8 | col.b);
+                return;
+            }
             SDL_SetRenderDrawColor(t.renderer, col.r, col.g, col.b, col.a);
-            // An opaque rectangle blends to exactly its colour: SDL fills those with vector
-            // stores, while blending goes a pixel at a time.
-            if (col.a == 255) SDL_SetRenderDrawBlendMode(t.renderer, SDL_BLENDMODE_NONE);
             SDL_RenderFillRectF(t.renderer, &dst);
-            if (col.a == 255) SDL_SetRenderDrawBlendMode(t.renderer, SDL_BLENDMODE_BLEND);
             return;
         }
         float r = pl.rotationDegrees * engine::kDegToRad, cs = std::cos(r), sn = std::sin(r);
