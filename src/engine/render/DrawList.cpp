@@ -81,9 +81,9 @@ struct WorldCollector {
         return enabled;
     }
 
-    static Placement PlaceOnTransform(const Transform& t, Rect local) {
-        Vector3 p = t.Position();
-        return Place({p.x, p.y}, local, t.RotationZ(), t.LossyScale());
+    // `position` is t.Position(), which walks up the hierarchy: asked once per item.
+    static Placement PlaceOnTransform(const Transform& t, Vector3 position, Rect local) {
+        return Place({position.x, position.y}, local, t.RotationZ(), t.LossyScale());
     }
 
     void AddSprite(const SpriteRenderer& s) {
@@ -98,11 +98,12 @@ struct WorldCollector {
         item.picture.border = sprite.border;
         item.picture.unitsPerImagePixel =
             sprite.pixelsPerUnit > 0 ? 1 / sprite.pixelsPerUnit : 0.01f;
-        item.placement = PlaceOnTransform(s.GetTransform(), s.LocalRect());
+        const Vector3 position = s.GetTransform().Position();
+        item.placement = PlaceOnTransform(s.GetTransform(), position, s.LocalRect());
         item.placement.flipX ^= s.FlipX();
         item.placement.flipY ^= s.FlipY();
         item.color = s.GetColor();
-        Push(item, s.SortingLayerName(), s.SortingOrder(), s.GetTransform().Position().z);
+        Push(item, s.SortingLayerName(), s.SortingOrder(), position.z);
     }
 
     void AddLabel(const WorldLabel& l) {
@@ -111,9 +112,10 @@ struct WorldCollector {
         item.kind = DrawKind::WorldLabel;
         item.component = &l;
         item.text = &l;
-        item.placement = PlaceOnTransform(l.GetTransform(), l.LocalRect());
+        const Vector3 position = l.GetTransform().Position();
+        item.placement = PlaceOnTransform(l.GetTransform(), position, l.LocalRect());
         item.color = l.GetColor();
-        Push(item, l.SortingLayerName(), l.SortingOrder(), l.GetTransform().Position().z);
+        Push(item, l.SortingLayerName(), l.SortingOrder(), position.z);
     }
 
     void AddLight(const Light2D& light) {

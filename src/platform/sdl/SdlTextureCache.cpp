@@ -139,7 +139,7 @@ void SdlTextureCache::Clear() {
     lru_.clear();
     bytes_ = 0;
     flatViews_ = 0;
-    for (auto& [path, s] : bases_) SDL_FreeSurface(s);
+    for (const BaseSlot& b : bases_) SDL_FreeSurface(b.surface);
     bases_.clear();
     for (auto& [path, t] : textureBases_) SDL_FreeSurface(t.surface);
     textureBases_.clear();
@@ -182,13 +182,13 @@ std::string SdlTextureCache::Resolve(const std::string& path) const {
 }
 
 SDL_Surface* SdlTextureCache::Base(std::uint32_t picture, const std::string& path) {
-    auto it = bases_.find(picture);
-    if (it != bases_.end()) return it->second;
+    if (picture < bases_.size() && bases_[picture].loaded) return bases_[picture].surface;
     // Run-time textures are never kept here: TextureBase follows whether they still live.
     if (engine::Texture::IsTexturePath(path)) return TextureBase(path);
     SDL_Surface* s = ToArgb(IMG_Load(Resolve(path).c_str()));
     if (!s) engine::Log::Write("image: cannot load " + path + ": " + IMG_GetError());
-    bases_[picture] = s;
+    if (picture >= bases_.size()) bases_.resize(picture + 1);
+    bases_[picture] = {true, s};
     return s;
 }
 
@@ -198,9 +198,9 @@ std::optional<engine::Vector2> SdlTextureCache::NaturalSize(const std::string& p
 
 std::optional<engine::Vector2> SdlTextureCache::NaturalSize(std::uint32_t picture) {
     if (!picture) return std::nullopt;
-    auto it = bases_.find(picture);
-    SDL_Surface* s =
-        it != bases_.end() ? it->second : Base(picture, engine::PictureIds::PathOf(picture));
+    SDL_Surface* s = picture < bases_.size() && bases_[picture].loaded
+                         ? bases_[picture].surface
+                         : Base(picture, engine::PictureIds::PathOf(picture));
     if (!s) return std::nullopt;
     return engine::Vector2{static_cast<float>(s->w), static_cast<float>(s->h)};
 }
@@ -315,9 +315,9 @@ SdlTextureCache::VariantMap::iterator SdlTextureCache::Insert(const VariantKey& 
     v.bytes = bytes;
     v.usedFrame = frame_;
     v.lru = lru_.begin();
-    families_[key.Family()].push_back(key);
     if (flat) ++flatViews_;
     auto it = variants_.emplace(key, std::move(v)).first;
+    families_[key.Family()].push_back(&*it);
     bytes_ += bytes;
     Evict();
     return it;
@@ -365,19 +365,18 @@ int SdlTextureCache::SteppedSize(int size) {
     return (size + step - 1) / step * step;
 }
 
-SdlTextureCache::VariantMap::iterator SdlTextureCache::Nearest(const VariantKey& r) {
+SdlTextureCache::VariantMap::value_type* SdlTextureCache::Nearest(const VariantKey& r) {
     auto family = families_.find(r.Family());
-    if (family == families_.end()) return variants_.end();
-    auto best = variants_.end();
+    if (family == families_.end()) return nullptr;
+    VariantMap::value_type* best = nullptr;
     float bestDistance = std::log(kNearBand);
-    for (const VariantKey& key : family->second) {
-        auto it = variants_.find(key);
-        const SDL_Surface* s = it->second.surface;
+    for (VariantMap::value_type* entry : family->second) {
+        const SDL_Surface* s = entry->second.surface;
         // An unreadable picture stays unreadable at any size: no new attempt.
-        if (!s) return it;
+        if (!s) return entry;
         float d = Distance(s->w, s->h, r.width, r.height);
         if (d <= bestDistance) {
-            best = it;
+            best = entry;
             bestDistance = d;
         }
     }
@@ -400,7 +399,7 @@ SdlTextureCache::Entry SdlTextureCache::Choose(const TextureRequest& request, bo
     if (frames >= kSteadyFrames) return Get(r, key);
     missedNow_[key] = frames;
     exact = false;
-    if (auto near = Nearest(key); near != variants_.end()) {
+    if (auto* near = Nearest(key)) {
         Touch(near->second);
         return {near->second.surface, near->second.opaque, &near->first};
     }
@@ -456,7 +455,7 @@ void SdlTextureCache::Forget(VariantMap::iterator it) {
     SDL_FreeSurface(v.surface);
     lru_.erase(v.lru);
     if (auto f = families_.find(it->first.Family()); f != families_.end()) {
-        std::erase(f->second, it->first);
+        std::erase(f->second, &*it);
         if (f->second.empty()) families_.erase(f);
     }
     if (v.flat) {

@@ -150,14 +150,19 @@ private:
     bool IsFlat(std::uint32_t picture) const;
     // `flat`: the surface is a view into a sheet.
     VariantMap::iterator Insert(const VariantKey& key, SDL_Surface* surface, bool flat);
-    // The cached variant of `request`'s family nearest its size within kNearBand, or end().
-    VariantMap::iterator Nearest(const VariantKey& key);
+    // The cached variant of `key`'s family nearest its size within kNearBand, or nullptr.
+    VariantMap::value_type* Nearest(const VariantKey& key);
     void Touch(Variant& v);
     void Evict();
     void Forget(VariantMap::iterator it);
 
     std::string assetRoot_;
-    std::unordered_map<std::uint32_t, SDL_Surface*> bases_;  // by picture; nullptr: unreadable
+    // Decoded files by picture number (numbers are small and dense).
+    struct BaseSlot {
+        bool loaded = false;
+        SDL_Surface* surface = nullptr;  // nullptr once loaded: unreadable
+    };
+    std::vector<BaseSlot> bases_;
     struct TextureSurface {
         std::weak_ptr<const engine::Texture> texture;
         SDL_Surface* surface = nullptr;
@@ -167,7 +172,8 @@ private:
     std::list<VariantKey> lru_;  // most recent first
     // Variants that may stand in for each other (same picture, mirroring and slicing), by
     // VariantKey::Family.
-    std::unordered_map<VariantKey, std::vector<VariantKey>, VariantKeyHash> families_;
+    // (Pointers to the map's entries, which stay put while the map grows.)
+    std::unordered_map<VariantKey, std::vector<VariantMap::value_type*>, VariantKeyHash> families_;
     // Per picture: its one colour, or nothing when it has more; absent until a raster tells.
     std::unordered_map<std::uint32_t, std::optional<uint32_t>> flatness_;
     std::unordered_map<std::uint32_t, FlatSheet> sheets_;
