@@ -328,6 +328,10 @@ void SdlTextureCache::Touch(Variant& v) {
     v.usedFrame = frame_;
 }
 
+SdlTextureCache::Entry SdlTextureCache::EntryOf(VariantMap::value_type& v) {
+    return {v.second.surface, v.second.opaque, &v.first, &v.second};
+}
+
 SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& request) {
     if (!request.path || request.width <= 0 || request.height <= 0) return {};
     const TextureRequest r = Numbered(request);
@@ -338,7 +342,7 @@ SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& r, const Varia
     auto it = variants_.find(key);
     if (it != variants_.end()) {
         Touch(it->second);
-        return {it->second.surface, it->second.opaque, &it->first};
+        return EntryOf(*it);
     }
     SDL_Surface* surface = nullptr;
     const bool flat = !r.sliced && IsFlat(r.picture);
@@ -354,7 +358,7 @@ SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& r, const Varia
         }
     }
     it = Insert(key, surface, flat);
-    return {it->second.surface, it->second.opaque, &it->first};
+    return EntryOf(*it);
 }
 
 int SdlTextureCache::SteppedSize(int size) {
@@ -390,7 +394,7 @@ SdlTextureCache::Entry SdlTextureCache::Choose(const TextureRequest& request, bo
     const VariantKey key = KeyOf(r);
     if (auto it = variants_.find(key); it != variants_.end()) {
         Touch(it->second);
-        return {it->second.surface, it->second.opaque, &it->first};
+        return EntryOf(*it);
     }
     if (!families_.count(key.Family())) return Get(r, key);
     if (!r.sliced && IsFlat(r.picture)) return Get(r, key);
@@ -401,7 +405,7 @@ SdlTextureCache::Entry SdlTextureCache::Choose(const TextureRequest& request, bo
     exact = false;
     if (auto* near = Nearest(key)) {
         Touch(near->second);
-        return {near->second.surface, near->second.opaque, &near->first};
+        return EntryOf(*near);
     }
     TextureRequest stepped = r;
     stepped.width = SteppedSize(r.width);
@@ -434,10 +438,8 @@ void SdlTextureCache::EndFrame() {
 }
 
 const AffineSource* SdlTextureCache::AffineOf(const Entry& entry) {
-    if (!entry.key) return nullptr;
-    auto it = variants_.find(*entry.key);
-    if (it == variants_.end() || !it->second.surface) return nullptr;
-    Variant& v = it->second;
+    if (!entry.variant || !entry.variant->surface) return nullptr;
+    Variant& v = *entry.variant;
     if (!v.affine) {
         SDL_Surface* s = v.surface;
         v.affine = std::make_unique<AffineSource>(

@@ -76,10 +76,17 @@ public:
     std::optional<engine::Vector2> NaturalSize(const std::string& path);
     // The same by the path's number (engine::PictureIds).
     std::optional<engine::Vector2> NaturalSize(std::uint32_t picture);
+
+private:
+    struct Variant;
+
+public:
+    // Good until the next call that may build or evict (the next Choose or Get).
     struct Entry {
         SDL_Surface* surface = nullptr;  // nullptr: the image is unreadable
         bool opaque = false;  // every pixel has full alpha: it may be copied, not blended
         const VariantKey* key = nullptr;
+        Variant* variant = nullptr;  // the cache's own record (for AffineOf)
     };
     // A texture of exactly request.width x request.height.
     Entry Get(const TextureRequest& request);
@@ -135,6 +142,7 @@ private:
         std::vector<VariantKey> views;
     };
     static VariantKey KeyOf(const TextureRequest& request);
+    static Entry EntryOf(VariantMap::value_type& variant);
     std::string Resolve(const std::string& path) const;
     // `picture` is `path`'s number.
     SDL_Surface* Base(std::uint32_t picture, const std::string& path);
