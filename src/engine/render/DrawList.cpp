@@ -39,15 +39,18 @@ Placement Place(Vector2 pivot, Rect local, float rotation, Vector3 scale) {
     return p;
 }
 
+// What the world is sorted by, and the item's place in walk order: the sort moves these few
+// bytes, not the items.
 struct WorldEntry {
-    DrawItem item;
     int layer, order;
     float z;
+    size_t index;
 };
 
 struct WorldCollector {
     FrameDrawList& out;
     std::vector<WorldEntry>& entries;
+    std::vector<DrawItem>& walked;
 
     void Walk(SceneObject& o) {
         if (!o.ActiveInHierarchy() || HasEnabledCanvas(o)) return;
@@ -130,7 +133,8 @@ struct WorldCollector {
     }
 
     void Push(const DrawItem& item, const std::string& layer, int order, float z) {
-        entries.push_back({item, SortingLayers::Rank(layer), order, z});
+        entries.push_back({SortingLayers::Rank(layer), order, z, walked.size()});
+        walked.push_back(item);
     }
 };
 
@@ -196,8 +200,10 @@ void DrawListBuilder::Build(FrameDrawList& out) {
         out.background = cam->BackgroundColor();
     }
     static thread_local std::vector<WorldEntry> entries;
+    static thread_local std::vector<DrawItem> walked;
     entries.clear();
-    WorldCollector collector{out, entries};
+    walked.clear();
+    WorldCollector collector{out, entries, walked};
     for (Scene* scene : {&SceneManager::ActiveScene(), &SceneManager::PersistentScene()})
         for (size_t i = 0; i < scene->RootCount(); ++i) collector.Walk(scene->Root(i));
     if (!out.lit) out.ambient = {1, 1, 1, 1};
@@ -207,7 +213,7 @@ void DrawListBuilder::Build(FrameDrawList& out) {
         return a.z > b.z;  // further from the camera first
     });
     out.world.reserve(entries.size());
-    for (auto& e : entries) out.world.push_back(e.item);
+    for (const WorldEntry& e : entries) out.world.push_back(walked[e.index]);
     UIWalk::ForEachGraphic([&out](const UIVisit& v) { AddUIItem(out, v); });
 }
 
