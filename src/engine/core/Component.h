@@ -2,6 +2,8 @@
 // A behaviour attached to a scene object. Lifecycle, in order: Awake (once, when the object is
 // first active), OnEnable, Start (once, before the first Update), Update and LateUpdate every frame
 // while active and enabled, OnDisable, OnDestroy (at the end of the frame Destroy was called in).
+#include <cstdint>
+
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -30,9 +32,12 @@ public:
 
     // Destroys this component at the end of the frame.
     static void Destroy(Component* component);
+    // The drawing kind's tag (engine/render/RenderKind.h; 0 for every other component).
+    std::uint8_t RenderKindTag() const { return renderKind_; }
 
 protected:
     Component() = default;
+    explicit Component(std::uint8_t renderKind) : renderKind_(renderKind) {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -57,6 +62,7 @@ private:
     bool destroyRequested_ = false;
     bool destroyed_ = false;
     int updateSlot_ = -1;  // index in the update list while live
+    std::uint8_t renderKind_ = 0;
 };
 
 }  // namespace engine

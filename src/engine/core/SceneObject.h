@@ -74,6 +74,12 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
         return out;
     }
+    // Calls f(Component&) for every component on this object, in order, without making a list.
+    template <class F>
+    void ForEachComponent(F&& f) const {
+        for (auto& c : components_)
+            if (!c->destroyed_) f(*c);
+    }
     // T on this object or the first found depth-first among its descendants.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

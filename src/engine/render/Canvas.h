@@ -5,11 +5,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/RenderKind.h"
 
 namespace engine {
 
 class Canvas : public Component {
 public:
+    Canvas() : Component(RenderKind::kCanvas) {}
     Vector2 ReferenceResolution() const { return reference_; }
     void SetReferenceResolution(Vector2 r) { reference_ = r; }
     int SortingOrder() const { return sortingOrder_; }

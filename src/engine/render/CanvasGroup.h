@@ -3,6 +3,7 @@
 // (and with the groups above). A group can also stop its subtree from taking pointer hits or
 // make the controls in it non-interactable.
 #include "engine/core/Component.h"
+#include "engine/render/RenderKind.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ class SceneObject;
 
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() : Component(RenderKind::kCanvasGroup) {}
     float Alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
     bool Interactable() const { return interactable_; }

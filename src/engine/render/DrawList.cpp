@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/RenderKind.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UIImage.h"
@@ -38,34 +39,54 @@ Placement Place(Vector2 pivot, Rect local, float rotation, Vector3 scale) {
     return p;
 }
 
+// What the world is sorted by, and the item's place in walk order: the sort moves these few
+// bytes, not the items.
 struct WorldEntry {
-    DrawItem item;
     int layer, order;
     float z;
+    size_t index;
 };
 
 struct WorldCollector {
     FrameDrawList& out;
     std::vector<WorldEntry>& entries;
+    std::vector<DrawItem>& walked;
 
     void Walk(SceneObject& o) {
-        if (!o.ActiveInHierarchy()) return;
-        if (auto* canvas = o.GetComponent<Canvas>(); canvas && canvas->Enabled()) return;
-        for (auto* c : o.GetComponents<Component>()) {
-            if (!c->Enabled()) continue;
-            if (auto* s = dynamic_cast<SpriteRenderer*>(c))
-                AddSprite(*s);
-            else if (auto* l = dynamic_cast<WorldLabel*>(c))
-                AddLabel(*l);
-            else if (auto* light = dynamic_cast<Light2D*>(c))
-                AddLight(*light);
-        }
+        if (!o.ActiveInHierarchy() || HasEnabledCanvas(o)) return;
+        o.ForEachComponent([this](Component& c) {
+            if (!c.Enabled()) return;
+            switch (c.RenderKindTag()) {
+                case RenderKind::kSprite:
+                    AddSprite(static_cast<const SpriteRenderer&>(c));
+                    break;
+                case RenderKind::kWorldLabel:
+                    AddLabel(static_cast<const WorldLabel&>(c));
+                    break;
+                case RenderKind::kLight:
+                    AddLight(static_cast<const Light2D&>(c));
+                    break;
+                default:
+                    break;
+            }
+        });
         for (size_t i = 0; i < o.ChildCount(); ++i) Walk(o.Child(i));
     }
 
-    static Placement PlaceOnTransform(const Transform& t, Rect local) {
-        Vector3 p = t.Position();
-        return Place({p.x, p.y}, local, t.RotationZ(), t.LossyScale());
+    // The object's first canvas is enabled (its subtree is the UI's, drawn by the UI walk).
+    static bool HasEnabledCanvas(const SceneObject& o) {
+        bool seen = false, enabled = false;
+        o.ForEachComponent([&](const Component& c) {
+            if (seen || c.RenderKindTag() != RenderKind::kCanvas) return;
+            seen = true;
+            enabled = c.Enabled();
+        });
+        return enabled;
+    }
+
+    // `position` is t.Position(), which walks up the hierarchy: asked once per item.
+    static Placement PlaceOnTransform(const Transform& t, Vector3 position, Rect local) {
+        return Place({position.x, position.y}, local, t.RotationZ(), t.LossyScale());
     }
 
     void AddSprite(const SpriteRenderer& s) {
@@ -75,15 +96,17 @@ struct WorldCollector {
         item.component = &s;
         const Sprite& sprite = s.GetSprite();
         item.picture.path = &sprite.path;
+        item.picture.id = s.Picture();
         item.picture.sliced = s.DrawMode() == SpriteDrawMode::Sliced;
         item.picture.border = sprite.border;
         item.picture.unitsPerImagePixel =
             sprite.pixelsPerUnit > 0 ? 1 / sprite.pixelsPerUnit : 0.01f;
-        item.placement = PlaceOnTransform(s.GetTransform(), s.LocalRect());
+        const Vector3 position = s.GetTransform().Position();
+        item.placement = PlaceOnTransform(s.GetTransform(), position, s.LocalRect());
         item.placement.flipX ^= s.FlipX();
         item.placement.flipY ^= s.FlipY();
         item.color = s.GetColor();
-        Push(item, s.SortingLayerName(), s.SortingOrder(), s.GetTransform().Position().z);
+        Push(item, s.SortingLayerName(), s.SortingOrder(), position.z);
     }
 
     void AddLabel(const WorldLabel& l) {
@@ -92,9 +115,10 @@ struct WorldCollector {
         item.kind = DrawKind::WorldLabel;
         item.component = &l;
         item.text = &l;
-        item.placement = PlaceOnTransform(l.GetTransform(), l.LocalRect());
+        const Vector3 position = l.GetTransform().Position();
+        item.placement = PlaceOnTransform(l.GetTransform(), position, l.LocalRect());
         item.color = l.GetColor();
-        Push(item, l.SortingLayerName(), l.SortingOrder(), l.GetTransform().Position().z);
+        Push(item, l.SortingLayerName(), l.SortingOrder(), position.z);
     }
 
     void AddLight(const Light2D& light) {
@@ -109,25 +133,28 @@ struct WorldCollector {
     }
 
     void Push(const DrawItem& item, const std::string& layer, int order, float z) {
-        entries.push_back({item, SortingLayers::Rank(layer), order, z});
+        entries.push_back({SortingLayers::Rank(layer), order, z, walked.size()});
+        walked.push_back(item);
     }
 };
 
 void AddUIItem(FrameDrawList& out, const UIVisit& v) {
     DrawItem item;
     const Graphic& g = v.graphic;
-    if (auto* image = dynamic_cast<const UIImage*>(&g)) {
+    if (g.RenderKindTag() == RenderKind::kImage) {
+        const auto* image = static_cast<const UIImage*>(&g);
         item.kind = DrawKind::Image;
         const Sprite& sprite = image->GetSprite();
         item.picture.path = sprite.IsEmpty() ? nullptr : &sprite.path;
+        item.picture.id = image->Picture();
         item.picture.sliced = image->Type() == ImageType::Sliced;
         item.picture.border = sprite.border;
         item.picture.unitsPerImagePixel = image->UnitsPerPixel();
         item.picture.fillCenter = image->FillCenter();
         item.picture.preserveAspect = image->PreserveAspect() && image->Type() == ImageType::Simple;
-    } else if (auto* label = dynamic_cast<const UILabel*>(&g)) {
+    } else if (g.RenderKindTag() == RenderKind::kUILabel) {
         item.kind = DrawKind::UILabel;
-        item.text = label;
+        item.text = static_cast<const UILabel*>(&g);
     } else {
         item.kind = DrawKind::OtherGraphic;
     }
@@ -173,8 +200,10 @@ void DrawListBuilder::Build(FrameDrawList& out) {
         out.background = cam->BackgroundColor();
     }
     static thread_local std::vector<WorldEntry> entries;
+    static thread_local std::vector<DrawItem> walked;
     entries.clear();
-    WorldCollector collector{out, entries};
+    walked.clear();
+    WorldCollector collector{out, entries, walked};
     for (Scene* scene : {&SceneManager::ActiveScene(), &SceneManager::PersistentScene()})
         for (size_t i = 0; i < scene->RootCount(); ++i) collector.Walk(scene->Root(i));
     if (!out.lit) out.ambient = {1, 1, 1, 1};
@@ -184,7 +213,7 @@ void DrawListBuilder::Build(FrameDrawList& out) {
         return a.z > b.z;  // further from the camera first
     });
     out.world.reserve(entries.size());
-    for (auto& e : entries) out.world.push_back(e.item);
+    for (const WorldEntry& e : entries) out.world.push_back(walked[e.index]);
     UIWalk::ForEachGraphic([&out](const UIVisit& v) { AddUIItem(out, v); });
 }
 

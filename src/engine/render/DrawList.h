@@ -3,6 +3,7 @@
 // back to front (sorting layer, order in layer, then larger z first, then hierarchy order) and the
 // UI items of every canvas (lower canvas order first, hierarchy order depth-first within). The
 // backend turns world and canvas units into pixels.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -32,6 +33,7 @@ struct Placement {
 struct PictureData {
     const std::string* path = nullptr;  // the image file (the component's, alive for the frame);
                                         // nullptr: a plain rectangle
+    std::uint32_t id = 0;               // the path's number (PictureIds); 0 with no path
     bool sliced = false;                // nine-sliced with `border`
     SpriteBorder border;                // image pixels
     float unitsPerImagePixel = 0.01f;   // units of the item's space per image pixel (border sizes)

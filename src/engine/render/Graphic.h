@@ -7,6 +7,7 @@
 // scene code set.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderKind.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ class RectTransform;
 
 class Graphic : public Component {
 public:
+    Graphic() : Component(RenderKind::kGraphic) {}
     Color GetColor() const { return color_; }
     virtual void SetColor(Color c) { color_ = c; }
     // Whether pointer hit-testing considers this graphic.
@@ -30,6 +32,7 @@ public:
     RectTransform* GetRectTransform() const;
 
 protected:
+    explicit Graphic(std::uint8_t renderKind) : Component(renderKind) {}
     Color color_ = Color::White();
     Color tint_ = Color::White();
     bool raycastTarget_ = true;

@@ -1,5 +1,7 @@
 #include "engine/render/ImageSizes.h"
 
+#include "engine/render/PictureIds.h"
+
 namespace engine {
 namespace {
 ImageSizes::Provider& Current() {
@@ -14,7 +16,12 @@ void ImageSizes::SetProvider(Provider provider) {
 
 std::optional<Vector2> ImageSizes::Get(const std::string& path) {
     if (!Current() || path.empty()) return std::nullopt;
-    return Current()(path);
+    return Current()(PictureIds::Of(path));
+}
+
+std::optional<Vector2> ImageSizes::Get(std::uint32_t picture) {
+    if (!Current() || picture == 0) return std::nullopt;
+    return Current()(picture);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // UI is never lit.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderKind.h"
 
 namespace engine {
 
@@ -41,8 +42,8 @@ struct LightShape {
 
 class Light2D : public Component {
 public:
-    Light2D() = default;
-    explicit Light2D(LightType type) : type_(type) {}
+    Light2D() : Component(RenderKind::kLight) {}
+    explicit Light2D(LightType type) : Component(RenderKind::kLight), type_(type) {}
 
     LightType Type() const { return type_; }
     void SetType(LightType t) { type_ = t; }

@@ -6,7 +6,7 @@ namespace engine {
 
 Vector2 SpriteRenderer::Size() const {
     if (drawMode_ == SpriteDrawMode::Sliced) return slicedSize_;
-    auto pixels = ImageSizes::Get(sprite_.path);
+    auto pixels = ImageSizes::Get(picture_);
     if (!pixels || sprite_.pixelsPerUnit <= 0) return {0, 0};
     return {pixels->x / sprite_.pixelsPerUnit, pixels->y / sprite_.pixelsPerUnit};
 }

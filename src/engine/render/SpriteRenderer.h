@@ -7,7 +7,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/PictureIds.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/RenderKind.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -16,11 +18,18 @@ enum class SpriteDrawMode { Simple, Sliced };
 
 class SpriteRenderer : public Component {
 public:
-    SpriteRenderer() = default;
-    explicit SpriteRenderer(Sprite sprite) : sprite_(std::move(sprite)) {}
+    SpriteRenderer() : Component(RenderKind::kSprite) {}
+    explicit SpriteRenderer(Sprite sprite) : Component(RenderKind::kSprite) {
+        SetSprite(std::move(sprite));
+    }
 
     const Sprite& GetSprite() const { return sprite_; }
-    void SetSprite(Sprite sprite) { sprite_ = std::move(sprite); }
+    void SetSprite(Sprite sprite) {
+        sprite_ = std::move(sprite);
+        picture_ = PictureIds::Of(sprite_.path);
+    }
+    // The sprite path's number (PictureIds), 0 without a sprite.
+    std::uint32_t Picture() const { return picture_; }
 
     // Tint multiplied into the image; its alpha fades the sprite.
     Color GetColor() const { return color_; }
@@ -50,6 +59,7 @@ public:
 
 private:
     Sprite sprite_;
+    std::uint32_t picture_ = 0;
     Color color_ = Color::White();
     bool flipX_ = false, flipY_ = false;
     SpriteDrawMode drawMode_ = SpriteDrawMode::Simple;

@@ -11,7 +11,7 @@ float UIImage::UnitsPerPixel() const {
 
 void UIImage::SetNativeSize() {
     auto* rt = GetRectTransform();
-    auto pixels = ImageSizes::Get(sprite_.path);
+    auto pixels = ImageSizes::Get(picture_);
     if (!rt || !pixels) return;
     rt->SetSize({pixels->x * UnitsPerPixel(), pixels->y * UnitsPerPixel()});
 }

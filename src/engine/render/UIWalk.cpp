@@ -9,16 +9,26 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/RenderKind.h"
 
 namespace engine {
 namespace {
 void FindCanvases(SceneObject& o, std::vector<Canvas*>& out) {
     if (!o.ActiveInHierarchy()) return;
-    if (auto* c = o.GetComponent<Canvas>(); c && c->Enabled()) {
-        out.push_back(c);
+    Canvas* canvas = nullptr;
+    o.ForEachComponent([&canvas](Component& c) {
+        if (!canvas && c.RenderKindTag() == RenderKind::kCanvas) canvas = &static_cast<Canvas&>(c);
+    });
+    if (canvas && canvas->Enabled()) {
+        out.push_back(canvas);
         return;  // a canvas inside a canvas draws as part of the outer one
     }
     for (size_t i = 0; i < o.ChildCount(); ++i) FindCanvases(o.Child(i), out);
+}
+
+bool IsGraphic(std::uint8_t kind) {
+    return kind == RenderKind::kGraphic || kind == RenderKind::kImage ||
+           kind == RenderKind::kUILabel;
 }
 
 struct Walker {
@@ -27,13 +37,16 @@ struct Walker {
 
     void Walk(SceneObject& o, float alpha, bool raycasts) {
         if (!o.ActiveInHierarchy()) return;
-        for (auto* g : o.GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
-            alpha *= g->Alpha();
-            raycasts = raycasts && g->BlocksRaycasts();
-        }
-        for (auto* graphic : o.GetComponents<Graphic>())
-            if (graphic->Enabled()) visit(UIVisit{*graphic, canvas, alpha, raycasts});
+        o.ForEachComponent([&](const Component& c) {
+            if (c.RenderKindTag() != RenderKind::kCanvasGroup || !c.Enabled()) return;
+            const auto& g = static_cast<const CanvasGroup&>(c);
+            alpha *= g.Alpha();
+            raycasts = raycasts && g.BlocksRaycasts();
+        });
+        o.ForEachComponent([&](Component& c) {
+            if (IsGraphic(c.RenderKindTag()) && c.Enabled())
+                visit(UIVisit{static_cast<Graphic&>(c), canvas, alpha, raycasts});
+        });
         for (size_t i = 0; i < o.ChildCount(); ++i) Walk(o.Child(i), alpha, raycasts);
     }
 };

@@ -11,8 +11,11 @@ class UILabel : public Graphic, public TextLabel {
 public:
     static constexpr float kDefaultFontSize = 36;
 
-    UILabel() : TextLabel(kDefaultFontSize) {}
-    explicit UILabel(std::string text) : TextLabel(kDefaultFontSize) { SetText(std::move(text)); }
+    UILabel() : Graphic(RenderKind::kUILabel), TextLabel(kDefaultFontSize) {}
+    explicit UILabel(std::string text)
+        : Graphic(RenderKind::kUILabel), TextLabel(kDefaultFontSize) {
+        SetText(std::move(text));
+    }
 
     // The colour is the Graphic's colour, so UI tinting and fading reach the text.
     Color GetColor() const override { return Graphic::GetColor(); }

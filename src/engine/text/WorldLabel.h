@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/RenderKind.h"
 #include "engine/text/TextLabel.h"
 
 namespace engine {
@@ -14,8 +15,9 @@ class WorldLabel : public Component, public TextLabel {
 public:
     static constexpr float kDefaultFontSize = 0.5f;
 
-    WorldLabel() : TextLabel(kDefaultFontSize) {}
-    explicit WorldLabel(std::string text) : TextLabel(kDefaultFontSize) {
+    WorldLabel() : Component(RenderKind::kWorldLabel), TextLabel(kDefaultFontSize) {}
+    explicit WorldLabel(std::string text)
+        : Component(RenderKind::kWorldLabel), TextLabel(kDefaultFontSize) {
         SetText(std::move(text));
     }
 

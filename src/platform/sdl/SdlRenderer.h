@@ -18,6 +18,7 @@
 #include "platform/sdl/SdlTextureCache.h"
 #include "platform/sdl/SoftBlit.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 
@@ -89,6 +90,10 @@ private:
     void Destroy();
     bool WorldIsScaled() const { return world_.surface != nullptr; }
     void Clear(Target& t, const engine::FrameDrawList& frame);
+    // Fills the whole target with one ARGB colour, as SDL_RenderClear would.
+    static void Fill(Target& t, uint32_t argb);
+    // Fills a rectangle of target pixels with one opaque colour, as SDL_RenderFillRectF would.
+    static void FillRect(Target& t, const SDL_FRect& rect, uint32_t argb);
     // Clears `t` now if its clear is still pending this frame.
     void EnsureCleared(Target& t);
     void DrawWorld(const engine::FrameDrawList& frame);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/PictureIds.h"
 
 namespace platform::sdl {
 namespace {
@@ -67,26 +68,6 @@ bool IsOpaque(SDL_Surface* s) {
     return true;
 }
 
-std::string KeyOf(const TextureRequest& r) {
-    std::string key = *r.path;
-    key += '|' + std::to_string(r.width) + 'x' + std::to_string(r.height);
-    if (r.sliced)
-        key += "|s" + std::to_string(r.left) + ',' + std::to_string(r.bottom) + ',' +
-               std::to_string(r.right) + ',' + std::to_string(r.top) + (r.fillCenter ? "f" : "h");
-    if (r.flipX) key += "|fx";
-    if (r.flipY) key += "|fy";
-    return key;
-}
-
-// Variants of one family differ only in size (and a sliced one's borders with it).
-std::string FamilyOf(const TextureRequest& r) {
-    std::string family = *r.path;
-    if (r.sliced) family += r.fillCenter ? "|sf" : "|sh";
-    if (r.flipX) family += "|fx";
-    if (r.flipY) family += "|fy";
-    return family;
-}
-
 // Smaller rasters may be one colour only because they are small.
 constexpr int kFlatProbeSize = 16;
 
@@ -106,7 +87,39 @@ float Distance(int w0, int h0, int w1, int h1) {
     return std::max(std::abs(std::log(float(w0) / w1)), std::abs(std::log(float(h0) / h1)));
 }
 
+// The request with its picture's number filled in.
+TextureRequest Numbered(const TextureRequest& r) {
+    TextureRequest n = r;
+    if (!n.picture) n.picture = engine::PictureIds::Of(*r.path);
+    return n;
+}
+
 }  // namespace
+
+size_t VariantKeyHash::operator()(const VariantKey& k) const {
+    // Fold the fields with an odd multiplier; the tables then take the result modulo a prime.
+    uint64_t h = k.picture;
+    for (int v : {k.width, k.height, k.left, k.bottom, k.right, k.top, int{k.flags}})
+        h = (h ^ static_cast<uint32_t>(v)) * 0x9e3779b97f4a7c15ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+VariantKey SdlTextureCache::KeyOf(const TextureRequest& r) {
+    VariantKey k;
+    k.picture = r.picture;
+    k.width = r.width;
+    k.height = r.height;
+    if (r.sliced) {
+        k.left = r.left;
+        k.bottom = r.bottom;
+        k.right = r.right;
+        k.top = r.top;
+        k.flags |= VariantKey::kSliced | (r.fillCenter ? VariantKey::kFillCenter : 0);
+    }
+    if (r.flipX) k.flags |= VariantKey::kFlipX;
+    if (r.flipY) k.flags |= VariantKey::kFlipY;
+    return k;
+}
 
 SdlTextureCache::SdlTextureCache(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {}
 
@@ -126,7 +139,7 @@ void SdlTextureCache::Clear() {
     lru_.clear();
     bytes_ = 0;
     flatViews_ = 0;
-    for (auto& [path, s] : bases_) SDL_FreeSurface(s);
+    for (const BaseSlot& b : bases_) SDL_FreeSurface(b.surface);
     bases_.clear();
     for (auto& [path, t] : textureBases_) SDL_FreeSurface(t.surface);
     textureBases_.clear();
@@ -168,18 +181,26 @@ std::string SdlTextureCache::Resolve(const std::string& path) const {
     return assetRoot_ + "/" + path;
 }
 
-SDL_Surface* SdlTextureCache::Base(const std::string& path) {
+SDL_Surface* SdlTextureCache::Base(std::uint32_t picture, const std::string& path) {
+    if (picture < bases_.size() && bases_[picture].loaded) return bases_[picture].surface;
+    // Run-time textures are never kept here: TextureBase follows whether they still live.
     if (engine::Texture::IsTexturePath(path)) return TextureBase(path);
-    auto it = bases_.find(path);
-    if (it != bases_.end()) return it->second;
     SDL_Surface* s = ToArgb(IMG_Load(Resolve(path).c_str()));
     if (!s) engine::Log::Write("image: cannot load " + path + ": " + IMG_GetError());
-    bases_[path] = s;
+    if (picture >= bases_.size()) bases_.resize(picture + 1);
+    bases_[picture] = {true, s};
     return s;
 }
 
 std::optional<engine::Vector2> SdlTextureCache::NaturalSize(const std::string& path) {
-    SDL_Surface* s = Base(path);
+    return NaturalSize(engine::PictureIds::Of(path));
+}
+
+std::optional<engine::Vector2> SdlTextureCache::NaturalSize(std::uint32_t picture) {
+    if (!picture) return std::nullopt;
+    SDL_Surface* s = picture < bases_.size() && bases_[picture].loaded
+                         ? bases_[picture].surface
+                         : Base(picture, engine::PictureIds::PathOf(picture));
     if (!s) return std::nullopt;
     return engine::Vector2{static_cast<float>(s->w), static_cast<float>(s->h)};
 }
@@ -198,7 +219,7 @@ SDL_Surface* SdlTextureCache::Raster(const std::string& path, int width, int hei
         SDL_FreeSurface(svg);
         return out;
     }
-    SDL_Surface* base = Base(path);
+    SDL_Surface* base = Base(engine::PictureIds::Of(path), path);
     if (!base) return nullptr;
     out = NewSurface(width, height);
     Stretch(base, {0, 0, base->w, base->h}, out, {0, 0, width, height});
@@ -208,14 +229,15 @@ SDL_Surface* SdlTextureCache::Raster(const std::string& path, int width, int hei
 SDL_Surface* SdlTextureCache::Build(const TextureRequest& r) {
     if (!r.sliced) return Raster(*r.path, r.width, r.height);
     // Slice from a raster whose borders are about as big as drawn, so they stay crisp.
-    auto natural = NaturalSize(*r.path);
+    auto natural = NaturalSize(r.picture);
     if (!natural) return nullptr;
     float scale = 1;
     if (IsSvg(*r.path) && r.srcLeft + r.srcRight > 0)
         scale = (r.left + r.right) / (r.srcLeft + r.srcRight);
     int sw = std::max(1, static_cast<int>(std::lround(natural->x * scale)));
     int sh = std::max(1, static_cast<int>(std::lround(natural->y * scale)));
-    SDL_Surface* src = (scale == 1) ? Base(*r.path) : Raster(*r.path, sw, sh);
+    SDL_Surface* base = Base(r.picture, *r.path);
+    SDL_Surface* src = (scale == 1) ? base : Raster(*r.path, sw, sh);
     if (!src) return nullptr;
     sw = src->w;
     sh = src->h;
@@ -233,30 +255,30 @@ SDL_Surface* SdlTextureCache::Build(const TextureRequest& r) {
                 src, {srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]},
                 out, {dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]});
         }
-    if (src != Base(*r.path)) SDL_FreeSurface(src);
+    if (src != base) SDL_FreeSurface(src);
     return out;
 }
 
-bool SdlTextureCache::IsFlat(const std::string& path) const {
-    auto it = flatness_.find(path);
+bool SdlTextureCache::IsFlat(std::uint32_t picture) const {
+    auto it = flatness_.find(picture);
     return it != flatness_.end() && it->second;
 }
 
 void SdlTextureCache::LearnFlatness(const TextureRequest& r, SDL_Surface* surface) {
     // Run-time textures are not files: their path may name other pixels later.
-    if (r.sliced || engine::Texture::IsTexturePath(*r.path) || flatness_.count(*r.path)) return;
+    if (r.sliced || engine::Texture::IsTexturePath(*r.path) || flatness_.count(r.picture)) return;
     if (surface->w < kFlatProbeSize || surface->h < kFlatProbeSize) return;
-    flatness_[*r.path] = OneColour(surface);
+    flatness_[r.picture] = OneColour(surface);
 }
 
-SDL_Surface* SdlTextureCache::FlatView(const std::string& path, const std::string& key, int width,
-                                       int height) {
-    FlatSheet& sheet = sheets_[path];
+SDL_Surface* SdlTextureCache::FlatView(const VariantKey& key) {
+    const int width = key.width, height = key.height;
+    FlatSheet& sheet = sheets_[key.picture];
     if (!sheet.surface || sheet.surface->w < width || sheet.surface->h < height) {
         // Views point into the old sheet: they go with it and are made again when asked for.
-        std::vector<std::string> views = std::move(sheet.views);
+        std::vector<VariantKey> views = std::move(sheet.views);
         sheet.views.clear();
-        for (const std::string& view : views)
+        for (const VariantKey& view : views)
             if (auto it = variants_.find(view); it != variants_.end()) Forget(it);
         int w = SteppedSize(width), h = SteppedSize(height);
         if (sheet.surface) {
@@ -267,7 +289,7 @@ SDL_Surface* SdlTextureCache::FlatView(const std::string& path, const std::strin
         }
         sheet.surface = NewSurface(w, h);
         if (!sheet.surface) return nullptr;
-        SDL_FillRect(sheet.surface, nullptr, *flatness_[path]);
+        SDL_FillRect(sheet.surface, nullptr, *flatness_[key.picture]);
         bytes_ += static_cast<size_t>(sheet.surface->pitch) * sheet.surface->h;
     }
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -276,29 +298,26 @@ SDL_Surface* SdlTextureCache::FlatView(const std::string& path, const std::strin
     return view;
 }
 
-SdlTextureCache::VariantMap::iterator SdlTextureCache::Insert(const TextureRequest& r,
-                                                              std::string key, SDL_Surface* surface,
-                                                              bool flat) {
+SdlTextureCache::VariantMap::iterator SdlTextureCache::Insert(const VariantKey& key,
+                                                              SDL_Surface* surface, bool flat) {
     bool opaque = false;
     size_t bytes = 0;
     if (surface) {
-        opaque = flat ? (*flatness_[*r.path] >> 24) == 255 : IsOpaque(surface);
+        opaque = flat ? (*flatness_[key.picture] >> 24) == 255 : IsOpaque(surface);
         if (!flat) bytes = static_cast<size_t>(surface->pitch) * surface->h;
     }
     // Unreadable images are remembered too, so a missing file costs one attempt.
     lru_.push_front(key);
     Variant v;
     v.surface = surface;
-    v.path = *r.path;
-    v.family = FamilyOf(r);
     v.opaque = opaque;
     v.flat = flat;
     v.bytes = bytes;
     v.usedFrame = frame_;
     v.lru = lru_.begin();
-    families_[v.family].push_back(key);
     if (flat) ++flatViews_;
-    auto it = variants_.emplace(std::move(key), std::move(v)).first;
+    auto it = variants_.emplace(key, std::move(v)).first;
+    families_[key.Family()].push_back(&*it);
     bytes_ += bytes;
     Evict();
     return it;
@@ -309,22 +328,27 @@ void SdlTextureCache::Touch(Variant& v) {
     v.usedFrame = frame_;
 }
 
-SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& r) {
-    if (!r.path || r.width <= 0 || r.height <= 0) return {};
+SdlTextureCache::Entry SdlTextureCache::EntryOf(VariantMap::value_type& v) {
+    return {v.second.surface, v.second.opaque, &v.first, &v.second};
+}
+
+SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& request) {
+    if (!request.path || request.width <= 0 || request.height <= 0) return {};
+    const TextureRequest r = Numbered(request);
     return Get(r, KeyOf(r));
 }
 
-SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& r, std::string key) {
+SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& r, const VariantKey& key) {
     auto it = variants_.find(key);
     if (it != variants_.end()) {
         Touch(it->second);
-        return {it->second.surface, it->second.opaque, &it->first};
+        return EntryOf(*it);
     }
     SDL_Surface* surface = nullptr;
-    const bool flat = !r.sliced && IsFlat(*r.path);
+    const bool flat = !r.sliced && IsFlat(r.picture);
     if (flat) {
         ++flats_;
-        surface = FlatView(*r.path, key, r.width, r.height);
+        surface = FlatView(key);
     } else {
         ++builds_;
         surface = Build(r);
@@ -333,8 +357,8 @@ SdlTextureCache::Entry SdlTextureCache::Get(const TextureRequest& r, std::string
             LearnFlatness(r, surface);
         }
     }
-    it = Insert(r, std::move(key), surface, flat);
-    return {it->second.surface, it->second.opaque, &it->first};
+    it = Insert(key, surface, flat);
+    return EntryOf(*it);
 }
 
 int SdlTextureCache::SteppedSize(int size) {
@@ -345,39 +369,43 @@ int SdlTextureCache::SteppedSize(int size) {
     return (size + step - 1) / step * step;
 }
 
-SdlTextureCache::VariantMap::iterator SdlTextureCache::Nearest(const TextureRequest& r) {
-    auto family = families_.find(FamilyOf(r));
-    if (family == families_.end()) return variants_.end();
-    auto best = variants_.end();
+SdlTextureCache::VariantMap::value_type* SdlTextureCache::Nearest(const VariantKey& r) {
+    auto family = families_.find(r.Family());
+    if (family == families_.end()) return nullptr;
+    VariantMap::value_type* best = nullptr;
     float bestDistance = std::log(kNearBand);
-    for (const std::string& key : family->second) {
-        auto it = variants_.find(key);
-        const SDL_Surface* s = it->second.surface;
+    for (VariantMap::value_type* entry : family->second) {
+        const SDL_Surface* s = entry->second.surface;
         // An unreadable picture stays unreadable at any size: no new attempt.
-        if (!s) return it;
+        if (!s) return entry;
         float d = Distance(s->w, s->h, r.width, r.height);
         if (d <= bestDistance) {
-            best = it;
+            best = entry;
             bestDistance = d;
         }
     }
     return best;
 }
 
-SdlTextureCache::Entry SdlTextureCache::Choose(const TextureRequest& r, bool& exact) {
+SdlTextureCache::Entry SdlTextureCache::Choose(const TextureRequest& request, bool& exact) {
     exact = true;
-    if (!r.path || r.width <= 0 || r.height <= 0) return {};
-    std::string key = KeyOf(r);
-    if (variants_.count(key) || !families_.count(FamilyOf(r))) return Get(r, std::move(key));
-    if (!r.sliced && IsFlat(*r.path)) return Get(r, std::move(key));
+    if (!request.path || request.width <= 0 || request.height <= 0) return {};
+    const TextureRequest r = Numbered(request);
+    const VariantKey key = KeyOf(r);
+    if (auto it = variants_.find(key); it != variants_.end()) {
+        Touch(it->second);
+        return EntryOf(*it);
+    }
+    if (!families_.count(key.Family())) return Get(r, key);
+    if (!r.sliced && IsFlat(r.picture)) return Get(r, key);
     auto last = missedLast_.find(key);
     int frames = (last == missedLast_.end() ? 0 : last->second) + 1;
-    if (frames >= kSteadyFrames) return Get(r, std::move(key));
+    if (frames >= kSteadyFrames) return Get(r, key);
     missedNow_[key] = frames;
     exact = false;
-    if (auto near = Nearest(r); near != variants_.end()) {
+    if (auto* near = Nearest(key)) {
         Touch(near->second);
-        return {near->second.surface, near->second.opaque, &near->first};
+        return EntryOf(*near);
     }
     TextureRequest stepped = r;
     stepped.width = SteppedSize(r.width);
@@ -401,19 +429,17 @@ void SdlTextureCache::EndFrame() {
     std::swap(missedNow_, missedLast_);
     missedNow_.clear();
     if (flatViews_ > kMaxFlatViews) {
-        std::vector<std::string> stale;
+        std::vector<VariantKey> stale;
         for (const auto& [key, v] : variants_)
             if (v.flat && v.usedFrame != frame_) stale.push_back(key);
-        for (const std::string& key : stale) Forget(variants_.find(key));
+        for (const VariantKey& key : stale) Forget(variants_.find(key));
     }
     ++frame_;
 }
 
 const AffineSource* SdlTextureCache::AffineOf(const Entry& entry) {
-    if (!entry.key) return nullptr;
-    auto it = variants_.find(*entry.key);
-    if (it == variants_.end() || !it->second.surface) return nullptr;
-    Variant& v = it->second;
+    if (!entry.variant || !entry.variant->surface) return nullptr;
+    Variant& v = *entry.variant;
     if (!v.affine) {
         SDL_Surface* s = v.surface;
         v.affine = std::make_unique<AffineSource>(
@@ -430,13 +456,13 @@ void SdlTextureCache::Forget(VariantMap::iterator it) {
     bytes_ -= v.bytes;
     SDL_FreeSurface(v.surface);
     lru_.erase(v.lru);
-    if (auto f = families_.find(v.family); f != families_.end()) {
-        std::erase(f->second, it->first);
+    if (auto f = families_.find(it->first.Family()); f != families_.end()) {
+        std::erase(f->second, &*it);
         if (f->second.empty()) families_.erase(f);
     }
     if (v.flat) {
         --flatViews_;
-        if (auto sheet = sheets_.find(v.path); sheet != sheets_.end())
+        if (auto sheet = sheets_.find(it->first.picture); sheet != sheets_.end())
             std::erase(sheet->second.views, it->first);
     }
     variants_.erase(it);

@@ -30,6 +30,8 @@ namespace platform::sdl {
 
 struct TextureRequest {
     const std::string* path = nullptr;
+    // The path's number (engine::PictureIds) when the caller has it; 0: looked up from path.
+    std::uint32_t picture = 0;
     int width = 0, height = 0;  // pixels drawn
     bool sliced = false;
     // Sliced: the borders in image pixels, and in drawn pixels.
@@ -37,6 +39,23 @@ struct TextureRequest {
     int left = 0, bottom = 0, right = 0, top = 0;
     bool fillCenter = true;
     bool flipX = false, flipY = false;
+};
+
+// What tells one cached variant from another: the picture, its drawn size, a sliced one's drawn
+// borders, and the flags below. Numbers only, so a lookup hashes a few integers.
+struct VariantKey {
+    static constexpr std::uint8_t kSliced = 1, kFillCenter = 2, kFlipX = 4, kFlipY = 8;
+    std::uint32_t picture = 0;
+    int width = 0, height = 0;
+    int left = 0, bottom = 0, right = 0, top = 0;  // sliced only
+    std::uint8_t flags = 0;                        // kFillCenter only with kSliced
+    bool operator==(const VariantKey&) const = default;
+    // The key of everything that may stand in for this variant: same picture and flags.
+    VariantKey Family() const { return {picture, 0, 0, 0, 0, 0, 0, flags}; }
+};
+
+struct VariantKeyHash {
+    size_t operator()(const VariantKey& k) const;
 };
 
 class SdlTextureCache {
@@ -55,10 +74,19 @@ public:
 
     // The image's natural size in pixels; nothing when it cannot be read (logged once).
     std::optional<engine::Vector2> NaturalSize(const std::string& path);
+    // The same by the path's number (engine::PictureIds).
+    std::optional<engine::Vector2> NaturalSize(std::uint32_t picture);
+
+private:
+    struct Variant;
+
+public:
+    // Good until the next call that may build or evict (the next Choose or Get).
     struct Entry {
         SDL_Surface* surface = nullptr;  // nullptr: the image is unreadable
         bool opaque = false;  // every pixel has full alpha: it may be copied, not blended
-        const std::string* key = nullptr;
+        const VariantKey* key = nullptr;
+        Variant* variant = nullptr;  // the cache's own record (for AffineOf)
     };
     // A texture of exactly request.width x request.height.
     Entry Get(const TextureRequest& request);
@@ -90,8 +118,9 @@ public:
     size_t FlatCount() const { return flats_; }
 
 private:
-    // Get for a request whose key is already made (each draw asks through Choose first).
-    Entry Get(const TextureRequest& request, std::string key);
+    // Get for a request whose picture number and key are already made (each draw asks through
+    // Choose first).
+    Entry Get(const TextureRequest& request, const VariantKey& key);
     // Variants kept at most, whatever their bytes (flat views aside).
     static constexpr size_t kMaxRasters = 1024;
     // Flat views cost no pixels but a long note's body asks for a new one each frame: past this
@@ -100,56 +129,64 @@ private:
     struct Variant {
         SDL_Surface* surface = nullptr;  // for a flat picture: a view into its sheet
         std::unique_ptr<AffineSource> affine;
-        std::string path, family;
         bool opaque = false;
         bool flat = false;  // a view into a flat picture's sheet
         size_t bytes = 0;
         size_t usedFrame = 0;
-        std::list<std::string>::iterator lru;
+        std::list<VariantKey>::iterator lru;
     };
-    using VariantMap = std::unordered_map<std::string, Variant>;
+    using VariantMap = std::unordered_map<VariantKey, Variant, VariantKeyHash>;
     // One flat colour filled once, at the largest size asked for; its variants are views into it.
     struct FlatSheet {
         SDL_Surface* surface = nullptr;
-        std::vector<std::string> views;
+        std::vector<VariantKey> views;
     };
+    static VariantKey KeyOf(const TextureRequest& request);
+    static Entry EntryOf(VariantMap::value_type& variant);
     std::string Resolve(const std::string& path) const;
-    SDL_Surface* Base(const std::string& path);
+    // `picture` is `path`'s number.
+    SDL_Surface* Base(std::uint32_t picture, const std::string& path);
     // A surface over a live run-time texture's pixels (no copy); null once it is released.
     SDL_Surface* TextureBase(const std::string& path);
     void DropReleasedTextures();
     SDL_Surface* Build(const TextureRequest& request);
     SDL_Surface* Raster(const std::string& path, int width, int height);
     // A view of `width` x `height` into the flat picture's sheet, which grows to hold it.
-    SDL_Surface* FlatView(const std::string& path, const std::string& key, int width, int height);
+    SDL_Surface* FlatView(const VariantKey& key);
     // Whether the first raster of `path` (big enough to tell) is one colour, remembered.
     void LearnFlatness(const TextureRequest& request, SDL_Surface* surface);
-    bool IsFlat(const std::string& path) const;
+    bool IsFlat(std::uint32_t picture) const;
     // `flat`: the surface is a view into a sheet.
-    VariantMap::iterator Insert(const TextureRequest& request, std::string key,
-                                SDL_Surface* surface, bool flat);
-    // The cached variant of `request`'s family nearest its size within kNearBand, or end().
-    VariantMap::iterator Nearest(const TextureRequest& request);
+    VariantMap::iterator Insert(const VariantKey& key, SDL_Surface* surface, bool flat);
+    // The cached variant of `key`'s family nearest its size within kNearBand, or nullptr.
+    VariantMap::value_type* Nearest(const VariantKey& key);
     void Touch(Variant& v);
     void Evict();
     void Forget(VariantMap::iterator it);
 
     std::string assetRoot_;
-    std::unordered_map<std::string, SDL_Surface*> bases_;  // nullptr: unreadable
+    // Decoded files by picture number (numbers are small and dense).
+    struct BaseSlot {
+        bool loaded = false;
+        SDL_Surface* surface = nullptr;  // nullptr once loaded: unreadable
+    };
+    std::vector<BaseSlot> bases_;
     struct TextureSurface {
         std::weak_ptr<const engine::Texture> texture;
         SDL_Surface* surface = nullptr;
     };
     std::unordered_map<std::string, TextureSurface> textureBases_;
     VariantMap variants_;
-    std::list<std::string> lru_;  // most recent first
-    // Variants that may stand in for each other (same picture, mirroring and slicing), by key.
-    std::unordered_map<std::string, std::vector<std::string>> families_;
+    std::list<VariantKey> lru_;  // most recent first
+    // Variants that may stand in for each other (same picture, mirroring and slicing), by
+    // VariantKey::Family.
+    // (Pointers to the map's entries, which stay put while the map grows.)
+    std::unordered_map<VariantKey, std::vector<VariantMap::value_type*>, VariantKeyHash> families_;
     // Per picture: its one colour, or nothing when it has more; absent until a raster tells.
-    std::unordered_map<std::string, std::optional<uint32_t>> flatness_;
-    std::unordered_map<std::string, FlatSheet> sheets_;
+    std::unordered_map<std::uint32_t, std::optional<uint32_t>> flatness_;
+    std::unordered_map<std::uint32_t, FlatSheet> sheets_;
     // Exact sizes asked for but not built: for how many frames running, this frame and last.
-    std::unordered_map<std::string, int> missedNow_, missedLast_;
+    std::unordered_map<VariantKey, int, VariantKeyHash> missedNow_, missedLast_;
     size_t bytes_ = 0;
     size_t builds_ = 0;
     size_t flats_ = 0;

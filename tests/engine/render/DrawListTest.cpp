@@ -7,6 +7,7 @@
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Light2D.h"
+#include "engine/render/PictureIds.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UIImage.h"
@@ -70,6 +71,40 @@ TEST_F(DrawListTest, InactiveDisabledAndInvisibleSpritesAreSkipped) {
     parent.SetActive(false);
     Sprite("shown", "Default", 0, 0);
     EXPECT_EQ(WorldNames(), std::vector<std::string>{"shown"});
+}
+
+// A subclass of a drawn kind is drawn as that kind; other components are not drawn.
+class TintedSprite : public SpriteRenderer {
+public:
+    TintedSprite() : SpriteRenderer(engine::Sprite::FromFile("tinted.png")) {}
+};
+class Unrelated : public Component {};
+
+TEST_F(DrawListTest, SubclassesOfSpritesDrawAndOtherComponentsDoNot) {
+    auto& o = SceneObject::Create("tinted");
+    o.AddComponent<Unrelated>();
+    o.AddComponent<TintedSprite>();
+    SceneObject::Create("plain").AddComponent<Unrelated>();
+    EXPECT_EQ(WorldNames(), std::vector<std::string>{"tinted"});
+}
+
+TEST_F(DrawListTest, AnItemNamesThePictureItsSpriteHasNow) {
+    auto& s = Sprite("changing", "Default", 0, 0);
+    auto& image = Image("image", SceneObject::Create("Canvas").AddComponent<Canvas>().Owner());
+    image.SetSprite(engine::Sprite::FromFile("panel.png"));
+    FrameDrawList f;
+    DrawListBuilder::Build(f);
+    ASSERT_EQ(f.world.size(), 1u);
+    EXPECT_EQ(f.world[0].picture.id, PictureIds::Of("x.png"));
+    s.SetSprite(engine::Sprite::FromFile("y.png"));
+    image.SetSprite(engine::Sprite::FromFile("panel2.png"));
+    DrawListBuilder::Build(f);
+    ASSERT_EQ(f.world.size(), 1u);
+    ASSERT_EQ(f.ui.size(), 1u);
+    EXPECT_EQ(*f.world[0].picture.path, "y.png");
+    EXPECT_EQ(f.world[0].picture.id, PictureIds::Of("y.png"));
+    EXPECT_EQ(f.ui[0].picture.id, PictureIds::Of("panel2.png"));
+    EXPECT_NE(f.world[0].picture.id, PictureIds::Of("x.png"));
 }
 
 TEST_F(DrawListTest, UIDrawsDepthFirstWithCanvasOrderAndGroupAlpha) {

@@ -241,6 +241,31 @@ TEST_F(SdlRendererTest, UIDrawsUnlitAboveTheWorldWithGroupAlpha) {
     EXPECT_NEAR(R(r.PixelAt(320, 180)), 128, 1);
 }
 
+TEST_F(SdlRendererTest, OpaquePanelsOverTheViewsEdgesAreFilledUpToThemAndNoFurther) {
+    auto& canvas = SceneObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    // 300 x 150 canvas units are 200 x 100 view pixels; centred on the left edge and on the
+    // bottom-right corner.
+    for (Vector2 at : {Vector2{-960, 0}, Vector2{960, -540}}) {
+        auto& panel = SceneObject::Create("Panel", &canvas);
+        auto& rt = panel.AddComponent<RectTransform>();
+        rt.sizeDelta = {300, 150};
+        rt.SetAnchoredPosition(at);
+        panel.AddComponent<UIImage>().SetColor({1, 0, 0, 1});
+    }
+    Frame();
+    auto& r = runner.Renderer();
+    struct Case {
+        int x, y;
+        uint32_t colour;
+    };
+    const Case cases[] = {{0, 360, 0xff0000u}, {99, 360, 0xff0000u},   {100, 360, 0u},
+                          {50, 309, 0u},       {50, 310, 0xff0000u},   {50, 409, 0xff0000u},
+                          {50, 410, 0u},       {1279, 719, 0xff0000u}, {1180, 670, 0xff0000u},
+                          {1179, 719, 0u},     {1279, 669, 0u}};
+    for (const Case& c : cases) EXPECT_EQ(r.PixelAt(c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
 TEST_F(SdlRendererTest, SlicedUIImageAndRotation) {
     auto& canvas = SceneObject::Create("Canvas");
     canvas.AddComponent<Canvas>();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/render/PictureIds.h"
 #include "platform/sdl/SdlTextureCache.h"
 
 namespace {
@@ -203,6 +204,23 @@ TEST_F(SdlTextureCacheTest, BudgetDropsTheLeastRecentlyDrawnButNeverThisFramesPi
     EXPECT_EQ(cache_.BuildCount(), builds);
     ASSERT_TRUE(get(0));  // the oldest went first
     EXPECT_EQ(cache_.BuildCount(), builds + 1);
+}
+
+TEST_F(SdlTextureCacheTest, ARequestByNumberFindsWhatItsPathMadeAndNoOtherPicture) {
+    ASSERT_TRUE(Choose(disc_, 40, 40).surface);
+    const size_t builds = cache_.BuildCount();
+    TextureRequest byNumber = Request(disc_, 40, 40);
+    byNumber.picture = engine::PictureIds::Of(disc_);
+    bool exact = false;
+    SDL_Surface* same = cache_.Choose(byNumber, exact).surface;
+    EXPECT_TRUE(exact);
+    EXPECT_EQ(same, Choose(disc_, 40, 40).surface);
+    EXPECT_EQ(cache_.BuildCount(), builds) << "a hit, not a new raster";
+    // The same size of another picture is a variant of its own.
+    SDL_Surface* other = Choose(flat_, 40, 40).surface;
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, same);
+    EXPECT_TRUE(AllPixelsAre(other, 0xff336699u));
 }
 
 }  // namespace
