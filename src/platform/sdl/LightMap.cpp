@@ -127,76 +127,54 @@ void LightRun(const uint32_t* in, uint32_t* out, int x, int x1, const uint16_t* 
     }
 }
 
-// One light along one row of cells: its distance `dy` below the row (world units) and its shape.
+// One light along one row of cells: the cells [x0, x1) it can reach, its distance `dy` below the
+// row and `dx0` right of cell 0's centre (world units), `step` per cell, and its shape. `dy2` and
+// `dyDirY` are worked out once a row: dy squared (plus a little, so d is never 0) and dy x dirY.
 struct RowLight {
-    float dy, innerRadius, radialScale, dirX, dirY, cosOuter, coneScale;
+    int x0, x1;
+    float dy, dy2, dyDirY, dx0, step, innerRadius, radialScale, dirX, dirY, cosOuter, coneScale;
     bool cone;
     engine::Color c;
 };
 
-#if defined(__SSE2__)
-// The attenuation at four cells `dx` (world units) right of the light: radial, then the cone's.
-inline __m128 Attenuation4(const RowLight& l, __m128 dx) {
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1);
-    const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_set1_ps(l.dy * l.dy + 1e-12f)));
-    const __m128 t = _mm_min_ps(
-        one, _mm_max_ps(zero, _mm_sub_ps(one, _mm_mul_ps(_mm_sub_ps(d, _mm_set1_ps(l.innerRadius)),
-                                                         _mm_set1_ps(l.radialScale)))));
-    __m128 att = _mm_mul_ps(t, t);
+// The scalar form of one cell, operation for operation as the vector loops have it (the same
+// distances, no fused multiply-add), so every path gives the same light to the bit.
+float Attenuation1(const RowLight& l, float dx) {
+    const float d = std::sqrt(dx * dx + l.dy2);
+    const float t = std::min(1.0f, std::max(0.0f, 1.0f - (d - l.innerRadius) * l.radialScale));
+    float att = t * t;
     if (l.cone) {
-        __m128 cosA = _mm_div_ps(
-            _mm_add_ps(_mm_mul_ps(dx, _mm_set1_ps(l.dirX)), _mm_set1_ps(l.dy * l.dirY)), d);
-        __m128 u =
-            _mm_min_ps(one, _mm_max_ps(zero, _mm_mul_ps(_mm_sub_ps(cosA, _mm_set1_ps(l.cosOuter)),
-                                                        _mm_set1_ps(l.coneScale))));
-        att =
-            _mm_mul_ps(att, _mm_mul_ps(_mm_mul_ps(u, u),
-                                       _mm_sub_ps(_mm_set1_ps(3), _mm_mul_ps(_mm_set1_ps(2), u))));
+        const float cosA = (dx * l.dirX + l.dyDirY) / d;
+        const float u = std::min(1.0f, std::max(0.0f, (cosA - l.cosOuter) * l.coneScale));
+        att = att * ((u * u) * (3.0f - 2.0f * u));
     }
     return att;
 }
-#endif
 
-#if defined(LUMIVALE_LIGHT_AVX2)
-// The same eight cells at a time, to the bit: the same operations lane by lane (no fused
-// multiply-add) and the same distances, the upper four lanes one four-cell step past the lower.
-// Adds from cell x while eight cells remain before `end`; returns where it stopped, with `dx` at
-// that cell.
-__attribute__((target("avx2"))) int AddRowAvx2(const RowLight& l, float* rr, float* gg, float* bb,
-                                               int x, int end, __m128& dx, __m128 step4) {
-    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1);
-    const __m256 dy2 = _mm256_set1_ps(l.dy * l.dy + 1e-12f), dyDirY = _mm256_set1_ps(l.dy * l.dirY);
-    const __m256 inner = _mm256_set1_ps(l.innerRadius), rscale = _mm256_set1_ps(l.radialScale);
-    const __m256 dirX = _mm256_set1_ps(l.dirX), cosOuter = _mm256_set1_ps(l.cosOuter),
-                 cscale = _mm256_set1_ps(l.coneScale);
-    const __m256 three = _mm256_set1_ps(3), two = _mm256_set1_ps(2);
-    const __m256 cr = _mm256_set1_ps(l.c.r), cg = _mm256_set1_ps(l.c.g), cb = _mm256_set1_ps(l.c.b);
-    for (; x + 8 <= end; x += 8) {
-        const __m128 upper = _mm_add_ps(dx, step4);
-        const __m256 dx8 = _mm256_insertf128_ps(_mm256_castps128_ps256(dx), upper, 1);
-        dx = _mm_add_ps(upper, step4);
-        const __m256 d = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx8, dx8), dy2));
-        const __m256 t = _mm256_min_ps(
-            one, _mm256_max_ps(zero,
-                               _mm256_sub_ps(one, _mm256_mul_ps(_mm256_sub_ps(d, inner), rscale))));
-        __m256 att = _mm256_mul_ps(t, t);
-        if (l.cone) {
-            __m256 cosA = _mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(dx8, dirX), dyDirY), d);
-            __m256 u = _mm256_min_ps(
-                one, _mm256_max_ps(zero, _mm256_mul_ps(_mm256_sub_ps(cosA, cosOuter), cscale)));
-            att = _mm256_mul_ps(att, _mm256_mul_ps(_mm256_mul_ps(u, u),
-                                                   _mm256_sub_ps(three, _mm256_mul_ps(two, u))));
+// Cells [x, hi) of a row, lit by `lights` (in their order) over the ambient light `a`: clamped and
+// in 8.8 fixed point (four values a cell: b, g, r, a). Cells a light cannot reach add 0 for it.
+void LightCellsScalar(const RowLight* lights, size_t n, int x, int hi, engine::Color a,
+                      uint16_t* out) {
+    for (; x < hi; ++x) {
+        float r = 0, g = 0, b = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const RowLight& l = lights[i];
+            if (x < l.x0 || x >= l.x1) continue;
+            const float att = Attenuation1(l, l.dx0 + static_cast<float>(x) * l.step);
+            r = r + l.c.r * att;
+            g = g + l.c.g * att;
+            b = b + l.c.b * att;
         }
-        _mm256_storeu_ps(rr + x, _mm256_add_ps(_mm256_loadu_ps(rr + x), _mm256_mul_ps(cr, att)));
-        _mm256_storeu_ps(gg + x, _mm256_add_ps(_mm256_loadu_ps(gg + x), _mm256_mul_ps(cg, att)));
-        _mm256_storeu_ps(bb + x, _mm256_add_ps(_mm256_loadu_ps(bb + x), _mm256_mul_ps(cb, att)));
+        uint16_t* cell = out + 4 * x;
+        cell[0] = ToFixed(a.b + b);
+        cell[1] = ToFixed(a.g + g);
+        cell[2] = ToFixed(a.r + r);
+        cell[3] = kOne;
     }
-    return x;
 }
-#endif
 
 #if defined(__SSE2__)
-// Four cells from the three planes' values (already clamped, times 256, plus a half): to 8.8
+// Four cells from the three sums' values (already clamped, times 256, plus a half): to 8.8
 // fixed point, interleaved as B, G, R, A.
 inline void StoreCells4(__m128 r, __m128 g, __m128 b, uint16_t* out) {
     const __m128i alpha = _mm_set1_epi16(kOne);
@@ -208,24 +186,109 @@ inline void StoreCells4(__m128 r, __m128 g, __m128 b, uint16_t* out) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(bg, ra));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi32(bg, ra));
 }
+
+// The attenuation at four cells `dx` (world units) right of the light: radial, then the cone's.
+inline __m128 Attenuation4(const RowLight& l, __m128 dx) {
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1);
+    const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_set1_ps(l.dy2)));
+    const __m128 t = _mm_min_ps(
+        one, _mm_max_ps(zero, _mm_sub_ps(one, _mm_mul_ps(_mm_sub_ps(d, _mm_set1_ps(l.innerRadius)),
+                                                         _mm_set1_ps(l.radialScale)))));
+    __m128 att = _mm_mul_ps(t, t);
+    if (l.cone) {
+        __m128 cosA =
+            _mm_div_ps(_mm_add_ps(_mm_mul_ps(dx, _mm_set1_ps(l.dirX)), _mm_set1_ps(l.dyDirY)), d);
+        __m128 u =
+            _mm_min_ps(one, _mm_max_ps(zero, _mm_mul_ps(_mm_sub_ps(cosA, _mm_set1_ps(l.cosOuter)),
+                                                        _mm_set1_ps(l.coneScale))));
+        att =
+            _mm_mul_ps(att, _mm_mul_ps(_mm_mul_ps(u, u),
+                                       _mm_sub_ps(_mm_set1_ps(3), _mm_mul_ps(_mm_set1_ps(2), u))));
+    }
+    return att;
+}
+
+// Four cells at a time from `x` while four remain before `hi`; returns where it stopped. The sums
+// stay in registers: no plane a light adds into, no pass of its own to convert them.
+int LightCellsSse2(const RowLight* lights, size_t n, int x, int hi, engine::Color a,
+                   uint16_t* out) {
+    const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(LightMap::kMaxLight),
+                 scale = _mm_set1_ps(kOne), half = _mm_set1_ps(0.5f);
+    auto scaled = [&](__m128 sum, float base) {
+        __m128 v = _mm_min_ps(top, _mm_max_ps(zero, _mm_add_ps(_mm_set1_ps(base), sum)));
+        return _mm_add_ps(_mm_mul_ps(v, scale), half);
+    };
+    for (; x + 4 <= hi; x += 4) {
+        const __m128 xs =
+            _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), _mm_set_epi32(3, 2, 1, 0)));
+        __m128 r = zero, g = zero, b = zero;
+        for (size_t i = 0; i < n; ++i) {
+            const RowLight& l = lights[i];
+            if (x + 4 <= l.x0 || x >= l.x1) continue;
+            const __m128 att = Attenuation4(
+                l, _mm_add_ps(_mm_set1_ps(l.dx0), _mm_mul_ps(xs, _mm_set1_ps(l.step))));
+            r = _mm_add_ps(r, _mm_mul_ps(_mm_set1_ps(l.c.r), att));
+            g = _mm_add_ps(g, _mm_mul_ps(_mm_set1_ps(l.c.g), att));
+            b = _mm_add_ps(b, _mm_mul_ps(_mm_set1_ps(l.c.b), att));
+        }
+        StoreCells4(scaled(r, a.r), scaled(g, a.g), scaled(b, a.b), out + 4 * x);
+    }
+    return x;
+}
 #endif
 
 #if defined(LUMIVALE_LIGHT_AVX2)
-// Eight cells of a plane clamped and scaled in 256-bit registers; the plane goes back to zero.
-__attribute__((target("avx2"))) inline __m256 Scaled8(float* plane, float base) {
-    const __m256 zero = _mm256_setzero_ps();
-    __m256 v = _mm256_min_ps(
-        _mm256_set1_ps(LightMap::kMaxLight),
-        _mm256_max_ps(zero, _mm256_add_ps(_mm256_set1_ps(base), _mm256_loadu_ps(plane))));
-    _mm256_storeu_ps(plane, zero);
+// The same eight cells at a time, lane by lane the same operations.
+__attribute__((target("avx2"))) inline __m256 Attenuation8(const RowLight& l, __m256 dx) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1);
+    const __m256 d = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_set1_ps(l.dy2)));
+    const __m256 t = _mm256_min_ps(
+        one,
+        _mm256_max_ps(
+            zero, _mm256_sub_ps(one, _mm256_mul_ps(_mm256_sub_ps(d, _mm256_set1_ps(l.innerRadius)),
+                                                   _mm256_set1_ps(l.radialScale)))));
+    __m256 att = _mm256_mul_ps(t, t);
+    if (l.cone) {
+        __m256 cosA = _mm256_div_ps(
+            _mm256_add_ps(_mm256_mul_ps(dx, _mm256_set1_ps(l.dirX)), _mm256_set1_ps(l.dyDirY)), d);
+        __m256 u = _mm256_min_ps(
+            one, _mm256_max_ps(zero, _mm256_mul_ps(_mm256_sub_ps(cosA, _mm256_set1_ps(l.cosOuter)),
+                                                   _mm256_set1_ps(l.coneScale))));
+        att = _mm256_mul_ps(att, _mm256_mul_ps(_mm256_mul_ps(u, u),
+                                               _mm256_sub_ps(_mm256_set1_ps(3),
+                                                             _mm256_mul_ps(_mm256_set1_ps(2), u))));
+    }
+    return att;
+}
+
+// Eight sums over the ambient light `base`, clamped and scaled like four at a time.
+__attribute__((target("avx2"))) inline __m256 Scaled8(__m256 sum, float base) {
+    __m256 v =
+        _mm256_min_ps(_mm256_set1_ps(LightMap::kMaxLight),
+                      _mm256_max_ps(_mm256_setzero_ps(), _mm256_add_ps(_mm256_set1_ps(base), sum)));
     return _mm256_add_ps(_mm256_mul_ps(v, _mm256_set1_ps(kOne)), _mm256_set1_ps(0.5f));
 }
 
-// Eight cells at a time: the same clamp and scale as four at a time, stored four by four.
-__attribute__((target("avx2"))) int ConvertAvx2(float* rr, float* gg, float* bb, uint16_t* out,
-                                                int x, int hi, engine::Color a) {
+// Eight cells at a time, stored four by four.
+__attribute__((target("avx2"))) int LightCellsAvx2(const RowLight* lights, size_t n, int x, int hi,
+                                                   engine::Color a, uint16_t* out) {
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
     for (; x + 8 <= hi; x += 8) {
-        __m256 r = Scaled8(rr + x, a.r), g = Scaled8(gg + x, a.g), b = Scaled8(bb + x, a.b);
+        const __m256 xs = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), lanes));
+        __m256 r = zero, g = zero, b = zero;
+        for (size_t i = 0; i < n; ++i) {
+            const RowLight& l = lights[i];
+            if (x + 8 <= l.x0 || x >= l.x1) continue;
+            const __m256 att = Attenuation8(
+                l, _mm256_add_ps(_mm256_set1_ps(l.dx0), _mm256_mul_ps(xs, _mm256_set1_ps(l.step))));
+            r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_set1_ps(l.c.r), att));
+            g = _mm256_add_ps(g, _mm256_mul_ps(_mm256_set1_ps(l.c.g), att));
+            b = _mm256_add_ps(b, _mm256_mul_ps(_mm256_set1_ps(l.c.b), att));
+        }
+        r = Scaled8(r, a.r);
+        g = Scaled8(g, a.g);
+        b = Scaled8(b, a.b);
         StoreCells4(_mm256_castps256_ps128(r), _mm256_castps256_ps128(g), _mm256_castps256_ps128(b),
                     out + 4 * x);
         StoreCells4(_mm256_extractf128_ps(r, 1), _mm256_extractf128_ps(g, 1),
@@ -235,32 +298,15 @@ __attribute__((target("avx2"))) int ConvertAvx2(float* rr, float* gg, float* bb,
 }
 #endif
 
-// Cells [x, hi) of a row from what the lights added plus the ambient light `a`, clamped and in 8.8
-// fixed point (four values a cell: b, g, r, a); the planes go back to zero for the next frame.
-void ConvertRun(float* rr, float* gg, float* bb, uint16_t* out, int x, int hi, engine::Color a) {
+// Cells [x, hi) of a row under `lights`, eight, four or one at a time.
+void LightCells(const RowLight* lights, size_t n, int x, int hi, engine::Color a, uint16_t* out) {
 #if defined(LUMIVALE_LIGHT_AVX2)
-    if (WideLoopsUsable()) x = ConvertAvx2(rr, gg, bb, out, x, hi, a);
+    if (WideLoopsUsable()) x = LightCellsAvx2(lights, n, x, hi, a, out);
 #endif
 #if defined(__SSE2__)
-    const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(LightMap::kMaxLight),
-                 scale = _mm_set1_ps(kOne), half = _mm_set1_ps(0.5f);
-    auto scaled = [&](float* plane, float base) {
-        __m128 v =
-            _mm_min_ps(top, _mm_max_ps(zero, _mm_add_ps(_mm_set1_ps(base), _mm_loadu_ps(plane))));
-        _mm_storeu_ps(plane, zero);
-        return _mm_add_ps(_mm_mul_ps(v, scale), half);
-    };
-    for (; x + 4 <= hi; x += 4)
-        StoreCells4(scaled(rr + x, a.r), scaled(gg + x, a.g), scaled(bb + x, a.b), out + 4 * x);
+    x = LightCellsSse2(lights, n, x, hi, a, out);
 #endif
-    for (; x < hi; ++x) {
-        uint16_t* cell = out + 4 * x;
-        cell[0] = ToFixed(a.b + bb[x]);
-        cell[1] = ToFixed(a.g + gg[x]);
-        cell[2] = ToFixed(a.r + rr[x]);
-        cell[3] = kOne;
-        rr[x] = gg[x] = bb[x] = 0;
-    }
+    LightCellsScalar(lights, n, x, hi, a, out);
 }
 
 // The cells a light can reach, row by row: its circle, or for a spot light the convex wedge of its
@@ -321,6 +367,56 @@ struct Span {
         return lo <= hi;
     }
 };
+// Where one light reaches, row by row, and its shape along a row.
+struct Reach {
+    Span span;
+    int y0, y1;
+    float dyTop, dyStep;  // the light's distance below row 0's centre, and per row
+    RowLight row;         // all but the row's own cells and distance
+
+    // The light along row `y` of a map `width` cells wide; false when it misses the row.
+    bool On(int y, int width, RowLight& out) const {
+        if (y < y0 || y > y1) return false;
+        float lo, hi;
+        if (!span.Row(y + 0.5f, lo, hi)) return false;
+        out = row;
+        out.x0 = std::max(0, static_cast<int>(std::floor(lo)));
+        out.x1 = std::min(width - 1, static_cast<int>(std::ceil(hi))) + 1;
+        out.dy = dyTop - static_cast<float>(y) * dyStep;
+        out.dy2 = out.dy * out.dy + 1e-12f;
+        out.dyDirY = out.dy * out.dirY;
+        return out.x0 < out.x1;
+    }
+};
+
+// A light in cell coordinates: its centre (cx, cy) and reach rc in cells; `step` world units a
+// cell, `wx0` and `wy0` the world position of cell (0, 0)'s centre.
+Reach ReachOf(const engine::LightShape& s, engine::Color c, float cx, float cy, float rc,
+              float step, float wx0, float wy0, int height) {
+    Reach r;
+    r.span = Span::Of(s, cx, cy, rc);
+    r.y0 = std::max(0, static_cast<int>(std::floor(r.span.minY)));
+    r.y1 = std::min(height - 1, static_cast<int>(std::ceil(r.span.maxY)));
+    r.dyTop = wy0 - s.y;
+    r.dyStep = step;
+    const bool cone = s.cosOuter > -1;
+    r.row = {0,
+             0,
+             0,
+             0,
+             0,
+             wx0 - s.x,
+             step,
+             s.innerRadius,
+             1 / (s.radius - s.innerRadius),
+             s.dirX,
+             s.dirY,
+             s.cosOuter,
+             cone ? 1 / (s.cosInner - s.cosOuter) : 0,
+             cone,
+             c};
+    return r;
+}
 }  // namespace
 
 void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int viewHeight) {
@@ -329,108 +425,75 @@ void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int view
         h = (viewHeight + downscale_ - 1) / downscale_;
     const Cell ambient{ToFixed(frame.ambient.b), ToFixed(frame.ambient.g), ToFixed(frame.ambient.r),
                        kOne};
-    // Rows get one extra cell so the pixel loop may read two cells at the last column.
-    if (w != width_ || h != height_ || !(frame.ambient == ambient_)) {
+    if (w != width_ || h != height_) {
         width_ = w;
         height_ = h;
+        // Whole blocks of eight cells a row, with at least one cell to spare for the pixel
+        // loop's two-cell loads at the last column.
+        stride_ = (w + 1 + kBlock - 1) / kBlock * kBlock;
         ambient_ = frame.ambient;
-        size_t n = static_cast<size_t>(w) * h;
-        red_.assign(n, 0);
-        green_.assign(n, 0);
-        blue_.assign(n, 0);
-        cells_.assign(static_cast<size_t>(w + 1) * h, ambient);
-        ambientIsOne_ = ambient.r == kOne && ambient.g == kOne && ambient.b == kOne;
+        cells_.assign(static_cast<size_t>(stride_) * h, ambient);
         previousSpans_.assign(h, {0, 0});
         spans_.assign(h, {0, 0});
+    } else if (!(frame.ambient == ambient_)) {
+        // A new ambient light (it fades in the stage's scenes): every cell the lights leave
+        // alone this frame gets it, as if the whole map had been lit last frame.
+        ambient_ = frame.ambient;
+        previousSpans_.assign(h, {0, stride_});
     }
-    for (auto& span : spans_) span = {0, 0};
-    float ppu = viewHeight / (frame.orthographicSize * 2);
-    float camX = frame.cameraPosition.x, camY = frame.cameraPosition.y;
+    ambientIsOne_ = ambient.r == kOne && ambient.g == kOne && ambient.b == kOne;
+    const float ppu = viewHeight / (frame.orthographicSize * 2);
+    const float camX = frame.cameraPosition.x, camY = frame.cameraPosition.y;
+    // World coordinates of cell centres are linear in the cell index.
+    const float step = downscale_ / ppu;
+    const float wx0 = camX + (0.5f * downscale_ - viewWidth * 0.5f) / ppu;
+    const float wy0 = camY - (0.5f * downscale_ - viewHeight * 0.5f) / ppu;
+    std::vector<Reach> reaches;
+    reaches.reserve(frame.lights.size());
     for (const auto& light : frame.lights) {
         const auto& s = light.shape;
         float cx = (viewWidth * 0.5f + (s.x - camX) * ppu) / downscale_;
         float cy = (viewHeight * 0.5f - (s.y - camY) * ppu) / downscale_;
         float rc = s.radius * ppu / downscale_ + 1;
-        AddLight(s, light.contribution, cx, cy, rc, ppu, camX, camY, viewWidth, viewHeight);
+        reaches.push_back(ReachOf(s, light.contribution, cx, cy, rc, step, wx0, wy0, height_));
     }
+    std::vector<RowLight> row;
+    row.reserve(reaches.size());
     for (int y = 0; y < height_; ++y) {
-        auto [lo, hi] = spans_[y];
-        auto [lastLo, lastHi] = previousSpans_[y];
-        Cell* out = cells_.data() + static_cast<size_t>(y) * (width_ + 1);
+        row.clear();
+        int lo = width_, hi = 0;
+        RowLight l;
+        for (const Reach& reach : reaches)
+            if (reach.On(y, width_, l)) {
+                lo = std::min(lo, l.x0);
+                hi = std::max(hi, l.x1);
+                row.push_back(l);
+            }
+        Cell* out = cells_.data() + static_cast<size_t>(y) * stride_;
+        if (lo < hi) {
+            // Whole blocks: the cells around the lit ones get the light they have, the ambient.
+            lo = lo / kBlock * kBlock;
+            hi = (hi + kBlock - 1) / kBlock * kBlock;
+            LightCells(row.data(), row.size(), lo, hi, frame.ambient,
+                       reinterpret_cast<uint16_t*>(out));
+            spans_[y] = {lo, hi};
+        } else {
+            spans_[y] = {0, 0};
+        }
         // Cells lit last frame and not this one go back to the ambient light.
+        auto [lastLo, lastHi] = previousSpans_[y];
         if (lo >= hi) lo = hi = lastHi;
         std::fill(out + lastLo, out + std::max(lastLo, std::min(lastHi, lo)), ambient);
         std::fill(out + std::min(lastHi, std::max(lastLo, hi)), out + lastHi, ambient);
-        const size_t base = static_cast<size_t>(y) * width_;
-        ConvertRun(red_.data() + base, green_.data() + base, blue_.data() + base,
-                   reinterpret_cast<uint16_t*>(out), lo, hi, frame.ambient);
     }
     std::swap(spans_, previousSpans_);
-}
-
-void LightMap::AddLight(const engine::LightShape& s, engine::Color c, float cx, float cy, float rc,
-                        float ppu, float camX, float camY, int viewWidth, int viewHeight) {
-    Span span = Span::Of(s, cx, cy, rc);
-    int y0 = std::max(0, static_cast<int>(std::floor(span.minY)));
-    int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(span.maxY)));
-    // World coordinates of cell centres are linear in the cell index.
-    const float step = downscale_ / ppu;
-    const float wx0 = camX + (0.5f * downscale_ - viewWidth * 0.5f) / ppu;
-    const bool cone = s.cosOuter > -1;
-    const float coneScale = cone ? 1 / (s.cosInner - s.cosOuter) : 0;
-    const float radialScale = 1 / (s.radius - s.innerRadius);
-    for (int y = y0; y <= y1; ++y) {
-        float lo, hi;
-        if (!span.Row(y + 0.5f, lo, hi)) continue;
-        int x0 = std::max(0, static_cast<int>(std::floor(lo))),
-            x1 = std::min(width_ - 1, static_cast<int>(std::ceil(hi)));
-        if (x0 > x1) continue;
-        auto& lit = spans_[y];
-        if (lit.first >= lit.second)
-            lit = {x0, x1 + 1};
-        else
-            lit = {std::min(lit.first, x0), std::max(lit.second, x1 + 1)};
-        const float dy = camY - ((y + 0.5f) * downscale_ - viewHeight * 0.5f) / ppu - s.y;
-        size_t base = static_cast<size_t>(y) * width_;
-        float* rr = red_.data() + base;
-        float* gg = green_.data() + base;
-        float* bb = blue_.data() + base;
-        int x = x0;
-#if defined(__SSE2__)
-        // Four cells at a time; cells past the radius or outside the cone weigh 0. The distance
-        // to the light steps four cells at a time, in the same order on every path.
-        const RowLight row{dy,         s.innerRadius, radialScale, s.dirX, s.dirY,
-                           s.cosOuter, coneScale,     cone,        c};
-        const __m128 vstep = _mm_set1_ps(step * 4);
-        __m128 dx = _mm_add_ps(_mm_set1_ps(wx0 + x * step - s.x),
-                               _mm_mul_ps(_mm_set_ps(3, 2, 1, 0), _mm_set1_ps(step)));
-#if defined(LUMIVALE_LIGHT_AVX2)
-        if (WideLoopsUsable()) x = AddRowAvx2(row, rr, gg, bb, x, x1 + 1, dx, vstep);
-#endif
-        for (; x + 4 <= x1 + 1; x += 4, dx = _mm_add_ps(dx, vstep)) {
-            const __m128 att = Attenuation4(row, dx);
-            _mm_storeu_ps(rr + x,
-                          _mm_add_ps(_mm_loadu_ps(rr + x), _mm_mul_ps(_mm_set1_ps(c.r), att)));
-            _mm_storeu_ps(gg + x,
-                          _mm_add_ps(_mm_loadu_ps(gg + x), _mm_mul_ps(_mm_set1_ps(c.g), att)));
-            _mm_storeu_ps(bb + x,
-                          _mm_add_ps(_mm_loadu_ps(bb + x), _mm_mul_ps(_mm_set1_ps(c.b), att)));
-        }
-#endif
-        for (; x <= x1; ++x) {
-            float att = s.Attenuation(wx0 + x * step, s.y + dy);
-            rr[x] += c.r * att;
-            gg[x] += c.g * att;
-            bb[x] += c.b * att;
-        }
-    }
 }
 
 engine::Color LightMap::At(int x, int y) const {
     if (width_ == 0) return {1, 1, 1, 1};
     int cx = std::clamp(x / downscale_, 0, width_ - 1),
         cy = std::clamp(y / downscale_, 0, height_ - 1);
-    const Cell& c = cells_[static_cast<size_t>(cy) * (width_ + 1) + cx];
+    const Cell& c = cells_[static_cast<size_t>(cy) * stride_ + cx];
     return {c.r / float(kOne), c.g / float(kOne), c.b / float(kOne), 1};
 }
 
@@ -449,7 +512,7 @@ void LightMap::ApplyRow(const uint32_t* in, uint32_t* out, int y, int viewWidth)
     if (width_ == 0) return copy(0, viewWidth);
     const int cy = std::clamp(y / downscale_, 0, height_ - 1);
     const auto* cells =
-        reinterpret_cast<const uint16_t*>(cells_.data() + static_cast<size_t>(cy) * (width_ + 1));
+        reinterpret_cast<const uint16_t*>(cells_.data() + static_cast<size_t>(cy) * stride_);
     int x0 = 0, x1 = viewWidth;
     if (ambientIsOne_) {  // only the cells lights reached change anything
         auto [lo, hi] = previousSpans_[cy];
