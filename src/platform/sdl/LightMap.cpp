@@ -19,16 +19,19 @@ namespace platform::sdl {
 namespace {
 constexpr int kOne = 256;
 
-uint16_t ToFixed(float v) {
+// A cell holds (light - 1) x 16 in 8.8 fixed point, what the pixel loops multiply alpha by.
+constexpr int kCellShift = 4;
+
+int16_t ToCell(float v) {
     v = std::clamp(v, 0.0f, LightMap::kMaxLight);
-    return static_cast<uint16_t>(v * kOne + 0.5f);
+    return static_cast<int16_t>((static_cast<int>(v * kOne + 0.5f) - kOne) * (1 << kCellShift));
 }
 
-// Scalar form of one pixel: colour x (1 + (light - 1) x alpha).
-uint32_t LightPixel(uint32_t px, uint16_t lr, uint16_t lg, uint16_t lb) {
+// Scalar form of one pixel: colour x (1 + (light - 1) x alpha), from cell values.
+uint32_t LightPixel(uint32_t px, int16_t lr, int16_t lg, int16_t lb) {
     int a = static_cast<int>(px >> 24);
-    auto channel = [a](int c, int l) {
-        int eff = kOne + (((l - kOne) * a) >> 8);
+    auto channel = [a](int c, int k) {
+        int eff = kOne + ((k * (a << kCellShift)) >> 16);
         int v = (c * eff) >> 8;
         return static_cast<uint32_t>(v > 255 ? 255 : v);
     };
@@ -41,7 +44,7 @@ uint32_t LightPixel(uint32_t px, uint16_t lr, uint16_t lg, uint16_t lb) {
 // Four pixels at a time from `x` (a multiple of the cell size) to `x1`; returns where it stopped.
 // Four pixels share two cells (or one): unpack to 16 bits (value << 8), blend the light with
 // alpha, multiply-high, pack with saturation.
-int LightSse2(const uint32_t* in, uint32_t* out, int x, int x1, const uint16_t* cells,
+int LightSse2(const uint32_t* in, uint32_t* out, int x, int x1, const int16_t* cells,
               bool quarter) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi16(kOne);
@@ -60,12 +63,10 @@ int LightSse2(const uint32_t* in, uint32_t* out, int x, int x1, const uint16_t* 
         // Alpha of each pixel in all four lanes of it, times 16: (a << 8) >> 4.
         __m128i alo = _mm_srli_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF), 4);
         __m128i ahi = _mm_srli_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF), 4);
-        // effective = 1 + (light - 1) * alpha / 256; both factors pre-shifted by 4 so the signed
-        // high multiply yields exactly that without overflowing 16 bits.
-        __m128i elo =
-            _mm_add_epi16(one, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(llo, one), 4), alo));
-        __m128i ehi =
-            _mm_add_epi16(one, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(lhi, one), 4), ahi));
+        // effective = 1 + (light - 1) * alpha / 256; both factors pre-shifted by 4 (the cells
+        // already are) so the signed high multiply yields exactly that without overflowing.
+        __m128i elo = _mm_add_epi16(one, _mm_mulhi_epi16(llo, alo));
+        __m128i ehi = _mm_add_epi16(one, _mm_mulhi_epi16(lhi, ahi));
         __m128i rlo = _mm_mulhi_epu16(lo, elo), rhi = _mm_mulhi_epu16(hi, ehi);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(rlo, rhi));
     }
@@ -77,11 +78,18 @@ int LightSse2(const uint32_t* in, uint32_t* out, int x, int x1, const uint16_t* 
 #define LUMIVALE_LIGHT_AVX2 1
 // The same arithmetic eight pixels at a time with 256-bit registers, for processors that have
 // them (checked once at run time). Each 128-bit lane unpacks pixels 0-1 and 4-5 (low) and 2-3 and
-// 6-7 (high), so the cells are spread to match.
+// 6-7 (high), so the cells are spread to match; alpha x 16 comes straight from the pixels' alpha
+// bytes, moved into the high byte of each 16-bit lane and shifted down.
 __attribute__((target("avx2"))) int LightAvx2(const uint32_t* in, uint32_t* out, int x, int x1,
-                                              const uint16_t* cells, bool quarter) {
+                                              const int16_t* cells, bool quarter) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i one = _mm256_set1_epi16(kOne);
+    const __m256i alphaLo =
+        _mm256_setr_epi8(-1, 3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1,
+                         3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7);
+    const __m256i alphaHi =
+        _mm256_setr_epi8(-1, 11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
+                         11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15);
     for (; x + 8 <= x1; x += 8) {
         __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
         __m256i lo = _mm256_unpacklo_epi8(zero, px), hi = _mm256_unpackhi_epi8(zero, px);
@@ -95,14 +103,10 @@ __attribute__((target("avx2"))) int LightAvx2(const uint32_t* in, uint32_t* out,
             llo = _mm256_permute4x64_epi64(four, 0xA0);
             lhi = _mm256_permute4x64_epi64(four, 0xF5);
         }
-        __m256i alo =
-            _mm256_srli_epi16(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lo, 0xFF), 0xFF), 4);
-        __m256i ahi =
-            _mm256_srli_epi16(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(hi, 0xFF), 0xFF), 4);
-        __m256i elo = _mm256_add_epi16(
-            one, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(llo, one), 4), alo));
-        __m256i ehi = _mm256_add_epi16(
-            one, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(lhi, one), 4), ahi));
+        __m256i alo = _mm256_srli_epi16(_mm256_shuffle_epi8(px, alphaLo), 4);
+        __m256i ahi = _mm256_srli_epi16(_mm256_shuffle_epi8(px, alphaHi), 4);
+        __m256i elo = _mm256_add_epi16(one, _mm256_mulhi_epi16(llo, alo));
+        __m256i ehi = _mm256_add_epi16(one, _mm256_mulhi_epi16(lhi, ahi));
         __m256i rlo = _mm256_mulhi_epu16(lo, elo), rhi = _mm256_mulhi_epu16(hi, ehi);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(rlo, rhi));
     }
@@ -112,8 +116,8 @@ __attribute__((target("avx2"))) int LightAvx2(const uint32_t* in, uint32_t* out,
 #endif
 
 // Lights pixels [x, x1) of a row (x a multiple of the cell size `cellSize`) whose cells, four
-// 8.8 values each (b, g, r, a), start at `cells`.
-void LightRun(const uint32_t* in, uint32_t* out, int x, int x1, const uint16_t* cells,
+// values each (b, g, r, a), start at `cells`.
+void LightRun(const uint32_t* in, uint32_t* out, int x, int x1, const int16_t* cells,
               int cellSize) {
 #if defined(LUMIVALE_LIGHT_AVX2)
     if (WideLoopsUsable()) x = LightAvx2(in, out, x, x1, cells, cellSize == 4);
@@ -122,7 +126,7 @@ void LightRun(const uint32_t* in, uint32_t* out, int x, int x1, const uint16_t* 
     x = LightSse2(in, out, x, x1, cells, cellSize == 4);
 #endif
     for (; x < x1; ++x) {
-        const uint16_t* c = cells + 4 * (x / cellSize);
+        const int16_t* c = cells + 4 * (x / cellSize);
         out[x] = LightPixel(in[x], c[2], c[1], c[0]);
     }
 }
@@ -154,7 +158,7 @@ float Attenuation1(const RowLight& l, float dx) {
 // Cells [x, hi) of a row, lit by `lights` (in their order) over the ambient light `a`: clamped and
 // in 8.8 fixed point (four values a cell: b, g, r, a). Cells a light cannot reach add 0 for it.
 void LightCellsScalar(const RowLight* lights, size_t n, int x, int hi, engine::Color a,
-                      uint16_t* out) {
+                      int16_t* out) {
     for (; x < hi; ++x) {
         float r = 0, g = 0, b = 0;
         for (size_t i = 0; i < n; ++i) {
@@ -165,26 +169,27 @@ void LightCellsScalar(const RowLight* lights, size_t n, int x, int hi, engine::C
             g = g + l.c.g * att;
             b = b + l.c.b * att;
         }
-        uint16_t* cell = out + 4 * x;
-        cell[0] = ToFixed(a.b + b);
-        cell[1] = ToFixed(a.g + g);
-        cell[2] = ToFixed(a.r + r);
-        cell[3] = kOne;
+        int16_t* cell = out + 4 * x;
+        cell[0] = ToCell(a.b + b);
+        cell[1] = ToCell(a.g + g);
+        cell[2] = ToCell(a.r + r);
+        cell[3] = 0;
     }
 }
 
 #if defined(__SSE2__)
-// Four cells from the three sums' values (already clamped, times 256, plus a half): to 8.8
-// fixed point, interleaved as B, G, R, A.
-inline void StoreCells4(__m128 r, __m128 g, __m128 b, uint16_t* out) {
-    const __m128i alpha = _mm_set1_epi16(kOne);
-    auto fixed = [](__m128 v) {
-        __m128i i = _mm_cvttps_epi32(v);
-        return _mm_packs_epi32(i, i);
+// Four cells from the three sums' values (already clamped, times 256, plus a half): to cell
+// values, interleaved as B, G, R, A (alpha 0: it stays as it is).
+inline void StoreCells4(__m128 r, __m128 g, __m128 b, int16_t* out) {
+    const __m128i one = _mm_set1_epi32(kOne);
+    auto cell = [&](__m128 v) {
+        return _mm_slli_epi32(_mm_sub_epi32(_mm_cvttps_epi32(v), one), kCellShift);
     };
-    __m128i bg = _mm_unpacklo_epi16(fixed(b), fixed(g)), ra = _mm_unpacklo_epi16(fixed(r), alpha);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(bg, ra));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi32(bg, ra));
+    const __m128i bg = _mm_packs_epi32(cell(b), cell(g)),
+                  r0 = _mm_packs_epi32(cell(r), _mm_setzero_si128());
+    const __m128i br = _mm_unpacklo_epi16(bg, r0), g0 = _mm_unpackhi_epi16(bg, r0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(br, g0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi16(br, g0));
 }
 
 // The attenuation at four cells `dx` (world units) right of the light: radial, then the cone's.
@@ -210,8 +215,7 @@ inline __m128 Attenuation4(const RowLight& l, __m128 dx) {
 
 // Four cells at a time from `x` while four remain before `hi`; returns where it stopped. The sums
 // stay in registers: no plane a light adds into, no pass of its own to convert them.
-int LightCellsSse2(const RowLight* lights, size_t n, int x, int hi, engine::Color a,
-                   uint16_t* out) {
+int LightCellsSse2(const RowLight* lights, size_t n, int x, int hi, engine::Color a, int16_t* out) {
     const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(LightMap::kMaxLight),
                  scale = _mm_set1_ps(kOne), half = _mm_set1_ps(0.5f);
     auto scaled = [&](__m128 sum, float base) {
@@ -269,9 +273,25 @@ __attribute__((target("avx2"))) inline __m256 Scaled8(__m256 sum, float base) {
     return _mm256_add_ps(_mm256_mul_ps(v, _mm256_set1_ps(kOne)), _mm256_set1_ps(0.5f));
 }
 
-// Eight cells at a time, stored four by four.
+// Eight cells as four at a time has them, the 128-bit lanes holding cells 0-3 and 4-7.
+__attribute__((target("avx2"))) inline void StoreCells8(__m256 r, __m256 g, __m256 b,
+                                                        int16_t* out) {
+    const __m256i one = _mm256_set1_epi32(kOne);
+    auto cell = [one](__m256 v) __attribute__((target("avx2"))) {
+        return _mm256_slli_epi32(_mm256_sub_epi32(_mm256_cvttps_epi32(v), one), kCellShift);
+    };
+    const __m256i bg = _mm256_packs_epi32(cell(b), cell(g)),
+                  r0 = _mm256_packs_epi32(cell(r), _mm256_setzero_si256());
+    const __m256i br = _mm256_unpacklo_epi16(bg, r0), g0 = _mm256_unpackhi_epi16(bg, r0);
+    const __m256i lo = _mm256_unpacklo_epi16(br, g0), hi = _mm256_unpackhi_epi16(br, g0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(lo, hi, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16),
+                        _mm256_permute2x128_si256(lo, hi, 0x31));
+}
+
+// Eight cells at a time.
 __attribute__((target("avx2"))) int LightCellsAvx2(const RowLight* lights, size_t n, int x, int hi,
-                                                   engine::Color a, uint16_t* out) {
+                                                   engine::Color a, int16_t* out) {
     const __m256 zero = _mm256_setzero_ps();
     const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
     for (; x + 8 <= hi; x += 8) {
@@ -286,20 +306,14 @@ __attribute__((target("avx2"))) int LightCellsAvx2(const RowLight* lights, size_
             g = _mm256_add_ps(g, _mm256_mul_ps(_mm256_set1_ps(l.c.g), att));
             b = _mm256_add_ps(b, _mm256_mul_ps(_mm256_set1_ps(l.c.b), att));
         }
-        r = Scaled8(r, a.r);
-        g = Scaled8(g, a.g);
-        b = Scaled8(b, a.b);
-        StoreCells4(_mm256_castps256_ps128(r), _mm256_castps256_ps128(g), _mm256_castps256_ps128(b),
-                    out + 4 * x);
-        StoreCells4(_mm256_extractf128_ps(r, 1), _mm256_extractf128_ps(g, 1),
-                    _mm256_extractf128_ps(b, 1), out + 4 * x + 16);
+        StoreCells8(Scaled8(r, a.r), Scaled8(g, a.g), Scaled8(b, a.b), out + 4 * x);
     }
     return x;
 }
 #endif
 
 // Cells [x, hi) of a row under `lights`, eight, four or one at a time.
-void LightCells(const RowLight* lights, size_t n, int x, int hi, engine::Color a, uint16_t* out) {
+void LightCells(const RowLight* lights, size_t n, int x, int hi, engine::Color a, int16_t* out) {
 #if defined(LUMIVALE_LIGHT_AVX2)
     if (WideLoopsUsable()) x = LightCellsAvx2(lights, n, x, hi, a, out);
 #endif
@@ -423,8 +437,8 @@ void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int view
     downscale_ = DownscaleFor(viewHeight);
     int w = (viewWidth + downscale_ - 1) / downscale_,
         h = (viewHeight + downscale_ - 1) / downscale_;
-    const Cell ambient{ToFixed(frame.ambient.b), ToFixed(frame.ambient.g), ToFixed(frame.ambient.r),
-                       kOne};
+    const Cell ambient{ToCell(frame.ambient.b), ToCell(frame.ambient.g), ToCell(frame.ambient.r),
+                       0};
     if (w != width_ || h != height_) {
         width_ = w;
         height_ = h;
@@ -441,7 +455,7 @@ void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int view
         ambient_ = frame.ambient;
         previousSpans_.assign(h, {0, stride_});
     }
-    ambientIsOne_ = ambient.r == kOne && ambient.g == kOne && ambient.b == kOne;
+    ambientIsOne_ = ambient.r == 0 && ambient.g == 0 && ambient.b == 0;
     const float ppu = viewHeight / (frame.orthographicSize * 2);
     const float camX = frame.cameraPosition.x, camY = frame.cameraPosition.y;
     // World coordinates of cell centres are linear in the cell index.
@@ -475,7 +489,7 @@ void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int view
             lo = lo / kBlock * kBlock;
             hi = (hi + kBlock - 1) / kBlock * kBlock;
             LightCells(row.data(), row.size(), lo, hi, frame.ambient,
-                       reinterpret_cast<uint16_t*>(out));
+                       reinterpret_cast<int16_t*>(out));
             spans_[y] = {lo, hi};
         } else {
             spans_[y] = {0, 0};
@@ -494,7 +508,8 @@ engine::Color LightMap::At(int x, int y) const {
     int cx = std::clamp(x / downscale_, 0, width_ - 1),
         cy = std::clamp(y / downscale_, 0, height_ - 1);
     const Cell& c = cells_[static_cast<size_t>(cy) * stride_ + cx];
-    return {c.r / float(kOne), c.g / float(kOne), c.b / float(kOne), 1};
+    auto light = [](int16_t k) { return (k / (1 << kCellShift) + kOne) / float(kOne); };
+    return {light(c.r), light(c.g), light(c.b), 1};
 }
 
 void LightMap::Apply(uint32_t* pixels, int pitch, int viewWidth, int viewHeight) const {
@@ -512,7 +527,7 @@ void LightMap::ApplyRow(const uint32_t* in, uint32_t* out, int y, int viewWidth)
     if (width_ == 0) return copy(0, viewWidth);
     const int cy = std::clamp(y / downscale_, 0, height_ - 1);
     const auto* cells =
-        reinterpret_cast<const uint16_t*>(cells_.data() + static_cast<size_t>(cy) * stride_);
+        reinterpret_cast<const int16_t*>(cells_.data() + static_cast<size_t>(cy) * stride_);
     int x0 = 0, x1 = viewWidth;
     if (ambientIsOne_) {  // only the cells lights reached change anything
         auto [lo, hi] = previousSpans_[cy];

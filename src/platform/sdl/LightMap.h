@@ -40,7 +40,8 @@ public:
 
 private:
     struct Cell {
-        uint16_t b, g, r, a;  // 8.8 fixed point; a is always 1.0 so alpha stays as it is
+        // (light - 1) x 16, the light in 8.8 fixed point; a is always 0 so alpha stays as it is
+        int16_t b, g, r, a;
     };
     static constexpr int kBlock = 8;  // cells a row are lit in blocks of this many
     int width_ = 0, height_ = 0, stride_ = 0, downscale_ = 2;
