@@ -2,11 +2,12 @@
 // a 1280x720 or 1920x1080 world (an ambient light below 1 and eight stage lights, as the cast stage
 // has them), and doubling a 1920x1080 world into a 3840x2160 view, lit on the way or lit first in
 // a pass of its own (and not lit, the floor). Each with the 256-bit loops and, beside it in the
-// same run, with the 128-bit ones only. Run pinned to one core: taskset -c 7
-// bench/bench_light_passes
+// same run, with the 128-bit ones only; a plain copy of the view's pixels as the memory's pace. Run
+// pinned to one core: taskset -c 7 bench/bench_light_passes
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -83,9 +84,23 @@ void BM_LightApply(benchmark::State& state) {
         map.Apply(px.data(), width * 4, width, height);
         benchmark::DoNotOptimize(px.data());
     }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(px.size()) * 4);
     AllowWideLoops(true);
 }
 BENCHMARK(BM_LightApply)->Apply(BothSizesBothPaths);
+
+// What lighting the view would cost at memory speed: a plain copy of the same pixels (read and
+// written once, as lighting them in place does), beside BM_LightApply's bytes per second.
+void BM_CopyView(benchmark::State& state) {
+    const int height = static_cast<int>(state.range(0)), width = height * 16 / 9;
+    std::vector<uint32_t> px = World(width, height), out(px.size());
+    for (auto _ : state) {
+        std::memcpy(out.data(), px.data(), px.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(px.size()) * 4);
+}
+BENCHMARK(BM_CopyView)->ArgName("height")->Arg(720)->Arg(1080)->Unit(benchmark::kMicrosecond);
 
 // range(0): 1 lit on the way up, 0 lit first in its own pass, 2 not lit at all (the floor);
 // range(1): 256-bit loops.
