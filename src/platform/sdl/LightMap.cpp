@@ -155,24 +155,29 @@ float Attenuation1(const RowLight& l, float dx) {
     return att;
 }
 
-// Cells [x, hi) of a row, lit by `lights` (in their order) over the ambient light `a`: clamped and
-// in 8.8 fixed point (four values a cell: b, g, r, a). Cells a light cannot reach add 0 for it.
-void LightCellsScalar(const RowLight* lights, size_t n, int x, int hi, engine::Color a,
-                      int16_t* out) {
+// A row's sums: what the lights add to each cell, one plane a channel. A row of them fits the
+// first-level cache, unlike planes of the whole map.
+struct RowSums {
+    float *r, *g, *b;
+};
+
+// Adds light `l` to the sums of cells [x, end), one at a time.
+void AddLightScalar(const RowLight& l, RowSums s, int x, int end) {
+    for (; x < end; ++x) {
+        const float att = Attenuation1(l, l.dx0 + static_cast<float>(x) * l.step);
+        s.r[x] += l.c.r * att;
+        s.g[x] += l.c.g * att;
+        s.b[x] += l.c.b * att;
+    }
+}
+
+// Cells [x, hi) from their sums over the ambient light `a`: clamped, as cell values.
+void ConvertScalar(RowSums s, int x, int hi, engine::Color a, int16_t* out) {
     for (; x < hi; ++x) {
-        float r = 0, g = 0, b = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const RowLight& l = lights[i];
-            if (x < l.x0 || x >= l.x1) continue;
-            const float att = Attenuation1(l, l.dx0 + static_cast<float>(x) * l.step);
-            r = r + l.c.r * att;
-            g = g + l.c.g * att;
-            b = b + l.c.b * att;
-        }
         int16_t* cell = out + 4 * x;
-        cell[0] = ToCell(a.b + b);
-        cell[1] = ToCell(a.g + g);
-        cell[2] = ToCell(a.r + r);
+        cell[0] = ToCell(a.b + s.b[x]);
+        cell[1] = ToCell(a.g + s.g[x]);
+        cell[2] = ToCell(a.r + s.r[x]);
         cell[3] = 0;
     }
 }
@@ -213,63 +218,79 @@ inline __m128 Attenuation4(const RowLight& l, __m128 dx) {
     return att;
 }
 
-// Four cells at a time from `x` while four remain before `hi`; returns where it stopped. The sums
-// stay in registers: no plane a light adds into, no pass of its own to convert them.
-int LightCellsSse2(const RowLight* lights, size_t n, int x, int hi, engine::Color a, int16_t* out) {
+// Four cells at a time from `x` while four remain before `end`, `dx` the distance at cell x;
+// returns where it stopped, with `dx` there. The distance steps four cells at a time, in the same
+// order on every path.
+int AddLightSse2(const RowLight& light, RowSums s, int x, int end, __m128& dx) {
+    const RowLight l = light;  // a copy the stores cannot alias, so its values stay in registers
+    const __m128 step4 = _mm_set1_ps(4 * l.step);
+    const __m128 cr = _mm_set1_ps(l.c.r), cg = _mm_set1_ps(l.c.g), cb = _mm_set1_ps(l.c.b);
+    for (; x + 4 <= end; x += 4, dx = _mm_add_ps(dx, step4)) {
+        const __m128 att = Attenuation4(l, dx);
+        _mm_storeu_ps(s.r + x, _mm_add_ps(_mm_loadu_ps(s.r + x), _mm_mul_ps(cr, att)));
+        _mm_storeu_ps(s.g + x, _mm_add_ps(_mm_loadu_ps(s.g + x), _mm_mul_ps(cg, att)));
+        _mm_storeu_ps(s.b + x, _mm_add_ps(_mm_loadu_ps(s.b + x), _mm_mul_ps(cb, att)));
+    }
+    return x;
+}
+
+int ConvertSse2(RowSums s, int x, int hi, engine::Color a, int16_t* out) {
     const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(LightMap::kMaxLight),
                  scale = _mm_set1_ps(kOne), half = _mm_set1_ps(0.5f);
-    auto scaled = [&](__m128 sum, float base) {
-        __m128 v = _mm_min_ps(top, _mm_max_ps(zero, _mm_add_ps(_mm_set1_ps(base), sum)));
+    auto scaled = [&](const float* sum, float base) {
+        __m128 v =
+            _mm_min_ps(top, _mm_max_ps(zero, _mm_add_ps(_mm_set1_ps(base), _mm_loadu_ps(sum))));
         return _mm_add_ps(_mm_mul_ps(v, scale), half);
     };
-    for (; x + 4 <= hi; x += 4) {
-        const __m128 xs =
-            _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), _mm_set_epi32(3, 2, 1, 0)));
-        __m128 r = zero, g = zero, b = zero;
-        for (size_t i = 0; i < n; ++i) {
-            const RowLight& l = lights[i];
-            if (x + 4 <= l.x0 || x >= l.x1) continue;
-            const __m128 att = Attenuation4(
-                l, _mm_add_ps(_mm_set1_ps(l.dx0), _mm_mul_ps(xs, _mm_set1_ps(l.step))));
-            r = _mm_add_ps(r, _mm_mul_ps(_mm_set1_ps(l.c.r), att));
-            g = _mm_add_ps(g, _mm_mul_ps(_mm_set1_ps(l.c.g), att));
-            b = _mm_add_ps(b, _mm_mul_ps(_mm_set1_ps(l.c.b), att));
-        }
-        StoreCells4(scaled(r, a.r), scaled(g, a.g), scaled(b, a.b), out + 4 * x);
-    }
+    for (; x + 4 <= hi; x += 4)
+        StoreCells4(scaled(s.r + x, a.r), scaled(s.g + x, a.g), scaled(s.b + x, a.b), out + 4 * x);
     return x;
 }
 #endif
 
 #if defined(LUMIVALE_LIGHT_AVX2)
-// The same eight cells at a time, lane by lane the same operations.
-__attribute__((target("avx2"))) inline __m256 Attenuation8(const RowLight& l, __m256 dx) {
+// The same eight cells at a time, to the bit: the same operations lane by lane (no fused
+// multiply-add) and the same distances, the upper four lanes one four-cell step past the lower.
+__attribute__((target("avx2"))) int AddLightAvx2(const RowLight& light, RowSums s, int x, int end,
+                                                 __m128& dx) {
+    const RowLight l = light;
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1);
-    const __m256 d = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_set1_ps(l.dy2)));
-    const __m256 t = _mm256_min_ps(
-        one,
-        _mm256_max_ps(
-            zero, _mm256_sub_ps(one, _mm256_mul_ps(_mm256_sub_ps(d, _mm256_set1_ps(l.innerRadius)),
-                                                   _mm256_set1_ps(l.radialScale)))));
-    __m256 att = _mm256_mul_ps(t, t);
-    if (l.cone) {
-        __m256 cosA = _mm256_div_ps(
-            _mm256_add_ps(_mm256_mul_ps(dx, _mm256_set1_ps(l.dirX)), _mm256_set1_ps(l.dyDirY)), d);
-        __m256 u = _mm256_min_ps(
-            one, _mm256_max_ps(zero, _mm256_mul_ps(_mm256_sub_ps(cosA, _mm256_set1_ps(l.cosOuter)),
-                                                   _mm256_set1_ps(l.coneScale))));
-        att = _mm256_mul_ps(att, _mm256_mul_ps(_mm256_mul_ps(u, u),
-                                               _mm256_sub_ps(_mm256_set1_ps(3),
-                                                             _mm256_mul_ps(_mm256_set1_ps(2), u))));
+    const __m256 dy2 = _mm256_set1_ps(l.dy2), dyDirY = _mm256_set1_ps(l.dyDirY);
+    const __m256 inner = _mm256_set1_ps(l.innerRadius), rscale = _mm256_set1_ps(l.radialScale);
+    const __m256 dirX = _mm256_set1_ps(l.dirX), cosOuter = _mm256_set1_ps(l.cosOuter),
+                 cscale = _mm256_set1_ps(l.coneScale);
+    const __m256 three = _mm256_set1_ps(3), two = _mm256_set1_ps(2);
+    const __m256 cr = _mm256_set1_ps(l.c.r), cg = _mm256_set1_ps(l.c.g), cb = _mm256_set1_ps(l.c.b);
+    const __m128 step4 = _mm_set1_ps(4 * l.step);
+    for (; x + 8 <= end; x += 8) {
+        const __m128 upper = _mm_add_ps(dx, step4);
+        const __m256 dx8 = _mm256_insertf128_ps(_mm256_castps128_ps256(dx), upper, 1);
+        dx = _mm_add_ps(upper, step4);
+        const __m256 d = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx8, dx8), dy2));
+        const __m256 t = _mm256_min_ps(
+            one, _mm256_max_ps(zero,
+                               _mm256_sub_ps(one, _mm256_mul_ps(_mm256_sub_ps(d, inner), rscale))));
+        __m256 att = _mm256_mul_ps(t, t);
+        if (l.cone) {
+            __m256 cosA = _mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(dx8, dirX), dyDirY), d);
+            __m256 u = _mm256_min_ps(
+                one, _mm256_max_ps(zero, _mm256_mul_ps(_mm256_sub_ps(cosA, cosOuter), cscale)));
+            att = _mm256_mul_ps(att, _mm256_mul_ps(_mm256_mul_ps(u, u),
+                                                   _mm256_sub_ps(three, _mm256_mul_ps(two, u))));
+        }
+        _mm256_storeu_ps(s.r + x, _mm256_add_ps(_mm256_loadu_ps(s.r + x), _mm256_mul_ps(cr, att)));
+        _mm256_storeu_ps(s.g + x, _mm256_add_ps(_mm256_loadu_ps(s.g + x), _mm256_mul_ps(cg, att)));
+        _mm256_storeu_ps(s.b + x, _mm256_add_ps(_mm256_loadu_ps(s.b + x), _mm256_mul_ps(cb, att)));
     }
-    return att;
+    return x;
 }
 
 // Eight sums over the ambient light `base`, clamped and scaled like four at a time.
-__attribute__((target("avx2"))) inline __m256 Scaled8(__m256 sum, float base) {
+__attribute__((target("avx2"))) inline __m256 Scaled8(const float* sum, float base) {
     __m256 v =
         _mm256_min_ps(_mm256_set1_ps(LightMap::kMaxLight),
-                      _mm256_max_ps(_mm256_setzero_ps(), _mm256_add_ps(_mm256_set1_ps(base), sum)));
+                      _mm256_max_ps(_mm256_setzero_ps(),
+                                    _mm256_add_ps(_mm256_set1_ps(base), _mm256_loadu_ps(sum))));
     return _mm256_add_ps(_mm256_mul_ps(v, _mm256_set1_ps(kOne)), _mm256_set1_ps(0.5f));
 }
 
@@ -289,38 +310,43 @@ __attribute__((target("avx2"))) inline void StoreCells8(__m256 r, __m256 g, __m2
                         _mm256_permute2x128_si256(lo, hi, 0x31));
 }
 
-// Eight cells at a time.
-__attribute__((target("avx2"))) int LightCellsAvx2(const RowLight* lights, size_t n, int x, int hi,
-                                                   engine::Color a, int16_t* out) {
-    const __m256 zero = _mm256_setzero_ps();
-    const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-    for (; x + 8 <= hi; x += 8) {
-        const __m256 xs = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), lanes));
-        __m256 r = zero, g = zero, b = zero;
-        for (size_t i = 0; i < n; ++i) {
-            const RowLight& l = lights[i];
-            if (x + 8 <= l.x0 || x >= l.x1) continue;
-            const __m256 att = Attenuation8(
-                l, _mm256_add_ps(_mm256_set1_ps(l.dx0), _mm256_mul_ps(xs, _mm256_set1_ps(l.step))));
-            r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_set1_ps(l.c.r), att));
-            g = _mm256_add_ps(g, _mm256_mul_ps(_mm256_set1_ps(l.c.g), att));
-            b = _mm256_add_ps(b, _mm256_mul_ps(_mm256_set1_ps(l.c.b), att));
-        }
-        StoreCells8(Scaled8(r, a.r), Scaled8(g, a.g), Scaled8(b, a.b), out + 4 * x);
-    }
+__attribute__((target("avx2"))) int ConvertAvx2(RowSums s, int x, int hi, engine::Color a,
+                                                int16_t* out) {
+    for (; x + 8 <= hi; x += 8)
+        StoreCells8(Scaled8(s.r + x, a.r), Scaled8(s.g + x, a.g), Scaled8(s.b + x, a.b),
+                    out + 4 * x);
     return x;
 }
 #endif
 
-// Cells [x, hi) of a row under `lights`, eight, four or one at a time.
-void LightCells(const RowLight* lights, size_t n, int x, int hi, engine::Color a, int16_t* out) {
+// Cells [lo, hi) of a row under `lights`, added in their order into the row's sums, each over the
+// cells it can reach, then converted.
+void LightCells(const RowLight* lights, size_t n, RowSums s, int lo, int hi, engine::Color a,
+                int16_t* out) {
+    std::fill(s.r + lo, s.r + hi, 0.0f);
+    std::fill(s.g + lo, s.g + hi, 0.0f);
+    std::fill(s.b + lo, s.b + hi, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        const RowLight& l = lights[i];
+        int x = l.x0;
+#if defined(__SSE2__)
+        __m128 dx = _mm_add_ps(_mm_set1_ps(l.dx0 + static_cast<float>(x) * l.step),
+                               _mm_mul_ps(_mm_set_ps(3, 2, 1, 0), _mm_set1_ps(l.step)));
 #if defined(LUMIVALE_LIGHT_AVX2)
-    if (WideLoopsUsable()) x = LightCellsAvx2(lights, n, x, hi, a, out);
+        if (WideLoopsUsable()) x = AddLightAvx2(l, s, x, l.x1, dx);
+#endif
+        x = AddLightSse2(l, s, x, l.x1, dx);
+#endif
+        AddLightScalar(l, s, x, l.x1);
+    }
+    int x = lo;
+#if defined(LUMIVALE_LIGHT_AVX2)
+    if (WideLoopsUsable()) x = ConvertAvx2(s, x, hi, a, out);
 #endif
 #if defined(__SSE2__)
-    x = LightCellsSse2(lights, n, x, hi, a, out);
+    x = ConvertSse2(s, x, hi, a, out);
 #endif
-    LightCellsScalar(lights, n, x, hi, a, out);
+    ConvertScalar(s, x, hi, a, out);
 }
 
 // The cells a light can reach, row by row: its circle, or for a spot light the convex wedge of its
@@ -473,6 +499,8 @@ void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int view
     }
     std::vector<RowLight> row;
     row.reserve(reaches.size());
+    sums_.resize(3 * static_cast<size_t>(stride_));
+    const RowSums sums{sums_.data(), sums_.data() + stride_, sums_.data() + 2 * stride_};
     for (int y = 0; y < height_; ++y) {
         row.clear();
         int lo = width_, hi = 0;
@@ -488,7 +516,7 @@ void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int view
             // Whole blocks: the cells around the lit ones get the light they have, the ambient.
             lo = lo / kBlock * kBlock;
             hi = (hi + kBlock - 1) / kBlock * kBlock;
-            LightCells(row.data(), row.size(), lo, hi, frame.ambient,
+            LightCells(row.data(), row.size(), sums, lo, hi, frame.ambient,
                        reinterpret_cast<int16_t*>(out));
             spans_[y] = {lo, hi};
         } else {

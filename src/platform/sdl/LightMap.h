@@ -53,6 +53,7 @@ private:
     engine::Color ambient_{-1, -1, -1, -1};
     bool ambientIsOne_ = false;  // outside the lit spans the light leaves colours as they are
     std::vector<Cell> cells_;    // stride_ cells a row
+    std::vector<float> sums_;    // what the lights add along the row being built, per channel
 };
 
 }  // namespace platform::sdl
