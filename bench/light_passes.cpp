@@ -1,12 +1,15 @@
-// The full-frame passes over the world's pixels on their own: building the light map and lighting
-// a 1280x720 or 1920x1080 world (an ambient light below 1 and eight stage lights, as the cast stage
-// has them), and doubling a 1920x1080 world into a 3840x2160 view, lit on the way or lit first in
-// a pass of its own (and not lit, the floor). Each with the 256-bit loops and, beside it in the
-// same run, with the 128-bit ones only. Run pinned to one core: taskset -c 7
+// The full-frame passes over the world's pixels on their own: building the light map (for eight
+// stage lights and for the cast stage's under disco light) and lighting a 1280x720 or
+// 1920x1080 world (an ambient light below 1 and the eight stage lights), and doubling a 1920x1080
+// world into a 3840x2160 view, lit on the way or lit first in a pass of its own (and not lit, the
+// floor). Each with the 256-bit loops and, beside it in the same run, with the 128-bit ones only; a
+// plain copy of the view's pixels as the memory's pace. Run pinned to one core: taskset -c 7
 // bench/bench_light_passes
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -49,6 +52,27 @@ engine::FrameDrawList StageLights() {
     return f;
 }
 
+// The cast stage's lights under disco light: the ordinary lights are out and three narrow beams
+// from the mirror ball sweep the stage, long and thin, each in its own colour.
+engine::FrameDrawList CastStageLights() {
+    engine::FrameDrawList f;
+    f.lit = true;
+    f.ambient = {0.55f, 0.4125f, 0.55f, 1};
+    f.orthographicSize = 5;
+    const engine::Color colours[] = {
+        {0.25f, 0.8f, 1, 1}, {1, 0.9f, 0.25f, 1}, {1, 0.25f, 0.75f, 1}};
+    for (const engine::Color& c : colours) {
+        engine::LightShape s;
+        s.x = 1.6f;
+        s.y = 3.6f;
+        s.radius = 11;
+        s.cosInner = 0.99863f;
+        s.cosOuter = 0.992546f;
+        f.lights.push_back({s, c});
+    }
+    return f;
+}
+
 // Worlds of 1280x720 and 1920x1080, with the 256-bit loops and without.
 void BothSizesBothPaths(benchmark::internal::Benchmark* b) {
     b->ArgNames({"height", "avx2"});
@@ -73,6 +97,35 @@ void BM_LightBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_LightBuild)->Apply(BothSizesBothPaths);
 
+// The cast stage's lights, the beams turning as the mirror ball does; only beams pointing down
+// into the stage are lit, so they sweep 60 degrees apart through the lower half. Between two
+// builds the view's pixels are written, as the frame's drawing does.
+void BM_LightBuildCastStage(benchmark::State& state) {
+    const int height = static_cast<int>(state.range(0)), width = height * 16 / 9;
+    AllowWideLoops(state.range(1) != 0);
+    engine::FrameDrawList f = CastStageLights();
+    LightMap map;
+    std::vector<uint32_t> drawn = World(width, height);
+    int frame = 0;
+    for (auto _ : state) {
+        // The frame's drawing runs between two builds and takes the caches for the view's pixels.
+        state.PauseTiming();
+        std::fill(drawn.begin(), drawn.end(), static_cast<uint32_t>(frame));
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        const float sweep = 0.35f * std::sin(0.05f * static_cast<float>(++frame));
+        for (size_t i = 0; i < f.lights.size(); ++i) {
+            const float a = 4.08f + 1.05f * static_cast<float>(i) + sweep;
+            f.lights[i].shape.dirX = std::cos(a);
+            f.lights[i].shape.dirY = std::sin(a);
+        }
+        map.Build(f, width, height);
+        benchmark::ClobberMemory();
+    }
+    AllowWideLoops(true);
+}
+BENCHMARK(BM_LightBuildCastStage)->Apply(BothSizesBothPaths);
+
 void BM_LightApply(benchmark::State& state) {
     const int height = static_cast<int>(state.range(0)), width = height * 16 / 9;
     AllowWideLoops(state.range(1) != 0);
@@ -83,9 +136,23 @@ void BM_LightApply(benchmark::State& state) {
         map.Apply(px.data(), width * 4, width, height);
         benchmark::DoNotOptimize(px.data());
     }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(px.size()) * 4);
     AllowWideLoops(true);
 }
 BENCHMARK(BM_LightApply)->Apply(BothSizesBothPaths);
+
+// What lighting the view would cost at memory speed: a plain copy of the same pixels (read and
+// written once, as lighting them in place does), beside BM_LightApply's bytes per second.
+void BM_CopyView(benchmark::State& state) {
+    const int height = static_cast<int>(state.range(0)), width = height * 16 / 9;
+    std::vector<uint32_t> px = World(width, height), out(px.size());
+    for (auto _ : state) {
+        std::memcpy(out.data(), px.data(), px.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(px.size()) * 4);
+}
+BENCHMARK(BM_CopyView)->ArgName("height")->Arg(720)->Arg(1080)->Unit(benchmark::kMicrosecond);
 
 // range(0): 1 lit on the way up, 0 lit first in its own pass, 2 not lit at all (the floor);
 // range(1): 256-bit loops.

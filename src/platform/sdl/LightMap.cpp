@@ -19,16 +19,19 @@ namespace platform::sdl {
 namespace {
 constexpr int kOne = 256;
 
-uint16_t ToFixed(float v) {
+// A cell holds (light - 1) x 16 in 8.8 fixed point, what the pixel loops multiply alpha by.
+constexpr int kCellShift = 4;
+
+int16_t ToCell(float v) {
     v = std::clamp(v, 0.0f, LightMap::kMaxLight);
-    return static_cast<uint16_t>(v * kOne + 0.5f);
+    return static_cast<int16_t>((static_cast<int>(v * kOne + 0.5f) - kOne) * (1 << kCellShift));
 }
 
-// Scalar form of one pixel: colour x (1 + (light - 1) x alpha).
-uint32_t LightPixel(uint32_t px, uint16_t lr, uint16_t lg, uint16_t lb) {
+// Scalar form of one pixel: colour x (1 + (light - 1) x alpha), from cell values.
+uint32_t LightPixel(uint32_t px, int16_t lr, int16_t lg, int16_t lb) {
     int a = static_cast<int>(px >> 24);
-    auto channel = [a](int c, int l) {
-        int eff = kOne + (((l - kOne) * a) >> 8);
+    auto channel = [a](int c, int k) {
+        int eff = kOne + ((k * (a << kCellShift)) >> 16);
         int v = (c * eff) >> 8;
         return static_cast<uint32_t>(v > 255 ? 255 : v);
     };
@@ -41,7 +44,7 @@ uint32_t LightPixel(uint32_t px, uint16_t lr, uint16_t lg, uint16_t lb) {
 // Four pixels at a time from `x` (a multiple of the cell size) to `x1`; returns where it stopped.
 // Four pixels share two cells (or one): unpack to 16 bits (value << 8), blend the light with
 // alpha, multiply-high, pack with saturation.
-int LightSse2(const uint32_t* in, uint32_t* out, int x, int x1, const uint16_t* cells,
+int LightSse2(const uint32_t* in, uint32_t* out, int x, int x1, const int16_t* cells,
               bool quarter) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi16(kOne);
@@ -60,12 +63,10 @@ int LightSse2(const uint32_t* in, uint32_t* out, int x, int x1, const uint16_t* 
         // Alpha of each pixel in all four lanes of it, times 16: (a << 8) >> 4.
         __m128i alo = _mm_srli_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF), 4);
         __m128i ahi = _mm_srli_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF), 4);
-        // effective = 1 + (light - 1) * alpha / 256; both factors pre-shifted by 4 so the signed
-        // high multiply yields exactly that without overflowing 16 bits.
-        __m128i elo =
-            _mm_add_epi16(one, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(llo, one), 4), alo));
-        __m128i ehi =
-            _mm_add_epi16(one, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(lhi, one), 4), ahi));
+        // effective = 1 + (light - 1) * alpha / 256; both factors pre-shifted by 4 (the cells
+        // already are) so the signed high multiply yields exactly that without overflowing.
+        __m128i elo = _mm_add_epi16(one, _mm_mulhi_epi16(llo, alo));
+        __m128i ehi = _mm_add_epi16(one, _mm_mulhi_epi16(lhi, ahi));
         __m128i rlo = _mm_mulhi_epu16(lo, elo), rhi = _mm_mulhi_epu16(hi, ehi);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(rlo, rhi));
     }
@@ -77,11 +78,18 @@ int LightSse2(const uint32_t* in, uint32_t* out, int x, int x1, const uint16_t* 
 #define LUMIVALE_LIGHT_AVX2 1
 // The same arithmetic eight pixels at a time with 256-bit registers, for processors that have
 // them (checked once at run time). Each 128-bit lane unpacks pixels 0-1 and 4-5 (low) and 2-3 and
-// 6-7 (high), so the cells are spread to match.
+// 6-7 (high), so the cells are spread to match; alpha x 16 comes straight from the pixels' alpha
+// bytes, moved into the high byte of each 16-bit lane and shifted down.
 __attribute__((target("avx2"))) int LightAvx2(const uint32_t* in, uint32_t* out, int x, int x1,
-                                              const uint16_t* cells, bool quarter) {
+                                              const int16_t* cells, bool quarter) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i one = _mm256_set1_epi16(kOne);
+    const __m256i alphaLo =
+        _mm256_setr_epi8(-1, 3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1,
+                         3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7);
+    const __m256i alphaHi =
+        _mm256_setr_epi8(-1, 11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
+                         11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15);
     for (; x + 8 <= x1; x += 8) {
         __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
         __m256i lo = _mm256_unpacklo_epi8(zero, px), hi = _mm256_unpackhi_epi8(zero, px);
@@ -95,14 +103,10 @@ __attribute__((target("avx2"))) int LightAvx2(const uint32_t* in, uint32_t* out,
             llo = _mm256_permute4x64_epi64(four, 0xA0);
             lhi = _mm256_permute4x64_epi64(four, 0xF5);
         }
-        __m256i alo =
-            _mm256_srli_epi16(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lo, 0xFF), 0xFF), 4);
-        __m256i ahi =
-            _mm256_srli_epi16(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(hi, 0xFF), 0xFF), 4);
-        __m256i elo = _mm256_add_epi16(
-            one, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(llo, one), 4), alo));
-        __m256i ehi = _mm256_add_epi16(
-            one, _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(lhi, one), 4), ahi));
+        __m256i alo = _mm256_srli_epi16(_mm256_shuffle_epi8(px, alphaLo), 4);
+        __m256i ahi = _mm256_srli_epi16(_mm256_shuffle_epi8(px, alphaHi), 4);
+        __m256i elo = _mm256_add_epi16(one, _mm256_mulhi_epi16(llo, alo));
+        __m256i ehi = _mm256_add_epi16(one, _mm256_mulhi_epi16(lhi, ahi));
         __m256i rlo = _mm256_mulhi_epu16(lo, elo), rhi = _mm256_mulhi_epu16(hi, ehi);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(rlo, rhi));
     }
@@ -112,8 +116,8 @@ __attribute__((target("avx2"))) int LightAvx2(const uint32_t* in, uint32_t* out,
 #endif
 
 // Lights pixels [x, x1) of a row (x a multiple of the cell size `cellSize`) whose cells, four
-// 8.8 values each (b, g, r, a), start at `cells`.
-void LightRun(const uint32_t* in, uint32_t* out, int x, int x1, const uint16_t* cells,
+// values each (b, g, r, a), start at `cells`.
+void LightRun(const uint32_t* in, uint32_t* out, int x, int x1, const int16_t* cells,
               int cellSize) {
 #if defined(LUMIVALE_LIGHT_AVX2)
     if (WideLoopsUsable()) x = LightAvx2(in, out, x, x1, cells, cellSize == 4);
@@ -122,30 +126,88 @@ void LightRun(const uint32_t* in, uint32_t* out, int x, int x1, const uint16_t* 
     x = LightSse2(in, out, x, x1, cells, cellSize == 4);
 #endif
     for (; x < x1; ++x) {
-        const uint16_t* c = cells + 4 * (x / cellSize);
+        const int16_t* c = cells + 4 * (x / cellSize);
         out[x] = LightPixel(in[x], c[2], c[1], c[0]);
     }
 }
 
-// One light along one row of cells: its distance `dy` below the row (world units) and its shape.
+// One light along one row of cells: the cells [x0, x1) it can reach, its distance `dy` below the
+// row and `dx0` right of cell 0's centre (world units), `step` per cell, and its shape. `dy2` and
+// `dyDirY` are worked out once a row: dy squared (plus a little, so d is never 0) and dy x dirY.
 struct RowLight {
-    float dy, innerRadius, radialScale, dirX, dirY, cosOuter, coneScale;
+    int x0, x1;
+    float dy, dy2, dyDirY, dx0, step, innerRadius, radialScale, dirX, dirY, cosOuter, coneScale;
     bool cone;
     engine::Color c;
 };
 
+// The scalar form of one cell, operation for operation as the vector loops have it (the same
+// distances, no fused multiply-add), so every path gives the same light to the bit.
+float Attenuation1(const RowLight& l, float dx) {
+    const float d = std::sqrt(dx * dx + l.dy2);
+    const float t = std::min(1.0f, std::max(0.0f, 1.0f - (d - l.innerRadius) * l.radialScale));
+    float att = t * t;
+    if (l.cone) {
+        const float cosA = (dx * l.dirX + l.dyDirY) / d;
+        const float u = std::min(1.0f, std::max(0.0f, (cosA - l.cosOuter) * l.coneScale));
+        att = att * ((u * u) * (3.0f - 2.0f * u));
+    }
+    return att;
+}
+
+// A row's sums: what the lights add to each cell, one plane a channel. A row of them fits the
+// first-level cache, unlike planes of the whole map.
+struct RowSums {
+    float *r, *g, *b;
+};
+
+// Adds light `l` to the sums of cells [x, end), one at a time.
+void AddLightScalar(const RowLight& l, RowSums s, int x, int end) {
+    for (; x < end; ++x) {
+        const float att = Attenuation1(l, l.dx0 + static_cast<float>(x) * l.step);
+        s.r[x] += l.c.r * att;
+        s.g[x] += l.c.g * att;
+        s.b[x] += l.c.b * att;
+    }
+}
+
+// Cells [x, hi) from their sums over the ambient light `a`: clamped, as cell values.
+void ConvertScalar(RowSums s, int x, int hi, engine::Color a, int16_t* out) {
+    for (; x < hi; ++x) {
+        int16_t* cell = out + 4 * x;
+        cell[0] = ToCell(a.b + s.b[x]);
+        cell[1] = ToCell(a.g + s.g[x]);
+        cell[2] = ToCell(a.r + s.r[x]);
+        cell[3] = 0;
+    }
+}
+
 #if defined(__SSE2__)
+// Four cells from the three sums' values (already clamped, times 256, plus a half): to cell
+// values, interleaved as B, G, R, A (alpha 0: it stays as it is).
+inline void StoreCells4(__m128 r, __m128 g, __m128 b, int16_t* out) {
+    const __m128i one = _mm_set1_epi32(kOne);
+    auto cell = [&](__m128 v) {
+        return _mm_slli_epi32(_mm_sub_epi32(_mm_cvttps_epi32(v), one), kCellShift);
+    };
+    const __m128i bg = _mm_packs_epi32(cell(b), cell(g)),
+                  r0 = _mm_packs_epi32(cell(r), _mm_setzero_si128());
+    const __m128i br = _mm_unpacklo_epi16(bg, r0), g0 = _mm_unpackhi_epi16(bg, r0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(br, g0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi16(br, g0));
+}
+
 // The attenuation at four cells `dx` (world units) right of the light: radial, then the cone's.
 inline __m128 Attenuation4(const RowLight& l, __m128 dx) {
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1);
-    const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_set1_ps(l.dy * l.dy + 1e-12f)));
+    const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_set1_ps(l.dy2)));
     const __m128 t = _mm_min_ps(
         one, _mm_max_ps(zero, _mm_sub_ps(one, _mm_mul_ps(_mm_sub_ps(d, _mm_set1_ps(l.innerRadius)),
                                                          _mm_set1_ps(l.radialScale)))));
     __m128 att = _mm_mul_ps(t, t);
     if (l.cone) {
-        __m128 cosA = _mm_div_ps(
-            _mm_add_ps(_mm_mul_ps(dx, _mm_set1_ps(l.dirX)), _mm_set1_ps(l.dy * l.dirY)), d);
+        __m128 cosA =
+            _mm_div_ps(_mm_add_ps(_mm_mul_ps(dx, _mm_set1_ps(l.dirX)), _mm_set1_ps(l.dyDirY)), d);
         __m128 u =
             _mm_min_ps(one, _mm_max_ps(zero, _mm_mul_ps(_mm_sub_ps(cosA, _mm_set1_ps(l.cosOuter)),
                                                         _mm_set1_ps(l.coneScale))));
@@ -155,22 +217,51 @@ inline __m128 Attenuation4(const RowLight& l, __m128 dx) {
     }
     return att;
 }
+
+// Four cells at a time from `x` while four remain before `end`, `dx` the distance at cell x;
+// returns where it stopped, with `dx` there. The distance steps four cells at a time, in the same
+// order on every path.
+int AddLightSse2(const RowLight& light, RowSums s, int x, int end, __m128& dx) {
+    const RowLight l = light;  // a copy the stores cannot alias, so its values stay in registers
+    const __m128 step4 = _mm_set1_ps(4 * l.step);
+    const __m128 cr = _mm_set1_ps(l.c.r), cg = _mm_set1_ps(l.c.g), cb = _mm_set1_ps(l.c.b);
+    for (; x + 4 <= end; x += 4, dx = _mm_add_ps(dx, step4)) {
+        const __m128 att = Attenuation4(l, dx);
+        _mm_storeu_ps(s.r + x, _mm_add_ps(_mm_loadu_ps(s.r + x), _mm_mul_ps(cr, att)));
+        _mm_storeu_ps(s.g + x, _mm_add_ps(_mm_loadu_ps(s.g + x), _mm_mul_ps(cg, att)));
+        _mm_storeu_ps(s.b + x, _mm_add_ps(_mm_loadu_ps(s.b + x), _mm_mul_ps(cb, att)));
+    }
+    return x;
+}
+
+int ConvertSse2(RowSums s, int x, int hi, engine::Color a, int16_t* out) {
+    const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(LightMap::kMaxLight),
+                 scale = _mm_set1_ps(kOne), half = _mm_set1_ps(0.5f);
+    auto scaled = [&](const float* sum, float base) {
+        __m128 v =
+            _mm_min_ps(top, _mm_max_ps(zero, _mm_add_ps(_mm_set1_ps(base), _mm_loadu_ps(sum))));
+        return _mm_add_ps(_mm_mul_ps(v, scale), half);
+    };
+    for (; x + 4 <= hi; x += 4)
+        StoreCells4(scaled(s.r + x, a.r), scaled(s.g + x, a.g), scaled(s.b + x, a.b), out + 4 * x);
+    return x;
+}
 #endif
 
 #if defined(LUMIVALE_LIGHT_AVX2)
 // The same eight cells at a time, to the bit: the same operations lane by lane (no fused
 // multiply-add) and the same distances, the upper four lanes one four-cell step past the lower.
-// Adds from cell x while eight cells remain before `end`; returns where it stopped, with `dx` at
-// that cell.
-__attribute__((target("avx2"))) int AddRowAvx2(const RowLight& l, float* rr, float* gg, float* bb,
-                                               int x, int end, __m128& dx, __m128 step4) {
+__attribute__((target("avx2"))) int AddLightAvx2(const RowLight& light, RowSums s, int x, int end,
+                                                 __m128& dx) {
+    const RowLight l = light;
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1);
-    const __m256 dy2 = _mm256_set1_ps(l.dy * l.dy + 1e-12f), dyDirY = _mm256_set1_ps(l.dy * l.dirY);
+    const __m256 dy2 = _mm256_set1_ps(l.dy2), dyDirY = _mm256_set1_ps(l.dyDirY);
     const __m256 inner = _mm256_set1_ps(l.innerRadius), rscale = _mm256_set1_ps(l.radialScale);
     const __m256 dirX = _mm256_set1_ps(l.dirX), cosOuter = _mm256_set1_ps(l.cosOuter),
                  cscale = _mm256_set1_ps(l.coneScale);
     const __m256 three = _mm256_set1_ps(3), two = _mm256_set1_ps(2);
     const __m256 cr = _mm256_set1_ps(l.c.r), cg = _mm256_set1_ps(l.c.g), cb = _mm256_set1_ps(l.c.b);
+    const __m128 step4 = _mm_set1_ps(4 * l.step);
     for (; x + 8 <= end; x += 8) {
         const __m128 upper = _mm_add_ps(dx, step4);
         const __m256 dx8 = _mm256_insertf128_ps(_mm256_castps128_ps256(dx), upper, 1);
@@ -187,80 +278,75 @@ __attribute__((target("avx2"))) int AddRowAvx2(const RowLight& l, float* rr, flo
             att = _mm256_mul_ps(att, _mm256_mul_ps(_mm256_mul_ps(u, u),
                                                    _mm256_sub_ps(three, _mm256_mul_ps(two, u))));
         }
-        _mm256_storeu_ps(rr + x, _mm256_add_ps(_mm256_loadu_ps(rr + x), _mm256_mul_ps(cr, att)));
-        _mm256_storeu_ps(gg + x, _mm256_add_ps(_mm256_loadu_ps(gg + x), _mm256_mul_ps(cg, att)));
-        _mm256_storeu_ps(bb + x, _mm256_add_ps(_mm256_loadu_ps(bb + x), _mm256_mul_ps(cb, att)));
+        _mm256_storeu_ps(s.r + x, _mm256_add_ps(_mm256_loadu_ps(s.r + x), _mm256_mul_ps(cr, att)));
+        _mm256_storeu_ps(s.g + x, _mm256_add_ps(_mm256_loadu_ps(s.g + x), _mm256_mul_ps(cg, att)));
+        _mm256_storeu_ps(s.b + x, _mm256_add_ps(_mm256_loadu_ps(s.b + x), _mm256_mul_ps(cb, att)));
     }
     return x;
 }
-#endif
 
-#if defined(__SSE2__)
-// Four cells from the three planes' values (already clamped, times 256, plus a half): to 8.8
-// fixed point, interleaved as B, G, R, A.
-inline void StoreCells4(__m128 r, __m128 g, __m128 b, uint16_t* out) {
-    const __m128i alpha = _mm_set1_epi16(kOne);
-    auto fixed = [](__m128 v) {
-        __m128i i = _mm_cvttps_epi32(v);
-        return _mm_packs_epi32(i, i);
-    };
-    __m128i bg = _mm_unpacklo_epi16(fixed(b), fixed(g)), ra = _mm_unpacklo_epi16(fixed(r), alpha);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(bg, ra));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi32(bg, ra));
-}
-#endif
-
-#if defined(LUMIVALE_LIGHT_AVX2)
-// Eight cells of a plane clamped and scaled in 256-bit registers; the plane goes back to zero.
-__attribute__((target("avx2"))) inline __m256 Scaled8(float* plane, float base) {
-    const __m256 zero = _mm256_setzero_ps();
-    __m256 v = _mm256_min_ps(
-        _mm256_set1_ps(LightMap::kMaxLight),
-        _mm256_max_ps(zero, _mm256_add_ps(_mm256_set1_ps(base), _mm256_loadu_ps(plane))));
-    _mm256_storeu_ps(plane, zero);
+// Eight sums over the ambient light `base`, clamped and scaled like four at a time.
+__attribute__((target("avx2"))) inline __m256 Scaled8(const float* sum, float base) {
+    __m256 v =
+        _mm256_min_ps(_mm256_set1_ps(LightMap::kMaxLight),
+                      _mm256_max_ps(_mm256_setzero_ps(),
+                                    _mm256_add_ps(_mm256_set1_ps(base), _mm256_loadu_ps(sum))));
     return _mm256_add_ps(_mm256_mul_ps(v, _mm256_set1_ps(kOne)), _mm256_set1_ps(0.5f));
 }
 
-// Eight cells at a time: the same clamp and scale as four at a time, stored four by four.
-__attribute__((target("avx2"))) int ConvertAvx2(float* rr, float* gg, float* bb, uint16_t* out,
-                                                int x, int hi, engine::Color a) {
-    for (; x + 8 <= hi; x += 8) {
-        __m256 r = Scaled8(rr + x, a.r), g = Scaled8(gg + x, a.g), b = Scaled8(bb + x, a.b);
-        StoreCells4(_mm256_castps256_ps128(r), _mm256_castps256_ps128(g), _mm256_castps256_ps128(b),
+// Eight cells as four at a time has them, the 128-bit lanes holding cells 0-3 and 4-7.
+__attribute__((target("avx2"))) inline void StoreCells8(__m256 r, __m256 g, __m256 b,
+                                                        int16_t* out) {
+    const __m256i one = _mm256_set1_epi32(kOne);
+    auto cell = [one](__m256 v) __attribute__((target("avx2"))) {
+        return _mm256_slli_epi32(_mm256_sub_epi32(_mm256_cvttps_epi32(v), one), kCellShift);
+    };
+    const __m256i bg = _mm256_packs_epi32(cell(b), cell(g)),
+                  r0 = _mm256_packs_epi32(cell(r), _mm256_setzero_si256());
+    const __m256i br = _mm256_unpacklo_epi16(bg, r0), g0 = _mm256_unpackhi_epi16(bg, r0);
+    const __m256i lo = _mm256_unpacklo_epi16(br, g0), hi = _mm256_unpackhi_epi16(br, g0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(lo, hi, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16),
+                        _mm256_permute2x128_si256(lo, hi, 0x31));
+}
+
+__attribute__((target("avx2"))) int ConvertAvx2(RowSums s, int x, int hi, engine::Color a,
+                                                int16_t* out) {
+    for (; x + 8 <= hi; x += 8)
+        StoreCells8(Scaled8(s.r + x, a.r), Scaled8(s.g + x, a.g), Scaled8(s.b + x, a.b),
                     out + 4 * x);
-        StoreCells4(_mm256_extractf128_ps(r, 1), _mm256_extractf128_ps(g, 1),
-                    _mm256_extractf128_ps(b, 1), out + 4 * x + 16);
-    }
     return x;
 }
 #endif
 
-// Cells [x, hi) of a row from what the lights added plus the ambient light `a`, clamped and in 8.8
-// fixed point (four values a cell: b, g, r, a); the planes go back to zero for the next frame.
-void ConvertRun(float* rr, float* gg, float* bb, uint16_t* out, int x, int hi, engine::Color a) {
+// Cells [lo, hi) of a row under `lights`, added in their order into the row's sums, each over the
+// cells it can reach, then converted.
+void LightCells(const RowLight* lights, size_t n, RowSums s, int lo, int hi, engine::Color a,
+                int16_t* out) {
+    std::fill(s.r + lo, s.r + hi, 0.0f);
+    std::fill(s.g + lo, s.g + hi, 0.0f);
+    std::fill(s.b + lo, s.b + hi, 0.0f);
+    for (size_t i = 0; i < n; ++i) {
+        const RowLight& l = lights[i];
+        int x = l.x0;
+#if defined(__SSE2__)
+        __m128 dx = _mm_add_ps(_mm_set1_ps(l.dx0 + static_cast<float>(x) * l.step),
+                               _mm_mul_ps(_mm_set_ps(3, 2, 1, 0), _mm_set1_ps(l.step)));
 #if defined(LUMIVALE_LIGHT_AVX2)
-    if (WideLoopsUsable()) x = ConvertAvx2(rr, gg, bb, out, x, hi, a);
+        if (WideLoopsUsable()) x = AddLightAvx2(l, s, x, l.x1, dx);
+#endif
+        x = AddLightSse2(l, s, x, l.x1, dx);
+#endif
+        AddLightScalar(l, s, x, l.x1);
+    }
+    int x = lo;
+#if defined(LUMIVALE_LIGHT_AVX2)
+    if (WideLoopsUsable()) x = ConvertAvx2(s, x, hi, a, out);
 #endif
 #if defined(__SSE2__)
-    const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(LightMap::kMaxLight),
-                 scale = _mm_set1_ps(kOne), half = _mm_set1_ps(0.5f);
-    auto scaled = [&](float* plane, float base) {
-        __m128 v =
-            _mm_min_ps(top, _mm_max_ps(zero, _mm_add_ps(_mm_set1_ps(base), _mm_loadu_ps(plane))));
-        _mm_storeu_ps(plane, zero);
-        return _mm_add_ps(_mm_mul_ps(v, scale), half);
-    };
-    for (; x + 4 <= hi; x += 4)
-        StoreCells4(scaled(rr + x, a.r), scaled(gg + x, a.g), scaled(bb + x, a.b), out + 4 * x);
+    x = ConvertSse2(s, x, hi, a, out);
 #endif
-    for (; x < hi; ++x) {
-        uint16_t* cell = out + 4 * x;
-        cell[0] = ToFixed(a.b + bb[x]);
-        cell[1] = ToFixed(a.g + gg[x]);
-        cell[2] = ToFixed(a.r + rr[x]);
-        cell[3] = kOne;
-        rr[x] = gg[x] = bb[x] = 0;
-    }
+    ConvertScalar(s, x, hi, a, out);
 }
 
 // The cells a light can reach, row by row: its circle, or for a spot light the convex wedge of its
@@ -321,117 +407,137 @@ struct Span {
         return lo <= hi;
     }
 };
+// Where one light reaches, row by row, and its shape along a row.
+struct Reach {
+    Span span;
+    int y0, y1;
+    float dyTop, dyStep;  // the light's distance below row 0's centre, and per row
+    RowLight row;         // all but the row's own cells and distance
+
+    // The light along row `y` of a map `width` cells wide; false when it misses the row.
+    bool On(int y, int width, RowLight& out) const {
+        if (y < y0 || y > y1) return false;
+        float lo, hi;
+        if (!span.Row(y + 0.5f, lo, hi)) return false;
+        out = row;
+        out.x0 = std::max(0, static_cast<int>(std::floor(lo)));
+        out.x1 = std::min(width - 1, static_cast<int>(std::ceil(hi))) + 1;
+        out.dy = dyTop - static_cast<float>(y) * dyStep;
+        out.dy2 = out.dy * out.dy + 1e-12f;
+        out.dyDirY = out.dy * out.dirY;
+        return out.x0 < out.x1;
+    }
+};
+
+// A light in cell coordinates: its centre (cx, cy) and reach rc in cells; `step` world units a
+// cell, `wx0` and `wy0` the world position of cell (0, 0)'s centre.
+Reach ReachOf(const engine::LightShape& s, engine::Color c, float cx, float cy, float rc,
+              float step, float wx0, float wy0, int height) {
+    Reach r;
+    r.span = Span::Of(s, cx, cy, rc);
+    r.y0 = std::max(0, static_cast<int>(std::floor(r.span.minY)));
+    r.y1 = std::min(height - 1, static_cast<int>(std::ceil(r.span.maxY)));
+    r.dyTop = wy0 - s.y;
+    r.dyStep = step;
+    const bool cone = s.cosOuter > -1;
+    r.row = {0,
+             0,
+             0,
+             0,
+             0,
+             wx0 - s.x,
+             step,
+             s.innerRadius,
+             1 / (s.radius - s.innerRadius),
+             s.dirX,
+             s.dirY,
+             s.cosOuter,
+             cone ? 1 / (s.cosInner - s.cosOuter) : 0,
+             cone,
+             c};
+    return r;
+}
 }  // namespace
 
 void LightMap::Build(const engine::FrameDrawList& frame, int viewWidth, int viewHeight) {
     downscale_ = DownscaleFor(viewHeight);
     int w = (viewWidth + downscale_ - 1) / downscale_,
         h = (viewHeight + downscale_ - 1) / downscale_;
-    const Cell ambient{ToFixed(frame.ambient.b), ToFixed(frame.ambient.g), ToFixed(frame.ambient.r),
-                       kOne};
-    // Rows get one extra cell so the pixel loop may read two cells at the last column.
-    if (w != width_ || h != height_ || !(frame.ambient == ambient_)) {
+    const Cell ambient{ToCell(frame.ambient.b), ToCell(frame.ambient.g), ToCell(frame.ambient.r),
+                       0};
+    if (w != width_ || h != height_) {
         width_ = w;
         height_ = h;
+        // Whole blocks of eight cells a row, with at least one cell to spare for the pixel
+        // loop's two-cell loads at the last column.
+        stride_ = (w + 1 + kBlock - 1) / kBlock * kBlock;
         ambient_ = frame.ambient;
-        size_t n = static_cast<size_t>(w) * h;
-        red_.assign(n, 0);
-        green_.assign(n, 0);
-        blue_.assign(n, 0);
-        cells_.assign(static_cast<size_t>(w + 1) * h, ambient);
-        ambientIsOne_ = ambient.r == kOne && ambient.g == kOne && ambient.b == kOne;
+        cells_.assign(static_cast<size_t>(stride_) * h, ambient);
         previousSpans_.assign(h, {0, 0});
         spans_.assign(h, {0, 0});
+    } else if (!(frame.ambient == ambient_)) {
+        // A new ambient light (it fades in the stage's scenes): every cell the lights leave
+        // alone this frame gets it, as if the whole map had been lit last frame.
+        ambient_ = frame.ambient;
+        previousSpans_.assign(h, {0, stride_});
     }
-    for (auto& span : spans_) span = {0, 0};
-    float ppu = viewHeight / (frame.orthographicSize * 2);
-    float camX = frame.cameraPosition.x, camY = frame.cameraPosition.y;
+    ambientIsOne_ = ambient.r == 0 && ambient.g == 0 && ambient.b == 0;
+    const float ppu = viewHeight / (frame.orthographicSize * 2);
+    const float camX = frame.cameraPosition.x, camY = frame.cameraPosition.y;
+    // World coordinates of cell centres are linear in the cell index.
+    const float step = downscale_ / ppu;
+    const float wx0 = camX + (0.5f * downscale_ - viewWidth * 0.5f) / ppu;
+    const float wy0 = camY - (0.5f * downscale_ - viewHeight * 0.5f) / ppu;
+    std::vector<Reach> reaches;
+    reaches.reserve(frame.lights.size());
     for (const auto& light : frame.lights) {
         const auto& s = light.shape;
         float cx = (viewWidth * 0.5f + (s.x - camX) * ppu) / downscale_;
         float cy = (viewHeight * 0.5f - (s.y - camY) * ppu) / downscale_;
         float rc = s.radius * ppu / downscale_ + 1;
-        AddLight(s, light.contribution, cx, cy, rc, ppu, camX, camY, viewWidth, viewHeight);
+        reaches.push_back(ReachOf(s, light.contribution, cx, cy, rc, step, wx0, wy0, height_));
     }
+    std::vector<RowLight> row;
+    row.reserve(reaches.size());
+    sums_.resize(3 * static_cast<size_t>(stride_));
+    const RowSums sums{sums_.data(), sums_.data() + stride_, sums_.data() + 2 * stride_};
     for (int y = 0; y < height_; ++y) {
-        auto [lo, hi] = spans_[y];
-        auto [lastLo, lastHi] = previousSpans_[y];
-        Cell* out = cells_.data() + static_cast<size_t>(y) * (width_ + 1);
+        row.clear();
+        int lo = width_, hi = 0;
+        RowLight l;
+        for (const Reach& reach : reaches)
+            if (reach.On(y, width_, l)) {
+                lo = std::min(lo, l.x0);
+                hi = std::max(hi, l.x1);
+                row.push_back(l);
+            }
+        Cell* out = cells_.data() + static_cast<size_t>(y) * stride_;
+        if (lo < hi) {
+            // Whole blocks: the cells around the lit ones get the light they have, the ambient.
+            lo = lo / kBlock * kBlock;
+            hi = (hi + kBlock - 1) / kBlock * kBlock;
+            LightCells(row.data(), row.size(), sums, lo, hi, frame.ambient,
+                       reinterpret_cast<int16_t*>(out));
+            spans_[y] = {lo, hi};
+        } else {
+            spans_[y] = {0, 0};
+        }
         // Cells lit last frame and not this one go back to the ambient light.
+        auto [lastLo, lastHi] = previousSpans_[y];
         if (lo >= hi) lo = hi = lastHi;
         std::fill(out + lastLo, out + std::max(lastLo, std::min(lastHi, lo)), ambient);
         std::fill(out + std::min(lastHi, std::max(lastLo, hi)), out + lastHi, ambient);
-        const size_t base = static_cast<size_t>(y) * width_;
-        ConvertRun(red_.data() + base, green_.data() + base, blue_.data() + base,
-                   reinterpret_cast<uint16_t*>(out), lo, hi, frame.ambient);
     }
     std::swap(spans_, previousSpans_);
-}
-
-void LightMap::AddLight(const engine::LightShape& s, engine::Color c, float cx, float cy, float rc,
-                        float ppu, float camX, float camY, int viewWidth, int viewHeight) {
-    Span span = Span::Of(s, cx, cy, rc);
-    int y0 = std::max(0, static_cast<int>(std::floor(span.minY)));
-    int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(span.maxY)));
-    // World coordinates of cell centres are linear in the cell index.
-    const float step = downscale_ / ppu;
-    const float wx0 = camX + (0.5f * downscale_ - viewWidth * 0.5f) / ppu;
-    const bool cone = s.cosOuter > -1;
-    const float coneScale = cone ? 1 / (s.cosInner - s.cosOuter) : 0;
-    const float radialScale = 1 / (s.radius - s.innerRadius);
-    for (int y = y0; y <= y1; ++y) {
-        float lo, hi;
-        if (!span.Row(y + 0.5f, lo, hi)) continue;
-        int x0 = std::max(0, static_cast<int>(std::floor(lo))),
-            x1 = std::min(width_ - 1, static_cast<int>(std::ceil(hi)));
-        if (x0 > x1) continue;
-        auto& lit = spans_[y];
-        if (lit.first >= lit.second)
-            lit = {x0, x1 + 1};
-        else
-            lit = {std::min(lit.first, x0), std::max(lit.second, x1 + 1)};
-        const float dy = camY - ((y + 0.5f) * downscale_ - viewHeight * 0.5f) / ppu - s.y;
-        size_t base = static_cast<size_t>(y) * width_;
-        float* rr = red_.data() + base;
-        float* gg = green_.data() + base;
-        float* bb = blue_.data() + base;
-        int x = x0;
-#if defined(__SSE2__)
-        // Four cells at a time; cells past the radius or outside the cone weigh 0. The distance
-        // to the light steps four cells at a time, in the same order on every path.
-        const RowLight row{dy,         s.innerRadius, radialScale, s.dirX, s.dirY,
-                           s.cosOuter, coneScale,     cone,        c};
-        const __m128 vstep = _mm_set1_ps(step * 4);
-        __m128 dx = _mm_add_ps(_mm_set1_ps(wx0 + x * step - s.x),
-                               _mm_mul_ps(_mm_set_ps(3, 2, 1, 0), _mm_set1_ps(step)));
-#if defined(LUMIVALE_LIGHT_AVX2)
-        if (WideLoopsUsable()) x = AddRowAvx2(row, rr, gg, bb, x, x1 + 1, dx, vstep);
-#endif
-        for (; x + 4 <= x1 + 1; x += 4, dx = _mm_add_ps(dx, vstep)) {
-            const __m128 att = Attenuation4(row, dx);
-            _mm_storeu_ps(rr + x,
-                          _mm_add_ps(_mm_loadu_ps(rr + x), _mm_mul_ps(_mm_set1_ps(c.r), att)));
-            _mm_storeu_ps(gg + x,
-                          _mm_add_ps(_mm_loadu_ps(gg + x), _mm_mul_ps(_mm_set1_ps(c.g), att)));
-            _mm_storeu_ps(bb + x,
-                          _mm_add_ps(_mm_loadu_ps(bb + x), _mm_mul_ps(_mm_set1_ps(c.b), att)));
-        }
-#endif
-        for (; x <= x1; ++x) {
-            float att = s.Attenuation(wx0 + x * step, s.y + dy);
-            rr[x] += c.r * att;
-            gg[x] += c.g * att;
-            bb[x] += c.b * att;
-        }
-    }
 }
 
 engine::Color LightMap::At(int x, int y) const {
     if (width_ == 0) return {1, 1, 1, 1};
     int cx = std::clamp(x / downscale_, 0, width_ - 1),
         cy = std::clamp(y / downscale_, 0, height_ - 1);
-    const Cell& c = cells_[static_cast<size_t>(cy) * (width_ + 1) + cx];
-    return {c.r / float(kOne), c.g / float(kOne), c.b / float(kOne), 1};
+    const Cell& c = cells_[static_cast<size_t>(cy) * stride_ + cx];
+    auto light = [](int16_t k) { return (k / (1 << kCellShift) + kOne) / float(kOne); };
+    return {light(c.r), light(c.g), light(c.b), 1};
 }
 
 void LightMap::Apply(uint32_t* pixels, int pitch, int viewWidth, int viewHeight) const {
@@ -449,7 +555,7 @@ void LightMap::ApplyRow(const uint32_t* in, uint32_t* out, int y, int viewWidth)
     if (width_ == 0) return copy(0, viewWidth);
     const int cy = std::clamp(y / downscale_, 0, height_ - 1);
     const auto* cells =
-        reinterpret_cast<const uint16_t*>(cells_.data() + static_cast<size_t>(cy) * (width_ + 1));
+        reinterpret_cast<const int16_t*>(cells_.data() + static_cast<size_t>(cy) * stride_);
     int x0 = 0, x1 = viewWidth;
     if (ambientIsOne_) {  // only the cells lights reached change anything
         auto [lo, hi] = previousSpans_[cy];

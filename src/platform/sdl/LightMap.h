@@ -40,21 +40,20 @@ public:
 
 private:
     struct Cell {
-        uint16_t b, g, r, a;  // 8.8 fixed point; a is always 1.0 so alpha stays as it is
+        // (light - 1) x 16, the light in 8.8 fixed point; a is always 0 so alpha stays as it is
+        int16_t b, g, r, a;
     };
-    int width_ = 0, height_ = 0, downscale_ = 2;
-    void AddLight(const engine::LightShape& s, engine::Color c, float cx, float cy, float rc,
-                  float ppu, float camX, float camY, int viewWidth, int viewHeight);
+    static constexpr int kBlock = 8;  // cells a row are lit in blocks of this many
+    int width_ = 0, height_ = 0, stride_ = 0, downscale_ = 2;
 
-    // What the lights add per cell, one plane a channel; zero outside the spans lit this frame.
-    std::vector<float> red_, green_, blue_;
-    // Per row, the cells lights reached this frame and last frame ([lo, hi), empty when lo >= hi):
-    // only those are converted and reset, the rest of the map stays at the ambient light. After
-    // Build, previousSpans_ holds the spans of the frame just built.
+    // Per row, the cells lit this frame and last frame ([lo, hi) in whole blocks, empty when
+    // lo >= hi): only those are lit and reset, the rest of the map stays at the ambient light.
+    // After Build, previousSpans_ holds the spans of the frame just built.
     std::vector<std::pair<int, int>> spans_, previousSpans_;
     engine::Color ambient_{-1, -1, -1, -1};
     bool ambientIsOne_ = false;  // outside the lit spans the light leaves colours as they are
-    std::vector<Cell> cells_;    // one padding cell at each row's end for the 2-cell loads
+    std::vector<Cell> cells_;    // stride_ cells a row
+    std::vector<float> sums_;    // what the lights add along the row being built, per channel
 };
 
 }  // namespace platform::sdl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -105,9 +106,10 @@ struct LitView {
         frame.lights.push_back({spot, {0.2f, 0.9f, 3, 1}});
         map.Build(frame, w, h);
     }
-    // The next frame, with the lights moved `d` units right and up.
-    void Move(float d) {
+    // The next frame, with the lights moved `d` units right and up under the ambient light `a`.
+    void Move(float d, engine::Color a) {
         for (auto& light : frame.lights) light.shape.x += d, light.shape.y += d;
+        frame.ambient = a;
         map.Build(frame, width, height);
     }
     engine::FrameDrawList frame;
@@ -157,17 +159,18 @@ TEST(LightMapTest, EveryPathMatchesThePerPixelArithmetic) {
 
 // The map itself comes out the same to the bit on the 256-bit and the 128-bit paths, and after
 // the lights move it is the map of where they are now (cells lit last frame and no longer go
-// back to the ambient light).
+// back to the ambient light, the new one where it changed).
 TEST(LightMapTest, TheLightIsTheSameOnEveryPath) {
-    for (auto [w, h] : {std::pair{203, 97}, {237, 727}}) {
+    const engine::Color same{0.4f, 0.3f, 0.5f, 1}, brighter{0.7f, 0.6f, 0.5f, 1};
+    for (auto [w, h, next] : {std::tuple{203, 97, same}, {237, 727, same}, {203, 97, brighter}}) {
         AllowWideLoops(true);
         LitView wide(w, h, {0.4f, 0.3f, 0.5f, 1});
         AllowWideLoops(false);
         LitView narrow(w, h, {0.4f, 0.3f, 0.5f, 1});
         AllowWideLoops(true);
-        wide.Move(0.7f);
+        wide.Move(0.7f, next);
         AllowWideLoops(false);
-        narrow.Move(0.7f);
+        narrow.Move(0.7f, next);
         LightMap fresh;  // the moved lights on a map that never saw them elsewhere
         fresh.Build(wide.frame, w, h);
         for (int y = 0; y < h; ++y)
