@@ -294,10 +294,7 @@ LUMIVALE_AVX2 LUMIVALE_INLINE void RowEnd(const AffineSource& source, const Prem
 // this one is drawn, so its loads do not wait on memory.
 LUMIVALE_INLINE void PrefetchRowAfterNext(const Rows& rows, int y, const uint32_t* row, int x0,
                                           int x1, int dstPitch) {
-    if (y + 2 >= rows.y1) return;
-    const auto* ahead =
-        reinterpret_cast<const char*>(row + x0) + 2 * static_cast<std::ptrdiff_t>(dstPitch);
-    for (int b = 0; b <= (x1 - x0) * 4; b += 64) _mm_prefetch(ahead + b, _MM_HINT_T0);
+    if (y + 2 < rows.y1) PrefetchRow(PixelRow(row + x0, dstPitch, 2), x1 - x0 + 1);
 }
 
 // What the general 256-bit loop samples with.

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/sdl/PixelRows.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -73,8 +75,7 @@ const std::vector<PixelRect>& ChangedBands::Compare(const uint32_t* pixels, int 
         lastChanged = -1;
     };
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            reinterpret_cast<const uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+        const uint32_t* row = PixelRow(pixels, pitch, y);
         uint64_t* kept = hashes_.data() + static_cast<size_t>(y) * chunks;
         int first = chunks, last = -1;
         for (int c = 0; c < chunks; ++c) {

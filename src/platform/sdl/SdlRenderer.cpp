@@ -13,6 +13,7 @@
 #include "platform/ScreenCapture.h"
 #include "platform/sdl/AffineBlit.h"
 #include "platform/sdl/LightMap.h"
+#include "platform/sdl/PixelRows.h"
 #include "platform/sdl/SdlTextureCache.h"
 #include "platform/sdl/SoftBlit.h"
 #include "platform/sdl/WorldUpscale.h"
@@ -189,11 +190,7 @@ void SdlRenderer::Fill(Target& t, uint32_t argb) {
     }
     // SDL's clear streams past the caches, so the drawing that follows reads the target back
     // from memory; plain stores leave it cached (a bare 1280x720 frame: ~0.16 ms down to ~0.09).
-    SDL_RenderFlush(t.renderer);  // what is queued lands first
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-        FillRow(row, s->w, argb);
-    }
+    FillRows(t, 0, 0, s->w, s->h, argb);
 }
 
 void SdlRenderer::FillRect(Target& t, const SDL_FRect& r, uint32_t argb) {
@@ -203,13 +200,14 @@ void SdlRenderer::FillRect(Target& t, const SDL_FRect& r, uint32_t argb) {
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + std::max(static_cast<int>(r.w), 1), t.surface->w),
               y1 = std::min(y + std::max(static_cast<int>(r.h), 1), t.surface->h);
-    if (x0 >= x1 || y0 >= y1) return;
+    if (x0 < x1 && y0 < y1) FillRows(t, x0, y0, x1, y1, argb);
+}
+
+void SdlRenderer::FillRows(Target& t, int x0, int y0, int x1, int y1, uint32_t argb) {
     SDL_RenderFlush(t.renderer);  // what is queued lands first
-    for (int row = y0; row < y1; ++row)
-        FillRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(t.surface->pixels) +
-                                            row * t.surface->pitch) +
-                    x0,
-                x1 - x0, argb);
+    auto* pixels = static_cast<uint32_t*>(t.surface->pixels);
+    for (int y = y0; y < y1; ++y)
+        FillRow(PixelRow(pixels, t.surface->pitch, y) + x0, x1 - x0, argb);
 }
 
 void SdlRenderer::Render(const engine::FrameDrawList& frame) {

@@ -94,6 +94,8 @@ private:
     static void Fill(Target& t, uint32_t argb);
     // Fills a rectangle of target pixels with one opaque colour, as SDL_RenderFillRectF would.
     static void FillRect(Target& t, const SDL_FRect& rect, uint32_t argb);
+    // Pixels [x0, x1) x [y0, y1) of `t`, clipped already, filled with plain stores.
+    static void FillRows(Target& t, int x0, int y0, int x1, int y1, uint32_t argb);
     // Clears `t` now if its clear is still pending this frame.
     void EnsureCleared(Target& t);
     void DrawWorld(const engine::FrameDrawList& frame);

@@ -40,17 +40,6 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d, const Multipliers& m) {
            (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
 }
 
-// Sprite rows are short and the view is far larger than the caches: the view's row after next is
-// asked for while this one is blended, so its loads do not wait on memory.
-inline void PrefetchRow(const uint32_t* row, int width) {
-#if defined(__SSE2__)
-    const auto* at = reinterpret_cast<const char*>(row);
-    for (int b = 0; b < width * 4; b += 64) _mm_prefetch(at + b, _MM_HINT_T0);
-#else
-    (void)row, (void)width;
-#endif
-}
-
 #if defined(LUMIVALE_SOFTBLIT_AVX2)
 
 #define LUMIVALE_AVX2_INLINE inline __attribute__((target("avx2"), always_inline))
