@@ -287,6 +287,58 @@ void BM_BlitSmallTurnedParts(benchmark::State& state) {
 }
 BENCHMARK(BM_BlitSmallTurnedParts);
 
+// The stage's disco light as a 1920x1080 frame draws it: its picture rasterised at 498x498 (eight
+// flat translucent wedges round a soft hub, most of its box empty) through the texture cache.
+const std::string kDiscoLight = "cast/disco_light.svg";
+constexpr int kDiscoSize = 498;
+
+platform::sdl::TextureRequest DiscoLightRequest() {
+    platform::sdl::TextureRequest r;
+    r.path = &kDiscoLight;
+    r.width = r.height = kDiscoSize;
+    return r;
+}
+
+// The disco light turning a little further each time over a 1920x1080 view. Items are the
+// picture's box pixels.
+void BM_BlitDiscoLight(benchmark::State& state) {
+    using namespace platform::sdl;
+    constexpr int kViewW = 1920, kViewH = 1080;
+    SdlTextureCache cache(LUMIVALE_ASSET_DIR);
+    const SdlTextureCache::Entry entry = cache.Get(DiscoLightRequest());
+    const AffineSource* found = cache.AffineOf(entry);
+    if (!found) return state.SkipWithError("no disco light picture");
+    const AffineSource source = *found;
+    std::vector<uint32_t> view(static_cast<size_t>(kViewW) * kViewH, 0xff101020u);
+    float turn = 0;
+    for (auto _ : state) {
+        turn += 0.037f;
+        const float c = std::cos(turn), s = std::sin(turn), half = kDiscoSize / 2.0f;
+        const AffinePlacement p{700.3f - half * (c + s), 500.6f - half * (c - s), c, -s, s, c};
+        AffineBlit(source, p, view.data(), kViewW * 4, {0, 0, kViewW, kViewH},
+                   {255, 255, 255, 255});
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(static_cast<double>(kDiscoSize) * kDiscoSize *
+                                                 static_cast<double>(state.iterations())));
+}
+BENCHMARK(BM_BlitDiscoLight);
+
+// What the disco light's first turned draw costs before it draws: its raster alone, or the
+// raster and its copy prepared for the affine blit.
+void BM_DiscoLightFirstRaster(benchmark::State& state) {
+    using namespace platform::sdl;
+    const bool affine = state.range(0) != 0;
+    SdlTextureCache cache(LUMIVALE_ASSET_DIR);
+    for (auto _ : state) {
+        cache.Clear();
+        const SdlTextureCache::Entry entry = cache.Get(DiscoLightRequest());
+        if (affine) benchmark::DoNotOptimize(cache.AffineOf(entry));
+        benchmark::DoNotOptimize(entry.surface);
+    }
+}
+BENCHMARK(BM_DiscoLightFirstRaster)->Arg(0)->Arg(1)->ArgNames({"affine"});
+
 // Child side of the probe: first busy frame, then a few hundred more, then peak memory.
 int RunProbeChild(int fd) {
     engine::Log::SetEcho(false);

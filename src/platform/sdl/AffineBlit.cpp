@@ -361,6 +361,53 @@ struct Avx2Sampler {
     }
 };
 
+// The window map as the 256-bit loop reads it. With the shortcuts off every sample falls in the
+// first window of a one-entry mixed map, so the loop takes the general path with no test of its
+// own.
+struct Avx2Blocks {
+    const uint32_t* table;
+    __m128i shift;    // fixed-point coordinates to cell coordinates
+    __m128i rowStep;  // word pairs (1, stride): (cx, cy) to cx + cy * stride in one multiply-add
+
+    LUMIVALE_AVX2 LUMIVALE_INLINE Avx2Blocks(const AffineSource& source, bool allowed) {
+        static const uint32_t kOff = AffineSource::kMixedBlock;
+        // Cell coordinates and the stride must fit the multiply-add's signed words.
+        const bool usable = allowed && !source.blocks.empty() && source.blockStride < (1 << 15) &&
+                            static_cast<int>(source.blocks.size() / source.blockStride) < (1 << 15);
+        table = usable ? source.blocks.data() : &kOff;
+        shift = _mm_cvtsi32_si128(usable ? kFixedBits + AffineSource::kBlockShift : 31);
+        rowStep = _mm_set1_epi32((usable ? source.blockStride : 0) << 16 | 1);
+    }
+};
+
+// Sample4 for the four samples at (su, sv), unless the first and the last of them (lane
+// `lastLane`; a row's end repeats the first lane's coordinates past it) lie in cells at most one
+// apart each way, whose window is flat: the samples move monotonically along a line, so all of
+// them lie in those cells, and their value is the window's colour exactly as the general path
+// would weigh it, without a texel load. False where all four are transparent.
+LUMIVALE_AVX2 LUMIVALE_INLINE bool SampleBlocks(const Avx2Blocks& blocks,
+                                                const Avx2Sampler& sampler, __m128i su, __m128i sv,
+                                                __m256i& h, int lastLane = 3) {
+    // (cx, cy) as word pairs, the last lane's moved to the first.
+    const __m128i cell = _mm_or_si128(_mm_srl_epi32(su, blocks.shift),
+                                      _mm_slli_epi32(_mm_srl_epi32(sv, blocks.shift), 16));
+    const __m128i last = lastLane == 3 ? _mm_shuffle_epi32(cell, 3)
+                                       : _mm_castps_si128(_mm_permutevar_ps(
+                                             _mm_castsi128_ps(cell), _mm_cvtsi32_si128(lastLane)));
+    const __m128i low = _mm_min_epu16(cell, last), high = _mm_max_epu16(cell, last);
+    if ((_mm_cvtsi128_si32(_mm_sub_epi16(high, low)) & ~0x00010001) == 0) {
+        const uint32_t colour =
+            blocks.table[_mm_cvtsi128_si32(_mm_madd_epi16(low, blocks.rowStep))];
+        if (colour == 0) return false;
+        if (colour != AffineSource::kMixedBlock) {
+            h = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour))),
+                                  6);
+            return true;
+        }
+    }
+    return sampler.Sample4(su, sv, h);
+}
+
 // As TintBlend4, for the first `lanes` of the four pixels only (a row's last one to three):
 // the view is read and written through a mask, never past the row.
 LUMIVALE_AVX2 LUMIVALE_INLINE void TintBlendMasked(__m256i h, const Avx2Tint& k, uint32_t* at,
@@ -384,6 +431,7 @@ LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, co
     // A copy the compiler can keep in registers: the vector stores may alias anything.
     const Avx2Tint k = tint;
     const Avx2Sampler sampler(source);
+    const Avx2Blocks blocks(source, gShortcutsAllowed);
     const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
     const __m128i du4 = _mm_set1_epi32(rows.du * 4), dv4 = _mm_set1_epi32(rows.dv * 4);
     const __m128i duLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.du));
@@ -399,13 +447,13 @@ LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, co
         int x = x0;
         __m256i h;
         for (; x + 3 <= x1; x += 4, uu = _mm_add_epi32(uu, du4), vv = _mm_add_epi32(vv, dv4))
-            if (sampler.Sample4(uu, vv, h)) TintBlend4<kCovers>(h, k, row + x);
+            if (SampleBlocks(blocks, sampler, uu, vv, h)) TintBlend4<kCovers>(h, k, row + x);
         if (x > x1) continue;
         // Lanes past the row sample where the first lane does, so they stay inside the picture.
         const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - x + 1), lanes);
         const __m128i su = _mm_blendv_epi8(_mm_shuffle_epi32(uu, 0), uu, mask),
                       sv = _mm_blendv_epi8(_mm_shuffle_epi32(vv, 0), vv, mask);
-        if (sampler.Sample4(su, sv, h)) TintBlendMasked(h, k, row + x, mask);
+        if (SampleBlocks(blocks, sampler, su, sv, h, x1 - x)) TintBlendMasked(h, k, row + x, mask);
     }
 }
 
@@ -536,6 +584,69 @@ void DrawRows(const Rows& rows, const AffineSource& source, const PremulTint& mo
     }
 }
 
+// One row of bordered texels against the cells it belongs to: per cell, its colour when the
+// cell's columns and the first column of the next one agree, else the mixed marker.
+void FlatRuns(const uint32_t* texels, int lastColumn, int cellColumns, uint32_t* runs) {
+    for (int cx = 0; cx < cellColumns; ++cx) {
+        const int from = cx << AffineSource::kBlockShift;
+        const int to = std::min(from + (1 << AffineSource::kBlockShift), lastColumn);
+        const uint32_t colour = texels[from];
+        bool flat = true;
+        for (int x = from + 1; x <= to; ++x) flat &= texels[x] == colour;
+        runs[cx] = flat ? colour : AffineSource::kMixedBlock;
+    }
+}
+
+// The colour of every cell, grown by one texel right and down, row by row: a texel row on a
+// cell boundary is the last row of the cell above it and the first of the cell below.
+std::vector<uint32_t> FlatCells(const AffineSource& s, int columns, int rows) {
+    constexpr int kShift = AffineSource::kBlockShift;
+    std::vector<uint32_t> cells(static_cast<size_t>(columns) * rows);
+    std::vector<uint32_t> runs(static_cast<size_t>(columns));
+    auto fold = [&](int cy) {
+        uint32_t* cell = cells.data() + static_cast<size_t>(cy) * columns;
+        for (int cx = 0; cx < columns; ++cx)
+            if (cell[cx] != runs[static_cast<size_t>(cx)]) cell[cx] = AffineSource::kMixedBlock;
+    };
+    for (int y = 0; y < s.height + 2; ++y) {
+        FlatRuns(s.pixels.data() + static_cast<size_t>(y) * s.stride, s.width + 1, columns,
+                 runs.data());
+        const int cy = y >> kShift;
+        if ((y & ((1 << kShift) - 1)) != 0) {
+            fold(cy);
+            continue;
+        }
+        if (cy > 0) fold(cy - 1);
+        if (cy < rows)
+            std::copy(runs.begin(), runs.end(),
+                      cells.begin() + static_cast<std::ptrdiff_t>(cy) * columns);
+    }
+    return cells;
+}
+
+// The window map: each entry the colour its 2x2 cells share (cells past the picture's last
+// ones are never read, so they agree with anything).
+void BuildBlocks(AffineSource& s) {
+    // The samples' top-left texels run over [0, width] x [0, height].
+    const int columns = (s.width >> AffineSource::kBlockShift) + 1,
+              rows = (s.height >> AffineSource::kBlockShift) + 1;
+    const std::vector<uint32_t> cells = FlatCells(s, columns, rows);
+    s.blockStride = columns;
+    s.blocks.resize(cells.size());
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < columns; ++cx) {
+            const size_t at = static_cast<size_t>(cy) * columns + cx;
+            uint32_t colour = cells[at];
+            auto agree = [&](size_t other) {
+                if (cells[other] != colour) colour = AffineSource::kMixedBlock;
+            };
+            if (cx + 1 < columns) agree(at + 1);
+            if (cy + 1 < rows) agree(at + static_cast<size_t>(columns));
+            if (cx + 1 < columns && cy + 1 < rows) agree(at + static_cast<size_t>(columns) + 1);
+            s.blocks[at] = colour;
+        }
+}
+
 }  // namespace
 
 AffineSource AffineSource::From(const uint32_t* pixels, int pitch, int width, int height) {
@@ -568,6 +679,7 @@ AffineSource AffineSource::From(const uint32_t* pixels, int pitch, int width, in
         s.visibleX1 = std::min(width, right + 2);
         s.visibleY1 = std::min(height, bottom + 2);
     }
+    BuildBlocks(s);
     return s;
 }
 

@@ -25,9 +25,23 @@ struct AffineSource {
     // Rows end with a few spare transparent pixels, so loops may read four pixels past the last.
     std::vector<uint32_t> pixels;
 
+    // A coarse map of the bordered picture for the turned loop: the picture is cut into cells of
+    // 4x4 texels, and entry (bx, by) (`blockStride` a row) covers the window of 2x2 cells from
+    // cell (bx, by), grown by one texel to the right and down: 9x9 texels from (4 bx, 4 by). It
+    // holds the window's one premultiplied colour where it has no other, else kMixedBlock. Every
+    // sample whose top-left texel lies in the window's first 8x8 weighs only texels of the window,
+    // so a group of samples there is that colour without a texel load. Flat-shaded art is mostly
+    // such windows, or empty ones; the map is a 16th of the picture and stays in the caches while
+    // the picture is drawn.
+    static constexpr int kBlockShift = 2;  // texels to cells
+    // Alpha 0 with colour: never a premultiplied colour.
+    static constexpr uint32_t kMixedBlock = 0x00ffffffu;
+    int blockStride = 0;
+    std::vector<uint32_t> blocks;
+
     // From straight-alpha ARGB8888 pixels (`pitch` bytes a row).
     static AffineSource From(const uint32_t* pixels, int pitch, int width, int height);
-    size_t Bytes() const { return pixels.size() * sizeof(uint32_t); }
+    size_t Bytes() const { return (pixels.size() + blocks.size()) * sizeof(uint32_t); }
 };
 
 // Where the picture lands: view position = origin + u * uAxis + v * vAxis for picture coordinates
