@@ -1,7 +1,6 @@
 // The affine blit on its own: where turned and mirrored pictures land pixel for pixel, how
 // stretching interpolates, tint and alpha, and that nothing is written outside the clip.
 #include "platform/sdl/AffineBlit.h"
-#include "platform/sdl/WideLoops.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,8 @@
 #include <cstdlib>
 #include <functional>
 #include <vector>
+
+#include "platform/sdl/AffineBothLoops.h"
 
 using namespace platform::sdl;
 
@@ -38,16 +39,6 @@ struct View {
         AffineBlit(s, p, px.data(), kSize * 4, clip, tint);
     }
 };
-
-// Runs `check` with the 256-bit loop (where the processor has it) and with the two-pixel loop.
-void OnBothLoops(const std::function<void()>& check) {
-    for (bool wide : {true, false}) {
-        SCOPED_TRACE(wide ? "256-bit loop" : "two-pixel loop");
-        AllowWideLoops(wide);
-        check();
-    }
-    AllowWideLoops(true);
-}
 
 int Channel(uint32_t c, int shift) {
     return static_cast<int>((c >> shift) & 255);

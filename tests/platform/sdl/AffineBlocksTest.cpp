@@ -1,0 +1,143 @@
+// The affine blit's map of flat cells: each window's entry against a brute-force reading of the
+// picture, and groups of samples filled from the map against the general loop, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/AffineBlit.h"
+#include "platform/sdl/AffineBothLoops.h"
+
+using namespace platform::sdl;
+
+namespace {
+
+constexpr int kCell = 1 << AffineSource::kBlockShift;
+
+// The entry a window must have: the one colour of its 9x9 bordered texels (clamped to the
+// bordered picture), else the mixed marker.
+uint32_t WindowByHand(const AffineSource& s, int cx, int cy) {
+    const int x0 = cx * kCell, y0 = cy * kCell;
+    const int x1 = std::min(x0 + 2 * kCell, s.width + 1),
+              y1 = std::min(y0 + 2 * kCell, s.height + 1);
+    const uint32_t first = s.pixels[static_cast<size_t>(y0) * s.stride + x0];
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (s.pixels[static_cast<size_t>(y) * s.stride + x] != first)
+                return AffineSource::kMixedBlock;
+    return first;
+}
+
+// Flat translucent regions over whole windows and edges placed against them, in bordered texel
+// coordinates (one more than the picture's): blue rows up to 11, then red columns up to 23, green
+// up to 42 and clear beyond, with a soft band across rows 31 to 33, and an opaque last row and
+// column that keep the visible box the whole picture. The red-green edge at column 24 and the
+// blue-red one at row 12 lie on the last column and row of a window; column 43 lies inside a cell.
+constexpr int kW = 64, kH = 48;
+std::vector<uint32_t> Regions() {
+    std::vector<uint32_t> px(kW * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint32_t c = x < 23 ? 0x80ff2020u : x < 42 ? 0x9020ff40u : 0;
+            if (y <= 10) c = 0xc02040ffu;
+            if (y >= 30 && y <= 32) c = static_cast<uint32_t>(40 + x * 3) << 24 | 0xffe0a0u;
+            if (x == kW - 1 || y == kH - 1) c = 0xff102030u;
+            px[y * kW + x] = c;
+        }
+    return px;
+}
+
+TEST(AffineBlocksTest, EachWindowHoldsItsOneColourOrIsMixed) {
+    std::vector<uint32_t> px = Regions();
+    // One red texel a shade off at bordered (12, 20): the far corner of the red window from cell
+    // (1, 3), the first texel of the one from cell (3, 5).
+    px[19 * kW + 11] = 0x80ff2021u;
+    const AffineSource s = AffineSource::From(px.data(), kW * 4, kW, kH);
+    const int columns = kW / kCell + 1, rows = kH / kCell + 1;
+    ASSERT_EQ(s.blockStride, columns);
+    ASSERT_EQ(s.blocks.size(), static_cast<size_t>(columns * rows));
+    int flat = 0, empty = 0;
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < columns; ++cx) {
+            const uint32_t entry = s.blocks[static_cast<size_t>(cy) * columns + cx];
+            EXPECT_EQ(entry, WindowByHand(s, cx, cy)) << "window " << cx << "," << cy;
+            flat += entry != AffineSource::kMixedBlock && entry != 0;
+            empty += entry == 0;
+        }
+    EXPECT_GT(flat, 0);  // the fixture has windows of each kind
+    EXPECT_GT(empty, 0);
+    auto window = [&](const AffineSource& from, int cx, int cy) {
+        return from.blocks[static_cast<size_t>(cy) * columns + cx];
+    };
+    EXPECT_EQ(window(s, 1, 3), AffineSource::kMixedBlock);
+    EXPECT_EQ(window(s, 3, 5), AffineSource::kMixedBlock);
+    EXPECT_EQ(window(s, 4, 3), AffineSource::kMixedBlock);     // green in its last column
+    EXPECT_EQ(window(s, 2, 1), AffineSource::kMixedBlock);     // red in its last row
+    EXPECT_EQ(window(s, 6, 3), s.pixels[12 * s.stride + 24]);  // all green
+    px[19 * kW + 11] = 0x80ff2020u;
+    const AffineSource even = AffineSource::From(px.data(), kW * 4, kW, kH);
+    EXPECT_EQ(window(even, 1, 3), even.pixels[12 * even.stride + 4]);  // premultiplied red
+    EXPECT_EQ(window(even, 3, 5), window(even, 1, 3));
+}
+
+TEST(AffineBlocksTest, FlatAndEmptyGroupsGiveThePixelsOfTheGeneralLoop) {
+    const std::vector<uint32_t> px = Regions();
+    const AffineSource s = AffineSource::From(px.data(), kW * 4, kW, kH);
+    // The same box with and without the shortcuts, so rows and groups start at the same pixels.
+    ASSERT_EQ(s.visibleX0, 0);
+    ASSERT_EQ(s.visibleY0, 0);
+    ASSERT_EQ(s.visibleX1, kW);
+    ASSERT_EQ(s.visibleY1, kH);
+    auto turned = [](float x, float y, float degrees, float sx, float sy) {
+        const float a = degrees * 3.14159265f / 180;
+        return AffinePlacement{
+            x, y, sx * std::cos(a), -sx * std::sin(a), sy * std::sin(a), sy * std::cos(a)};
+    };
+    constexpr int kView = 128;
+    const ClipRect whole{0, 0, kView, kView};
+    const struct {
+        const char* name;
+        AffinePlacement placement;
+        ClipRect clip;
+    } cases[] = {
+        {"slightly turned, along the cells", turned(20.3f, 30.6f, 3, 1, 1), whole},
+        {"diagonal across the cells", turned(40.5f, 10.25f, 45, 1, 1), whole},
+        {"turned and magnified", turned(30.1f, 2.7f, 20, 1.7f, 1.7f), whole},
+        {"near a quarter turn", turned(15.4f, 70.2f, 89.9f, 1.1f, 1.1f), whole},
+        {"mirrored and turned", turned(80.6f, 20.4f, 12, -1.2f, 1), whole},
+        {"upside down", turned(70.2f, 75.3f, 183, 1, 1), whole},
+        {"minified", turned(20.7f, 30.2f, 31, 0.45f, 0.4f), whole},
+        {"minified past four texels a pixel", turned(30.7f, 40.2f, 58, 0.22f, 0.3f), whole},
+        // Rows cut inside flat windows, so that a row's last pixels (the masked group) can lie
+        // in one while they run towards smaller texel coordinates.
+        {"shrunk, rows cut by the clip", turned(30.6f, 50.4f, -50, 0.6f, 0.6f), {0, 0, 47, kView}},
+        {"shrunk more, rows cut by the clip",
+         turned(20.6f, 60.4f, -35, 0.5f, 0.5f),
+         {0, 0, 33, kView}},
+    };
+    const BlitTint tints[] = {{}, {255, 255, 255, 140}};
+    OnBothLoops([&] {
+        for (const auto& c : cases)
+            for (const BlitTint& tint : tints) {
+                SCOPED_TRACE(::testing::Message() << c.name << ", tint alpha " << int{tint.a});
+                std::vector<uint32_t> views[2];
+                for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
+                    AllowAffineShortcuts(shortcuts != 0);
+                    for (int i = 0; i < kView * kView; ++i)
+                        views[shortcuts].push_back(0xff000000u |
+                                                   static_cast<uint32_t>(i * 2654435761u >> 8));
+                    AffineBlit(s, c.placement, views[shortcuts].data(), kView * 4, c.clip, tint);
+                }
+                AllowAffineShortcuts(true);
+                const auto differs =
+                    std::mismatch(views[0].begin(), views[0].end(), views[1].begin());
+                EXPECT_TRUE(differs.first == views[0].end())
+                    << "first at pixel " << (differs.first - views[0].begin()) << ": " << std::hex
+                    << *differs.first << " instead of " << *differs.second;
+            }
+    });
+}
+
+}  // namespace
