@@ -361,49 +361,47 @@ struct Avx2Sampler {
     }
 };
 
-// The window map as the 256-bit loop reads it. With the shortcuts off every sample falls in the
-// first window of a one-entry mixed map, so the loop takes the general path with no test of its
-// own.
+// The window map as the 256-bit loop reads it, for one placement. A group's four samples lie
+// within four texels of its first one each way, in the directions the row runs (the placement
+// is magnified or shrunk by less than 3/4: the texture cache draws rasters near their size), so
+// the window from the first sample's cell, or from the cell before it where a coordinate falls
+// along the row, holds them all: one look-up a group, at a table start moved by that cell.
+// Otherwise, with no map or with the shortcuts off, every look-up reads the one entry of a mixed
+// map, so the loop takes the general path with no test of its own.
 struct Avx2Blocks {
     const uint32_t* table;
-    __m128i shift;    // fixed-point coordinates to cell coordinates
     __m128i rowStep;  // word pairs (1, stride): (cx, cy) to cx + cy * stride in one multiply-add
 
-    LUMIVALE_AVX2 LUMIVALE_INLINE Avx2Blocks(const AffineSource& source, bool allowed) {
+    LUMIVALE_AVX2 LUMIVALE_INLINE Avx2Blocks(const AffineSource& source, const Rows& rows,
+                                             bool allowed) {
         static const uint32_t kOff = AffineSource::kMixedBlock;
+        constexpr int64_t kReach = int64_t{4} << kFixedBits;  // a group's span, exclusive
         // Cell coordinates and the stride must fit the multiply-add's signed words.
-        const bool usable = allowed && !source.blocks.empty() && source.blockStride < (1 << 15) &&
-                            static_cast<int>(source.blocks.size() / source.blockStride) < (1 << 15);
-        table = usable ? source.blocks.data() : &kOff;
-        shift = _mm_cvtsi32_si128(usable ? kFixedBits + AffineSource::kBlockShift : 31);
-        rowStep = _mm_set1_epi32((usable ? source.blockStride : 0) << 16 | 1);
+        const bool usable =
+            allowed && !source.blocks.empty() && 3 * std::abs(int64_t{rows.du}) < kReach &&
+            3 * std::abs(int64_t{rows.dv}) < kReach && source.blockStride < (1 << 15) &&
+            static_cast<int>(source.blocks.size() / source.blockStride) < (1 << 15);
+        const int stride = source.blockStride;
+        table = usable ? source.blocks.data() + (rows.dv >= 0) * stride + (rows.du >= 0) : &kOff;
+        rowStep = usable ? _mm_set1_epi32(stride << 16 | 1) : _mm_setzero_si128();
     }
 };
 
-// Sample4 for the four samples at (su, sv), unless the first and the last of them (lane
-// `lastLane`; a row's end repeats the first lane's coordinates past it) lie in cells at most one
-// apart each way, whose window is flat: the samples move monotonically along a line, so all of
-// them lie in those cells, and their value is the window's colour exactly as the general path
-// would weigh it, without a texel load. False where all four are transparent.
+// Sample4 for the four samples at (su, sv) (a row's end repeats the first one past the row),
+// unless their window is flat: then its colour, exactly as the general path weighs it, without a
+// texel load. False where all four are transparent.
 LUMIVALE_AVX2 LUMIVALE_INLINE bool SampleBlocks(const Avx2Blocks& blocks,
                                                 const Avx2Sampler& sampler, __m128i su, __m128i sv,
-                                                __m256i& h, int lastLane = 3) {
-    // (cx, cy) as word pairs, the last lane's moved to the first.
-    const __m128i cell = _mm_or_si128(_mm_srl_epi32(su, blocks.shift),
-                                      _mm_slli_epi32(_mm_srl_epi32(sv, blocks.shift), 16));
-    const __m128i last = lastLane == 3 ? _mm_shuffle_epi32(cell, 3)
-                                       : _mm_castps_si128(_mm_permutevar_ps(
-                                             _mm_castsi128_ps(cell), _mm_cvtsi32_si128(lastLane)));
-    const __m128i low = _mm_min_epu16(cell, last), high = _mm_max_epu16(cell, last);
-    if ((_mm_cvtsi128_si32(_mm_sub_epi16(high, low)) & ~0x00010001) == 0) {
-        const uint32_t colour =
-            blocks.table[_mm_cvtsi128_si32(_mm_madd_epi16(low, blocks.rowStep))];
-        if (colour == 0) return false;
-        if (colour != AffineSource::kMixedBlock) {
-            h = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour))),
-                                  6);
-            return true;
-        }
+                                                __m256i& h) {
+    // (cx, cy) as word pairs: v shifted by two has its cell row in the upper word.
+    constexpr int kShift = kFixedBits + AffineSource::kBlockShift;
+    const __m128i cell =
+        _mm_blend_epi16(_mm_srli_epi32(su, kShift), _mm_srli_epi32(sv, kShift - 16), 0xAA);
+    const uint32_t colour = blocks.table[_mm_cvtsi128_si32(_mm_madd_epi16(cell, blocks.rowStep))];
+    if (colour == 0) return false;
+    if (colour != AffineSource::kMixedBlock) {
+        h = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour))), 6);
+        return true;
     }
     return sampler.Sample4(su, sv, h);
 }
@@ -431,7 +429,7 @@ LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, co
     // A copy the compiler can keep in registers: the vector stores may alias anything.
     const Avx2Tint k = tint;
     const Avx2Sampler sampler(source);
-    const Avx2Blocks blocks(source, gShortcutsAllowed);
+    const Avx2Blocks blocks(source, rows, gShortcutsAllowed);
     const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
     const __m128i du4 = _mm_set1_epi32(rows.du * 4), dv4 = _mm_set1_epi32(rows.dv * 4);
     const __m128i duLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.du));
@@ -453,7 +451,7 @@ LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, co
         const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - x + 1), lanes);
         const __m128i su = _mm_blendv_epi8(_mm_shuffle_epi32(uu, 0), uu, mask),
                       sv = _mm_blendv_epi8(_mm_shuffle_epi32(vv, 0), vv, mask);
-        if (SampleBlocks(blocks, sampler, su, sv, h, x1 - x)) TintBlendMasked(h, k, row + x, mask);
+        if (SampleBlocks(blocks, sampler, su, sv, h)) TintBlendMasked(h, k, row + x, mask);
     }
 }
 
@@ -624,15 +622,29 @@ std::vector<uint32_t> FlatCells(const AffineSource& s, int columns, int rows) {
     return cells;
 }
 
+// Whether the map saves more than it costs: a look-up that finds a mixed window costs about a
+// third of what one that finds a flat or empty window saves, so pictures of fine detail (a
+// figure's small parts with their outlines) draw faster without it. Counted over the windows
+// where anything shows.
+bool BlocksPay(const AffineSource& s) {
+    constexpr int kShift = AffineSource::kBlockShift;
+    int windows = 0, flat = 0;
+    for (int cy = s.visibleY0 >> kShift; cy <= s.visibleY1 >> kShift; ++cy)
+        for (int cx = s.visibleX0 >> kShift; cx <= s.visibleX1 >> kShift; ++cx, ++windows)
+            flat += s.blocks[static_cast<size_t>(cy + 1) * s.blockStride + cx + 1] !=
+                    AffineSource::kMixedBlock;
+    return 4 * flat >= windows && windows > 0;
+}
+
 // The window map: each entry the colour its 2x2 cells share (cells past the picture's last
-// ones are never read, so they agree with anything).
+// ones are never read, so they agree with anything), after a mixed row and column.
 void BuildBlocks(AffineSource& s) {
     // The samples' top-left texels run over [0, width] x [0, height].
     const int columns = (s.width >> AffineSource::kBlockShift) + 1,
               rows = (s.height >> AffineSource::kBlockShift) + 1;
     const std::vector<uint32_t> cells = FlatCells(s, columns, rows);
-    s.blockStride = columns;
-    s.blocks.resize(cells.size());
+    s.blockStride = columns + 1;
+    s.blocks.assign(static_cast<size_t>(s.blockStride) * (rows + 1), AffineSource::kMixedBlock);
     for (int cy = 0; cy < rows; ++cy)
         for (int cx = 0; cx < columns; ++cx) {
             const size_t at = static_cast<size_t>(cy) * columns + cx;
@@ -643,8 +655,9 @@ void BuildBlocks(AffineSource& s) {
             if (cx + 1 < columns) agree(at + 1);
             if (cy + 1 < rows) agree(at + static_cast<size_t>(columns));
             if (cx + 1 < columns && cy + 1 < rows) agree(at + static_cast<size_t>(columns) + 1);
-            s.blocks[at] = colour;
+            s.blocks[static_cast<size_t>(cy + 1) * s.blockStride + cx + 1] = colour;
         }
+    if (!BlocksPay(s)) s.blocks = {};
 }
 
 }  // namespace

@@ -26,13 +26,15 @@ struct AffineSource {
     std::vector<uint32_t> pixels;
 
     // A coarse map of the bordered picture for the turned loop: the picture is cut into cells of
-    // 4x4 texels, and entry (bx, by) (`blockStride` a row) covers the window of 2x2 cells from
-    // cell (bx, by), grown by one texel to the right and down: 9x9 texels from (4 bx, 4 by). It
-    // holds the window's one premultiplied colour where it has no other, else kMixedBlock. Every
-    // sample whose top-left texel lies in the window's first 8x8 weighs only texels of the window,
-    // so a group of samples there is that colour without a texel load. Flat-shaded art is mostly
-    // such windows, or empty ones; the map is a 16th of the picture and stays in the caches while
-    // the picture is drawn.
+    // 4x4 texels, and the entry of cell (cx, cy) covers the window of 2x2 cells from it, grown by
+    // one texel to the right and down: 9x9 texels from (4 cx, 4 cy). It holds the window's one
+    // premultiplied colour where it has no other, else kMixedBlock. Every sample whose top-left
+    // texel lies in the window's first 8x8 weighs only texels of the window, so a group of samples
+    // there is that colour without a texel load. Entries are `blockStride` a row, from cell
+    // (-1, -1): a mixed row and column lead, so a window may start a cell before the first.
+    // Flat-shaded art is mostly such windows, or empty ones; the map is a 16th of the picture and
+    // stays in the caches while the picture is drawn. None where too few windows are flat for the
+    // look-ups to pay.
     static constexpr int kBlockShift = 2;  // texels to cells
     // Alpha 0 with colour: never a premultiplied colour.
     static constexpr uint32_t kMixedBlock = 0x00ffffffu;

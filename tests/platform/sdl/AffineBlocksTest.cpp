@@ -32,15 +32,16 @@ uint32_t WindowByHand(const AffineSource& s, int cx, int cy) {
 
 // Flat translucent regions over whole windows and edges placed against them, in bordered texel
 // coordinates (one more than the picture's): blue rows up to 11, then red columns up to 23, green
-// up to 42 and clear beyond, with a soft band across rows 31 to 33, and an opaque last row and
+// up to 40 and clear beyond, with a soft band across rows 31 to 33, and an opaque last row and
 // column that keep the visible box the whole picture. The red-green edge at column 24 and the
-// blue-red one at row 12 lie on the last column and row of a window; column 43 lies inside a cell.
-constexpr int kW = 64, kH = 48;
+// blue-red one at row 12 lie on the last column and row of a window; column 41 lies one past a
+// window's end, where a group of samples that reaches too far would read.
+constexpr int kW = 96, kH = 72;
 std::vector<uint32_t> Regions() {
     std::vector<uint32_t> px(kW * kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-            uint32_t c = x < 23 ? 0x80ff2020u : x < 42 ? 0x9020ff40u : 0;
+            uint32_t c = x < 23 ? 0x80ff2020u : x < 40 ? 0x9020ff40u : 0;
             if (y <= 10) c = 0xc02040ffu;
             if (y >= 30 && y <= 32) c = static_cast<uint32_t>(40 + x * 3) << 24 | 0xffe0a0u;
             if (x == kW - 1 || y == kH - 1) c = 0xff102030u;
@@ -56,21 +57,22 @@ TEST(AffineBlocksTest, EachWindowHoldsItsOneColourOrIsMixed) {
     px[19 * kW + 11] = 0x80ff2021u;
     const AffineSource s = AffineSource::From(px.data(), kW * 4, kW, kH);
     const int columns = kW / kCell + 1, rows = kH / kCell + 1;
-    ASSERT_EQ(s.blockStride, columns);
-    ASSERT_EQ(s.blocks.size(), static_cast<size_t>(columns * rows));
+    ASSERT_EQ(s.blockStride, columns + 1);  // after a leading mixed column
+    ASSERT_EQ(s.blocks.size(), static_cast<size_t>((columns + 1) * (rows + 1)));
+    auto window = [&](const AffineSource& from, int cx, int cy) {
+        return from.blocks[static_cast<size_t>(cy + 1) * from.blockStride + cx + 1];
+    };
     int flat = 0, empty = 0;
-    for (int cy = 0; cy < rows; ++cy)
-        for (int cx = 0; cx < columns; ++cx) {
-            const uint32_t entry = s.blocks[static_cast<size_t>(cy) * columns + cx];
-            EXPECT_EQ(entry, WindowByHand(s, cx, cy)) << "window " << cx << "," << cy;
+    for (int cy = -1; cy < rows; ++cy)
+        for (int cx = -1; cx < columns; ++cx) {
+            const uint32_t entry = window(s, cx, cy);
+            EXPECT_EQ(entry, cx < 0 || cy < 0 ? AffineSource::kMixedBlock : WindowByHand(s, cx, cy))
+                << "window " << cx << "," << cy;
             flat += entry != AffineSource::kMixedBlock && entry != 0;
             empty += entry == 0;
         }
     EXPECT_GT(flat, 0);  // the fixture has windows of each kind
     EXPECT_GT(empty, 0);
-    auto window = [&](const AffineSource& from, int cx, int cy) {
-        return from.blocks[static_cast<size_t>(cy) * columns + cx];
-    };
     EXPECT_EQ(window(s, 1, 3), AffineSource::kMixedBlock);
     EXPECT_EQ(window(s, 3, 5), AffineSource::kMixedBlock);
     EXPECT_EQ(window(s, 4, 3), AffineSource::kMixedBlock);     // green in its last column
@@ -80,6 +82,17 @@ TEST(AffineBlocksTest, EachWindowHoldsItsOneColourOrIsMixed) {
     const AffineSource even = AffineSource::From(px.data(), kW * 4, kW, kH);
     EXPECT_EQ(window(even, 1, 3), even.pixels[12 * even.stride + 4]);  // premultiplied red
     EXPECT_EQ(window(even, 3, 5), window(even, 1, 3));
+}
+
+TEST(AffineBlocksTest, APictureOfFineDetailKeepsNoMap) {
+    // Squares of two texels: no window is flat, and every look-up would be wasted.
+    std::vector<uint32_t> px(40 * 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            px[y * 40 + x] = (x / 2 + y / 2) % 2 ? 0xff2040ffu : 0x80ffffffu;
+    const AffineSource s = AffineSource::From(px.data(), 40 * 4, 40, 40);
+    EXPECT_TRUE(s.blocks.empty());
+    EXPECT_EQ(s.Bytes(), s.pixels.size() * sizeof(uint32_t));
 }
 
 TEST(AffineBlocksTest, FlatAndEmptyGroupsGiveThePixelsOfTheGeneralLoop) {
@@ -95,7 +108,7 @@ TEST(AffineBlocksTest, FlatAndEmptyGroupsGiveThePixelsOfTheGeneralLoop) {
         return AffinePlacement{
             x, y, sx * std::cos(a), -sx * std::sin(a), sy * std::sin(a), sy * std::cos(a)};
     };
-    constexpr int kView = 128;
+    constexpr int kView = 160;
     const ClipRect whole{0, 0, kView, kView};
     const struct {
         const char* name;
