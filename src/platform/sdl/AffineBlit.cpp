@@ -366,42 +366,44 @@ struct Avx2Sampler {
 // is magnified or shrunk by less than 3/4: the texture cache draws rasters near their size), so
 // the window from the first sample's cell, or from the cell before it where a coordinate falls
 // along the row, holds them all: one look-up a group, at a table start moved by that cell.
-// Otherwise, with no map or with the shortcuts off, every look-up reads the one entry of a mixed
-// map, so the loop takes the general path with no test of its own.
 struct Avx2Blocks {
     const uint32_t* table;
     __m128i rowStep;  // word pairs (1, stride): (cx, cy) to cx + cy * stride in one multiply-add
 
-    LUMIVALE_AVX2 LUMIVALE_INLINE Avx2Blocks(const AffineSource& source, const Rows& rows,
-                                             bool allowed) {
-        static const uint32_t kOff = AffineSource::kMixedBlock;
-        constexpr int64_t kReach = int64_t{4} << kFixedBits;  // a group's span, exclusive
-        // Cell coordinates and the stride must fit the multiply-add's signed words.
-        const bool usable =
-            allowed && !source.blocks.empty() && 3 * std::abs(int64_t{rows.du}) < kReach &&
-            3 * std::abs(int64_t{rows.dv}) < kReach && source.blockStride < (1 << 15) &&
-            static_cast<int>(source.blocks.size() / source.blockStride) < (1 << 15);
-        const int stride = source.blockStride;
-        table = usable ? source.blocks.data() + (rows.dv >= 0) * stride + (rows.du >= 0) : &kOff;
-        rowStep = usable ? _mm_set1_epi32(stride << 16 | 1) : _mm_setzero_si128();
+    // Whether the loop may look groups up: the picture has a map, cell coordinates and the stride
+    // fit the multiply-add's signed words, and a group spans less than a cell each way.
+    static bool Usable(const AffineSource& source, const Rows& rows) {
+        constexpr int64_t kReach = int64_t{4} << kFixedBits;
+        return gShortcutsAllowed && !source.blocks.empty() &&
+               3 * std::abs(int64_t{rows.du}) < kReach && 3 * std::abs(int64_t{rows.dv}) < kReach &&
+               source.blockStride < (1 << 15) &&
+               static_cast<int>(source.blocks.size() / source.blockStride) < (1 << 15);
     }
+    LUMIVALE_AVX2 LUMIVALE_INLINE Avx2Blocks(const AffineSource& source, const Rows& rows)
+        : table(source.blocks.data() + (rows.dv >= 0) * source.blockStride + (rows.du >= 0)),
+          rowStep(_mm_set1_epi32(source.blockStride << 16 | 1)) {}
 };
 
 // Sample4 for the four samples at (su, sv) (a row's end repeats the first one past the row),
-// unless their window is flat: then its colour, exactly as the general path weighs it, without a
-// texel load. False where all four are transparent.
+// unless `kBlocks` and their window is flat: then its colour, exactly as the general path weighs
+// it, without a texel load. False where all four are transparent.
+template <bool kBlocks>
 LUMIVALE_AVX2 LUMIVALE_INLINE bool SampleBlocks(const Avx2Blocks& blocks,
                                                 const Avx2Sampler& sampler, __m128i su, __m128i sv,
                                                 __m256i& h) {
-    // (cx, cy) as word pairs: v shifted by two has its cell row in the upper word.
-    constexpr int kShift = kFixedBits + AffineSource::kBlockShift;
-    const __m128i cell =
-        _mm_blend_epi16(_mm_srli_epi32(su, kShift), _mm_srli_epi32(sv, kShift - 16), 0xAA);
-    const uint32_t colour = blocks.table[_mm_cvtsi128_si32(_mm_madd_epi16(cell, blocks.rowStep))];
-    if (colour == 0) return false;
-    if (colour != AffineSource::kMixedBlock) {
-        h = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour))), 6);
-        return true;
+    if constexpr (kBlocks) {
+        // (cx, cy) as word pairs: v shifted by two has its cell row in the upper word.
+        constexpr int kShift = kFixedBits + AffineSource::kBlockShift;
+        const __m128i cell =
+            _mm_blend_epi16(_mm_srli_epi32(su, kShift), _mm_srli_epi32(sv, kShift - 16), 0xAA);
+        const uint32_t colour =
+            blocks.table[_mm_cvtsi128_si32(_mm_madd_epi16(cell, blocks.rowStep))];
+        if (colour == 0) return false;
+        if (colour != AffineSource::kMixedBlock) {
+            h = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour))),
+                                  6);
+            return true;
+        }
     }
     return sampler.Sample4(su, sv, h);
 }
@@ -423,13 +425,13 @@ LUMIVALE_AVX2 LUMIVALE_INLINE void TintBlendMasked(__m256i h, const Avx2Tint& k,
 // Four pixels at a time with 256-bit registers, for processors that have them (checked once at
 // run time; the build itself targets plain x86-64); a row's last one to three pixels take a
 // group of their own with the lanes past the row masked off.
-template <bool kCovers>
+template <bool kCovers, bool kBlocks>
 LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, const Avx2Tint& tint,
                                 uint32_t* dst, int dstPitch) {
     // A copy the compiler can keep in registers: the vector stores may alias anything.
     const Avx2Tint k = tint;
     const Avx2Sampler sampler(source);
-    const Avx2Blocks blocks(source, rows, gShortcutsAllowed);
+    const Avx2Blocks blocks(source, rows);
     const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
     const __m128i du4 = _mm_set1_epi32(rows.du * 4), dv4 = _mm_set1_epi32(rows.dv * 4);
     const __m128i duLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.du));
@@ -445,13 +447,14 @@ LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, co
         int x = x0;
         __m256i h;
         for (; x + 3 <= x1; x += 4, uu = _mm_add_epi32(uu, du4), vv = _mm_add_epi32(vv, dv4))
-            if (SampleBlocks(blocks, sampler, uu, vv, h)) TintBlend4<kCovers>(h, k, row + x);
+            if (SampleBlocks<kBlocks>(blocks, sampler, uu, vv, h))
+                TintBlend4<kCovers>(h, k, row + x);
         if (x > x1) continue;
         // Lanes past the row sample where the first lane does, so they stay inside the picture.
         const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - x + 1), lanes);
         const __m128i su = _mm_blendv_epi8(_mm_shuffle_epi32(uu, 0), uu, mask),
                       sv = _mm_blendv_epi8(_mm_shuffle_epi32(vv, 0), vv, mask);
-        if (SampleBlocks(blocks, sampler, su, sv, h)) TintBlendMasked(h, k, row + x, mask);
+        if (SampleBlocks<kBlocks>(blocks, sampler, su, sv, h)) TintBlendMasked(h, k, row + x, mask);
     }
 }
 
@@ -548,9 +551,13 @@ LUMIVALE_AVX2 void DrawAvx2(const Rows& rows, const AffineSource& source, const 
     if (gShortcutsAllowed && rows.Unturned() && std::abs(rows.du) <= (4 << kFixedBits))
         return k.covers ? DrawUnturnedRowsAvx2<true>(rows, source, m, k, dst, dstPitch)
                         : DrawUnturnedRowsAvx2<false>(rows, source, m, k, dst, dstPitch);
-    // Checking for opaque samples costs a little on every pixel: only where it can pay.
-    k.covers ? DrawRowsAvx2<true>(rows, source, k, dst, dstPitch)
-             : DrawRowsAvx2<false>(rows, source, k, dst, dstPitch);
+    // Checking for opaque samples costs a little on every pixel, and looking groups up in the
+    // map a little on every group: each only where it can pay.
+    if (Avx2Blocks::Usable(source, rows))
+        return k.covers ? DrawRowsAvx2<true, true>(rows, source, k, dst, dstPitch)
+                        : DrawRowsAvx2<false, true>(rows, source, k, dst, dstPitch);
+    k.covers ? DrawRowsAvx2<true, false>(rows, source, k, dst, dstPitch)
+             : DrawRowsAvx2<false, false>(rows, source, k, dst, dstPitch);
 }
 
 #endif
@@ -583,15 +590,23 @@ void DrawRows(const Rows& rows, const AffineSource& source, const PremulTint& mo
 }
 
 // One row of bordered texels against the cells it belongs to: per cell, its colour when the
-// cell's columns and the first column of the next one agree, else the mixed marker.
+// cell's columns and the first column of the next one agree (as far as the row goes), else the
+// mixed marker. Reads up to four texels past a cell: rows are followed by more texels, the last
+// one by the picture's spare ones.
 void FlatRuns(const uint32_t* texels, int lastColumn, int cellColumns, uint32_t* runs) {
+    static_assert(AffineSource::kBlockShift == 2, "four texels a cell");
     for (int cx = 0; cx < cellColumns; ++cx) {
-        const int from = cx << AffineSource::kBlockShift;
-        const int to = std::min(from + (1 << AffineSource::kBlockShift), lastColumn);
-        const uint32_t colour = texels[from];
-        bool flat = true;
-        for (int x = from + 1; x <= to; ++x) flat &= texels[x] == colour;
-        runs[cx] = flat ? colour : AffineSource::kMixedBlock;
+        const uint32_t* t = texels + 4 * cx;
+        const int need = (1 << std::min(4, lastColumn - 4 * cx)) - 1;
+#if defined(__SSE2__)
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + 1));
+        const int equal = _mm_movemask_ps(_mm_castsi128_ps(
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)), next)));
+#else
+        int equal = 0;
+        for (int i = 0; i < 4; ++i) equal |= (t[i] == t[i + 1]) << i;
+#endif
+        runs[cx] = (equal & need) == need ? t[0] : AffineSource::kMixedBlock;
     }
 }
 
