@@ -637,10 +637,10 @@ std::vector<uint32_t> FlatCells(const AffineSource& s, int columns, int rows) {
     return cells;
 }
 
-// Whether the map saves more than it costs: a look-up that finds a mixed window costs about a
-// third of what one that finds a flat or empty window saves, so pictures of fine detail (a
-// figure's small parts with their outlines) draw faster without it. Counted over the windows
-// where anything shows.
+// Whether the map saves more than it costs: a look-up that finds a mixed window adds about half
+// of what one that finds a flat or empty window saves, and pictures gain, measured, only from
+// about a third of flat windows on, so pictures of fine detail (a figure's small parts with
+// their outlines) draw faster without it. Counted over the windows where anything shows.
 bool BlocksPay(const AffineSource& s) {
     constexpr int kShift = AffineSource::kBlockShift;
     int windows = 0, flat = 0;
@@ -648,7 +648,7 @@ bool BlocksPay(const AffineSource& s) {
         for (int cx = s.visibleX0 >> kShift; cx <= s.visibleX1 >> kShift; ++cx, ++windows)
             flat += s.blocks[static_cast<size_t>(cy + 1) * s.blockStride + cx + 1] !=
                     AffineSource::kMixedBlock;
-    return 4 * flat >= windows && windows > 0;
+    return 3 * flat >= windows && windows > 0;
 }
 
 // The window map: each entry the colour its 2x2 cells share (cells past the picture's last
