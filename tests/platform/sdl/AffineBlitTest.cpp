@@ -215,15 +215,8 @@ TEST(AffineBlitTest, ShortcutsGiveThePixelsOfTheGeneralLoop) {
         for (const auto& c : cases)
             for (const BlitTint& tint : tints) {
                 SCOPED_TRACE(::testing::Message() << c.name << ", tint alpha " << int{tint.a});
-                std::vector<uint32_t> views[2];
-                for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
-                    AllowAffineShortcuts(shortcuts != 0);
-                    auto& view = views[shortcuts];
-                    for (int i = 0; i < kView * kView; ++i)
-                        view.push_back(0xff000000u | static_cast<uint32_t>(i * 2654435761u >> 8));
-                    AffineBlit(s, c.placement, view.data(), kView * 4, {0, 0, kView, kView}, tint);
-                }
-                AllowAffineShortcuts(true);
+                const auto views =
+                    DrawWithAndWithoutShortcuts(s, c.placement, kView, {0, 0, kView, kView}, tint);
                 int worst = 0;
                 for (int i = 0; i < kView * kView; ++i)
                     for (int shift = 0; shift < 32; shift += 8)

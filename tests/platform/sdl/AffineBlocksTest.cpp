@@ -135,15 +135,7 @@ TEST(AffineBlocksTest, FlatAndEmptyGroupsGiveThePixelsOfTheGeneralLoop) {
         for (const auto& c : cases)
             for (const BlitTint& tint : tints) {
                 SCOPED_TRACE(::testing::Message() << c.name << ", tint alpha " << int{tint.a});
-                std::vector<uint32_t> views[2];
-                for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
-                    AllowAffineShortcuts(shortcuts != 0);
-                    for (int i = 0; i < kView * kView; ++i)
-                        views[shortcuts].push_back(0xff000000u |
-                                                   static_cast<uint32_t>(i * 2654435761u >> 8));
-                    AffineBlit(s, c.placement, views[shortcuts].data(), kView * 4, c.clip, tint);
-                }
-                AllowAffineShortcuts(true);
+                const auto views = DrawWithAndWithoutShortcuts(s, c.placement, kView, c.clip, tint);
                 const auto differs =
                     std::mismatch(views[0].begin(), views[0].end(), views[1].begin());
                 EXPECT_TRUE(differs.first == views[0].end())
