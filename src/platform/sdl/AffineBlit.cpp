@@ -589,6 +589,35 @@ void DrawRows(const Rows& rows, const AffineSource& source, const PremulTint& mo
     }
 }
 
+// Straight-alpha pixels to premultiplied ones: each colour c * a / 255, rounded. With
+// x = c * a + 127, (x + 1 + (x >> 8)) >> 8 is exactly x / 255 for every byte pair and stays
+// within 16 bits, so four pixels take a few 16-bit steps at a time.
+void PremultiplyRow(const uint32_t* from, uint32_t* to, int width) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    auto pre = [&](__m128i c) {  // two pixels, a channel a word
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
+        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(c, a), half);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; x + 4 <= width; x += 4) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i out =
+            _mm_packus_epi16(pre(_mm_unpacklo_epi8(px, zero)), pre(_mm_unpackhi_epi8(px, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                         _mm_or_si128(_mm_andnot_si128(alpha, out), _mm_and_si128(px, alpha)));
+    }
+#endif
+    for (; x < width; ++x) {
+        const uint32_t px = from[x], a = px >> 24;
+        auto scaled = [a](uint32_t c) { return (c * a + 127) / 255; };
+        to[x] = (a << 24) | (scaled((px >> 16) & 255) << 16) | (scaled((px >> 8) & 255) << 8) |
+                scaled(px & 255);
+    }
+}
+
 // One row of bordered texels against the cells it belongs to: per cell, its colour when the
 // cell's columns and the first column of the next one agree (as far as the row goes), else the
 // mixed marker. Reads up to four texels past a cell: rows are followed by more texels, the last
@@ -688,16 +717,13 @@ AffineSource AffineSource::From(const uint32_t* pixels, int pitch, int width, in
     int left = width, right = -1, top = height, bottom = -1;  // non-transparent pixels
     for (int y = 0; y < height; ++y) {
         const uint32_t* from = PixelRow(pixels, pitch, y);
-        uint32_t* to = s.pixels.data() + static_cast<size_t>(y + 1) * s.stride + 1;
-        for (int x = 0; x < width; ++x) {
-            const uint32_t px = from[x], a = px >> 24;
-            auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
-            to[x] = (a << 24) | (pre((px >> 16) & 255) << 16) | (pre((px >> 8) & 255) << 8) |
-                    pre(px & 255);
-            if (a == 0) continue;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = y;
-        }
+        PremultiplyRow(from, s.pixels.data() + static_cast<size_t>(y + 1) * s.stride + 1, width);
+        int first = 0, last = width - 1;
+        while (first < width && from[first] >> 24 == 0) ++first;
+        if (first == width) continue;
+        while (from[last] >> 24 == 0) --last;
+        left = std::min(left, first), right = std::max(right, last);
+        top = std::min(top, y), bottom = y;
     }
     if (right >= 0) {
         // One transparent pixel more on each side: samples beyond it weigh only transparent

@@ -227,6 +227,28 @@ TEST(AffineBlitTest, ShortcutsGiveThePixelsOfTheGeneralLoop) {
     });
 }
 
+TEST(AffineBlitTest, ColoursArePremultipliedRoundedForEveryAlpha) {
+    // Every colour byte against every alpha, in each channel; 258 wide, so the last two pixels of
+    // a row take the one-pixel path.
+    constexpr int kWide = 258, kAlphas = 256;
+    std::vector<uint32_t> px(kWide * kAlphas);
+    for (int a = 0; a < kAlphas; ++a)
+        for (int x = 0; x < kWide; ++x) {
+            const uint32_t c = x % 256;
+            px[a * kWide + x] =
+                static_cast<uint32_t>(a) << 24 | c << 16 | (255 - c) << 8 | (c * 7) % 256;
+        }
+    const AffineSource s = AffineSource::From(px.data(), kWide * 4, kWide, kAlphas);
+    for (int a = 0; a < kAlphas; ++a)
+        for (int x = 0; x < kWide; ++x) {
+            const uint32_t in = px[a * kWide + x], out = s.pixels[(a + 1) * s.stride + x + 1];
+            ASSERT_EQ(out >> 24, static_cast<uint32_t>(a));
+            for (int shift = 0; shift < 24; shift += 8)
+                ASSERT_EQ(Channel(out, shift), (Channel(in, shift) * a + 127) / 255)
+                    << "colour " << Channel(in, shift) << ", alpha " << a;
+        }
+}
+
 TEST(AffineBlitTest, AFullyTransparentPictureDrawsNothing) {
     const std::vector<uint32_t> clear(6 * 4, 0x00ffffffu);
     const AffineSource s = AffineSource::From(clear.data(), 6 * 4, 6, 4);
