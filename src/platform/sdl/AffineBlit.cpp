@@ -121,6 +121,7 @@ struct RowSpan {
 struct Rows {
     InverseMap m;
     int y0 = 0, y1 = 0, xMin = 0, xMax = 0;
+    int clipX1 = 0;  // the view pixels right of the picture's rows that exist, up to here
     int32_t du = 0, dv = 0, uMin = 0, vMin = 0, uMax = 0, vMax = 0;
     double invDudx = 0, invDvdx = 0, uLo = 0, vLo = 0, uHi = 0, vHi = 0;
 
@@ -143,6 +144,7 @@ struct Rows {
         y1 = std::min(clip.y1, static_cast<int>(std::ceil(bottom)) + 2);
         xMin = std::max(clip.x0, static_cast<int>(std::floor(left)) - 2);
         xMax = std::min(clip.x1, static_cast<int>(std::ceil(right)) + 2) - 1;
+        clipX1 = clip.x1;
         // Samples stay where both texels of a pair exist: [x0, x1 + 1) in bordered coordinates
         // (for the whole picture the border pixels on both sides). The margin keeps fixed-point
         // drift along a row inside; what it cuts off weighs almost nothing (nothing at all
@@ -433,17 +435,18 @@ struct Avx2Sampler {
     LUMIVALE_AVX2 LUMIVALE_INLINE bool Sample4(__m128i su, __m128i sv, __m256i& h) const {
         __m128i off = _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(sv, kFixedBits), strideV),
                                     _mm_srai_epi32(su, kFixedBits));
-        const uint32_t* p0 = base + _mm_cvtsi128_si32(off);
-        const uint32_t* p1 = base + _mm_extract_epi32(off, 1);
-        const uint32_t* p2 = base + _mm_extract_epi32(off, 2);
-        const uint32_t* p3 = base + _mm_extract_epi32(off, 3);
+        const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(off)),
+                       high = static_cast<uint64_t>(_mm_extract_epi64(off, 1));
+        const uint32_t o0 = static_cast<uint32_t>(low), o1 = static_cast<uint32_t>(low >> 32),
+                       o2 = static_cast<uint32_t>(high), o3 = static_cast<uint32_t>(high >> 32);
+        const uint32_t* below = base + stride;
         auto pair = [](const uint32_t* p) {
             return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
         };
-        __m256i top = _mm256_set_m128i(_mm_unpacklo_epi64(pair(p2), pair(p3)),
-                                       _mm_unpacklo_epi64(pair(p0), pair(p1)));
-        __m256i bottom = _mm256_set_m128i(_mm_unpacklo_epi64(pair(p2 + stride), pair(p3 + stride)),
-                                          _mm_unpacklo_epi64(pair(p0 + stride), pair(p1 + stride)));
+        __m256i top = _mm256_set_m128i(_mm_unpacklo_epi64(pair(base + o2), pair(base + o3)),
+                                       _mm_unpacklo_epi64(pair(base + o0), pair(base + o1)));
+        __m256i bottom = _mm256_set_m128i(_mm_unpacklo_epi64(pair(below + o2), pair(below + o3)),
+                                          _mm_unpacklo_epi64(pair(below + o0), pair(below + o1)));
         __m256i any = _mm256_or_si256(top, bottom);
         if (_mm256_testz_si256(any, any)) return false;
         const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(top));
@@ -489,10 +492,13 @@ LUMIVALE_AVX2 LUMIVALE_INLINE void TintBlendMasked(__m256i h, const Avx2Tint& k,
 
 // Four pixels at a time with 256-bit registers, for processors that have them (checked once at
 // run time; the build itself targets plain x86-64); a row's last one to three pixels take a
-// group of their own with the lanes past the row masked off.
+// group of their own with the lanes past the row masked off. Kept out of DrawAvx2: compiled
+// alone, its loop keeps the sampler's pointers and steps in registers.
 template <bool kCovers>
-LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, const Avx2Tint& tint,
-                                uint32_t* dst, int dstPitch) {
+LUMIVALE_AVX2 __attribute__((noinline)) void DrawRowsAvx2(const Rows& rows,
+                                                          const AffineSource& source,
+                                                          const Avx2Tint& tint, uint32_t* dst,
+                                                          int dstPitch) {
     // A copy the compiler can keep in registers: the vector stores may alias anything.
     const Avx2Tint k = tint;
     const Avx2Sampler sampler(source);
@@ -519,7 +525,13 @@ LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, co
             const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - x + 1), lanes);
             const __m128i su = _mm_blendv_epi8(_mm_shuffle_epi32(uu, 0), uu, mask),
                           sv = _mm_blendv_epi8(_mm_shuffle_epi32(vv, 0), vv, mask);
-            if (sampler.Sample4(su, sv, h)) TintBlendMasked(h, k, row + x, mask);
+            if (!sampler.Sample4(su, sv, h)) continue;
+            // Where the view goes on past the row, its lanes there take a zero sample, which leaves
+            // a view pixel exactly as it is: a plain load and store cost less than masked ones.
+            if (x + 3 < rows.clipX1)
+                TintBlend4<false>(_mm256_and_si256(h, _mm256_cvtepi32_epi64(mask)), k, row + x);
+            else
+                TintBlendMasked(h, k, row + x, mask);
         }
 }
 
