@@ -440,13 +440,15 @@ struct Avx2Sampler {
         const uint32_t o0 = static_cast<uint32_t>(low), o1 = static_cast<uint32_t>(low >> 32),
                        o2 = static_cast<uint32_t>(high), o3 = static_cast<uint32_t>(high >> 32);
         const uint32_t* below = base + stride;
-        auto pair = [](const uint32_t* p) {
-            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        // Two texel pairs into one register: a load and a load into its upper half.
+        auto pairs2 = [](const uint32_t* a, const uint32_t* b) {
+            return _mm_castpd_si128(
+                _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+                             reinterpret_cast<const double*>(b)));
         };
-        __m256i top = _mm256_set_m128i(_mm_unpacklo_epi64(pair(base + o2), pair(base + o3)),
-                                       _mm_unpacklo_epi64(pair(base + o0), pair(base + o1)));
-        __m256i bottom = _mm256_set_m128i(_mm_unpacklo_epi64(pair(below + o2), pair(below + o3)),
-                                          _mm_unpacklo_epi64(pair(below + o0), pair(below + o1)));
+        __m256i top = _mm256_set_m128i(pairs2(base + o2, base + o3), pairs2(base + o0, base + o1));
+        __m256i bottom =
+            _mm256_set_m128i(pairs2(below + o2, below + o3), pairs2(below + o0, below + o1));
         __m256i any = _mm256_or_si256(top, bottom);
         if (_mm256_testz_si256(any, any)) return false;
         const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(top));
@@ -506,10 +508,10 @@ LUMIVALE_AVX2 __attribute__((noinline)) void DrawRowsAvx2(const Rows& rows,
     const __m128i du4 = _mm_set1_epi32(rows.du * 4), dv4 = _mm_set1_epi32(rows.dv * 4);
     const __m128i duLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.du));
     const __m128i dvLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.dv));
+    const bool shortcuts = gShortcutsAllowed;
     RowSpan spans[Rows::kSpanBatch];
     for (int from = rows.y0; from < rows.y1; from += Rows::kSpanBatch)
-        for (int i = 0,
-                 n = gShortcutsAllowed ? SpansAvx2(rows, from, spans) : rows.Spans(from, spans);
+        for (int i = 0, n = shortcuts ? SpansAvx2(rows, from, spans) : rows.Spans(from, spans);
              i < n; ++i) {
             const auto [y, x0, x1, u0, v0] = spans[i];
             uint32_t* row = PixelRow(dst, dstPitch, y);
@@ -528,7 +530,7 @@ LUMIVALE_AVX2 __attribute__((noinline)) void DrawRowsAvx2(const Rows& rows,
             if (!sampler.Sample4(su, sv, h)) continue;
             // Where the view goes on past the row, its lanes there take a zero sample, which leaves
             // a view pixel exactly as it is: a plain load and store cost less than masked ones.
-            if (x + 3 < rows.clipX1)
+            if (shortcuts && x + 3 < rows.clipX1)
                 TintBlend4<false>(_mm256_and_si256(h, _mm256_cvtepi32_epi64(mask)), k, row + x);
             else
                 TintBlendMasked(h, k, row + x, mask);
