@@ -121,7 +121,7 @@ struct RowSpan {
 struct Rows {
     InverseMap m;
     int y0 = 0, y1 = 0, xMin = 0, xMax = 0;
-    int clipX1 = 0;  // the view pixels right of the picture's rows that exist, up to here
+    int clipX1 = 0;  // the clip's right edge: view pixels up to it exist, past a row's end too
     int32_t du = 0, dv = 0, uMin = 0, vMin = 0, uMax = 0, vMax = 0;
     double invDudx = 0, invDvdx = 0, uLo = 0, vLo = 0, uHi = 0, vHi = 0;
 
@@ -187,9 +187,8 @@ struct Rows {
         return x1 >= x0 && inside(x0);
     }
 
-    // The rows from `from` on (at most kSpanBatch of them, up to y1) that draw anything, in order;
-    // returns how many. Worked out apart from the drawing, row after row, the rows' spans overlap
-    // in the processor: computed between two rows' pixels, each waited on the last one's.
+    // Span for the rows from `from` on (at most kSpanBatch of them, up to y1), keeping those that
+    // draw anything, in order; returns how many.
     int Spans(int from, RowSpan* out) const {
         const int to = std::min(y1, from + kSpanBatch);
         int n = 0;
@@ -348,6 +347,31 @@ LUMIVALE_AVX2 int SpansAvx2(const Rows& r, int from, RowSpan* out) {
     }
     return n;
 }
+
+// The rows to draw, in order: their spans are worked out a batch ahead of the drawing, four rows
+// at a time where `wide`, so the processor overlaps them instead of waiting on each row's.
+class RowFeed {
+public:
+    LUMIVALE_AVX2 LUMIVALE_INLINE RowFeed(const Rows& rows, bool wide)
+        : rows_(rows), wide_(wide), from_(rows.y0) {}
+
+    // The next row, or null after the last.
+    LUMIVALE_AVX2 LUMIVALE_INLINE const RowSpan* Next() {
+        while (next_ == count_) {
+            if (from_ >= rows_.y1) return nullptr;
+            count_ = wide_ ? SpansAvx2(rows_, from_, spans_) : rows_.Spans(from_, spans_);
+            from_ += Rows::kSpanBatch;
+            next_ = 0;
+        }
+        return &spans_[next_++];
+    }
+
+private:
+    const Rows& rows_;
+    bool wide_;
+    int from_, next_ = 0, count_ = 0;
+    RowSpan spans_[Rows::kSpanBatch];
+};
 
 // What the 256-bit loops share: the tint, and whether opaque samples may simply be stored.
 struct Avx2Tint {
@@ -509,32 +533,29 @@ LUMIVALE_AVX2 __attribute__((noinline)) void DrawRowsAvx2(const Rows& rows,
     const __m128i duLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.du));
     const __m128i dvLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.dv));
     const bool shortcuts = gShortcutsAllowed;
-    RowSpan spans[Rows::kSpanBatch];
-    for (int from = rows.y0; from < rows.y1; from += Rows::kSpanBatch)
-        for (int i = 0, n = shortcuts ? SpansAvx2(rows, from, spans) : rows.Spans(from, spans);
-             i < n; ++i) {
-            const auto [y, x0, x1, u0, v0] = spans[i];
-            uint32_t* row = PixelRow(dst, dstPitch, y);
-            PrefetchRowAfterNext(rows, y, row, x0, x1, dstPitch);
-            __m128i uu = _mm_add_epi32(_mm_set1_epi32(u0), duLanes),
-                    vv = _mm_add_epi32(_mm_set1_epi32(v0), dvLanes);
-            int x = x0;
-            __m256i h;
-            for (; x + 3 <= x1; x += 4, uu = _mm_add_epi32(uu, du4), vv = _mm_add_epi32(vv, dv4))
-                if (sampler.Sample4(uu, vv, h)) TintBlend4<kCovers>(h, k, row + x);
-            if (x > x1) continue;
-            // Lanes past the row sample where the first lane does, so they stay inside the picture.
-            const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - x + 1), lanes);
-            const __m128i su = _mm_blendv_epi8(_mm_shuffle_epi32(uu, 0), uu, mask),
-                          sv = _mm_blendv_epi8(_mm_shuffle_epi32(vv, 0), vv, mask);
-            if (!sampler.Sample4(su, sv, h)) continue;
-            // Where the view goes on past the row, its lanes there take a zero sample, which leaves
-            // a view pixel exactly as it is: a plain load and store cost less than masked ones.
-            if (shortcuts && x + 3 < rows.clipX1)
-                TintBlend4<false>(_mm256_and_si256(h, _mm256_cvtepi32_epi64(mask)), k, row + x);
-            else
-                TintBlendMasked(h, k, row + x, mask);
-        }
+    for (RowFeed feed(rows, shortcuts); const RowSpan* span = feed.Next();) {
+        const auto [y, x0, x1, u0, v0] = *span;
+        uint32_t* row = PixelRow(dst, dstPitch, y);
+        PrefetchRowAfterNext(rows, y, row, x0, x1, dstPitch);
+        __m128i uu = _mm_add_epi32(_mm_set1_epi32(u0), duLanes),
+                vv = _mm_add_epi32(_mm_set1_epi32(v0), dvLanes);
+        int x = x0;
+        __m256i h;
+        for (; x + 3 <= x1; x += 4, uu = _mm_add_epi32(uu, du4), vv = _mm_add_epi32(vv, dv4))
+            if (sampler.Sample4(uu, vv, h)) TintBlend4<kCovers>(h, k, row + x);
+        if (x > x1) continue;
+        // Lanes past the row sample where the first lane does, so they stay inside the picture.
+        const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - x + 1), lanes);
+        const __m128i su = _mm_blendv_epi8(_mm_shuffle_epi32(uu, 0), uu, mask),
+                      sv = _mm_blendv_epi8(_mm_shuffle_epi32(vv, 0), vv, mask);
+        if (!sampler.Sample4(su, sv, h)) continue;
+        // Where the view goes on past the row, its lanes there take a zero sample, which leaves
+        // a view pixel exactly as it is: a plain load and store cost less than masked ones.
+        if (shortcuts && x + 3 < rows.clipX1)
+            TintBlend4<false>(_mm256_and_si256(h, _mm256_cvtepi32_epi64(mask)), k, row + x);
+        else
+            TintBlendMasked(h, k, row + x, mask);
+    }
 }
 
 // The columns of an unturned picture: for each view pixel of a row, its left texel and its
