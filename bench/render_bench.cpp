@@ -289,8 +289,8 @@ BENCHMARK(BM_BlitSmallTurnedParts);
 
 // The sprites of BM_SpritesFrame without the frame around them: 200 flat pictures of 18 to 55
 // pixels (a square, a disc, two halves), tinted see-through, each drawn once a pass across a
-// 1280x720 view, 1:1 or turned, at as many angles. Where every row and every call costs as much
-// as its pixels. turned_ratio: the turned pass's time over the 1:1 pass's of the same run.
+// 1280x720 view, 1:1 or turned, at as many angles: what each call and each row costs weighs as
+// much as the pixels. turned_ratio: the turned pass's time over the 1:1 pass's of the same run.
 // Items are the pictures' pixels.
 std::vector<uint32_t> FlatPicture(int size, int shape) {
     std::vector<uint32_t> px(static_cast<size_t>(size) * size, 0xffffffffu);
