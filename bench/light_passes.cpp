@@ -12,6 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/DrawList.h"
 #include "platform/sdl/LightMap.h"
 #include "platform/sdl/WideLoops.h"
@@ -178,6 +182,24 @@ BENCHMARK(BM_LitUpscale4k)
     ->Args({0, 0})
     ->Args({2, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// The floor of the doubling: the 3840x2160 view filled with streaming stores and nothing read.
+void BM_StreamFill4k(benchmark::State& state) {
+    std::vector<uint32_t> view(3840 * 2160 + 4);
+    auto* at = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(view.data()) + 15) & ~15);
+    for (auto _ : state) {
+#if defined(__SSE2__)
+        const __m128i v = _mm_set1_epi32(static_cast<int>(state.iterations()));
+        for (size_t i = 0; i < 3840 * 2160; i += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(at + i), v);
+        _mm_sfence();
+#else
+        std::fill(at, at + 3840 * 2160, static_cast<uint32_t>(state.iterations()));
+#endif
+        benchmark::DoNotOptimize(at);
+    }
+}
+BENCHMARK(BM_StreamFill4k)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -115,20 +115,22 @@ __attribute__((target("avx2"))) int LightAvx2(const uint32_t* in, uint32_t* out,
 
 #endif
 
-// Lights pixels [x, x1) of a row (x a multiple of the cell size `cellSize`) whose cells, four
-// values each (b, g, r, a), start at `cells`.
+// Lights pixels [x, x1) of a row whose cells, four values each (b, g, r, a), start at `cells`,
+// `cellSize` pixels a cell. The vector loops start at a cell's first pixel.
 void LightRun(const uint32_t* in, uint32_t* out, int x, int x1, const int16_t* cells,
               int cellSize) {
+    auto one = [&](int at) {
+        const int16_t* c = cells + 4 * (at / cellSize);
+        out[at] = LightPixel(in[at], c[2], c[1], c[0]);
+    };
+    for (; x < x1 && x % cellSize; ++x) one(x);
 #if defined(LUMIVALE_LIGHT_AVX2)
     if (WideLoopsUsable()) x = LightAvx2(in, out, x, x1, cells, cellSize == 4);
 #endif
 #if defined(__SSE2__)
     x = LightSse2(in, out, x, x1, cells, cellSize == 4);
 #endif
-    for (; x < x1; ++x) {
-        const int16_t* c = cells + 4 * (x / cellSize);
-        out[x] = LightPixel(in[x], c[2], c[1], c[0]);
-    }
+    for (; x < x1; ++x) one(x);
 }
 
 // One light along one row of cells: the cells [x0, x1) it can reach, its distance `dy` below the
@@ -549,21 +551,27 @@ void LightMap::Apply(uint32_t* pixels, int pitch, int viewWidth, int viewHeight)
 }
 
 void LightMap::ApplyRow(const uint32_t* in, uint32_t* out, int y, int viewWidth) const {
-    auto copy = [&](int from, int to) {
-        if (in != out && from < to) std::copy(in + from, in + to, out + from);
+    ApplyRow(in, out, y, 0, viewWidth);
+}
+
+void LightMap::ApplyRow(const uint32_t* in, uint32_t* out, int y, int from, int to) const {
+    auto copy = [&](int a, int b) {
+        a = std::max(a, from);
+        b = std::min(b, to);
+        if (in != out && a < b) std::copy(in + a, in + b, out + a);
     };
-    if (width_ == 0) return copy(0, viewWidth);
+    if (width_ == 0 || from >= to) return copy(from, to);
     const int cy = std::clamp(y / downscale_, 0, height_ - 1);
     const auto* cells =
         reinterpret_cast<const int16_t*>(cells_.data() + static_cast<size_t>(cy) * stride_);
-    int x0 = 0, x1 = viewWidth;
+    int x0 = from, x1 = to;
     if (ambientIsOne_) {  // only the cells lights reached change anything
         auto [lo, hi] = previousSpans_[cy];
-        x0 = std::min(lo * downscale_, viewWidth);
-        x1 = std::min(hi * downscale_, viewWidth);
-        if (x0 >= x1) return copy(0, viewWidth);
-        copy(0, x0);
-        copy(x1, viewWidth);
+        x0 = std::clamp(lo * downscale_, from, to);
+        x1 = std::clamp(hi * downscale_, from, to);
+        if (x0 >= x1) return copy(from, to);
+        copy(from, x0);
+        copy(x1, to);
     }
     LightRun(in, out, x0, x1, cells, downscale_);
 }

@@ -32,6 +32,9 @@ public:
     // (the same row, or another of that width), so a later pass over the pixels can light them
     // on its way instead of a pass of their own.
     void ApplyRow(const uint32_t* in, uint32_t* out, int y, int viewWidth) const;
+    // Only pixels [from, to) of that row, so that a pass can light a row piece by piece between
+    // pieces of other work.
+    void ApplyRow(const uint32_t* in, uint32_t* out, int y, int from, int to) const;
     // The light at view pixel (x, y) as computed (1 = unchanged colour).
     engine::Color At(int x, int y) const;
 
