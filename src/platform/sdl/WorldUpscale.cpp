@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/LightMap.h"
+#include "platform/sdl/LightPixels.h"
 #include "platform/sdl/PixelRows.h"
 #include "platform/sdl/WideLoops.h"
 
@@ -106,6 +107,21 @@ LUMIVALE_AVX2 inline void Double8(const __m256i (&m)[3], uint32_t* to) {
     }
 }
 
+// The next world row, lit eight pixels at a time as the doubling goes (row `y` of the world
+// `map` lights, from `in` into `out`), so the light's work is done while the view's stores drain.
+struct LitOnTheWay {
+    const LightMap* map;
+    int y;
+    const uint32_t* in;
+    uint32_t* out;
+    LightMap::RowCells light;
+    // Whether its run of lit pixels starts and ends on the eight-pixel steps (or the row's end):
+    // then every step is lit or copied whole.
+    bool InSteps(int width) const {
+        return light.from % 8 == 0 && (light.to % 8 == 0 || light.to == width);
+    }
+};
+
 template <bool kStream, bool kLeftEdge, bool kRightEdge>
 LUMIVALE_AVX2 inline void Rows8(WorldRows r, int i, uint32_t* top, uint32_t* bottom) {
     __m256i up[3], down[3];
@@ -115,21 +131,41 @@ LUMIVALE_AVX2 inline void Rows8(WorldRows r, int i, uint32_t* top, uint32_t* bot
     Double8<kStream>(down, bottom + 2 * i);
 }
 
-// Pixels [i, end) eight at a time while whole vectors fit; returns where it stopped.
-template <bool kStream>
-LUMIVALE_AVX2 int DoubleRowsAvx2(WorldRows r, int width, int i, int end, uint32_t* top,
-                                 uint32_t* bottom) {
+// Pixels j .. j + 7 of the next row: lit inside its run of lit pixels, copied outside it
+// (`kCell` view pixels a light cell).
+template <int kCell>
+LUMIVALE_AVX2 inline void LightStep(const LitOnTheWay& next, int j) {
+    if (j >= next.light.from && j + 8 <= next.light.to)
+        LightPixels8(next.in + j, next.out + j, next.light.cells + 4 / kCell * j, kCell == 4);
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(next.out + j),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(next.in + j)));
+}
+
+// From pixel i eight at a time while whole vectors fit; returns where it stopped. With a light
+// cell size `kCell` (0: none), each step also lights eight pixels of the next row, from its first
+// pixel on (a cell's first).
+template <bool kStream, int kCell>
+LUMIVALE_AVX2 int DoubleRowsAvx2(WorldRows r, int width, int i, uint32_t* top, uint32_t* bottom,
+                                 LitOnTheWay nextRow) {
+    const LitOnTheWay next = nextRow;  // a copy the stores cannot alias: it stays in registers
+    const int lightFrom = i;
     if (i == 0) {
-        if (end < 8) return 0;
+        if (width < 8) return 0;
         if (width == 8)
             Rows8<kStream, true, true>(r, 0, top, bottom);
         else
             Rows8<kStream, true, false>(r, 0, top, bottom);
+        if constexpr (kCell > 0) LightStep<kCell>(next, 0);
         i = 8;
     }
-    for (; i + 8 <= end && i + 8 < width; i += 8) Rows8<kStream, false, false>(r, i, top, bottom);
-    if (i + 8 == width && i + 8 <= end) {
+    for (; i + 8 < width; i += 8) {
+        Rows8<kStream, false, false>(r, i, top, bottom);
+        if constexpr (kCell > 0) LightStep<kCell>(next, i - lightFrom);
+    }
+    if (i + 8 == width) {
         Rows8<kStream, false, true>(r, i, top, bottom);
+        if constexpr (kCell > 0) LightStep<kCell>(next, i - lightFrom);
         i += 8;
     }
     return i;
@@ -177,17 +213,17 @@ inline void Rows4(WorldRows r, int i, uint32_t* top, uint32_t* bottom) {
 }
 
 template <bool kStream>
-int DoubleRowsSse2(WorldRows r, int width, int i, int end, uint32_t* top, uint32_t* bottom) {
+int DoubleRowsSse2(WorldRows r, int width, int i, uint32_t* top, uint32_t* bottom) {
     if (i == 0) {
-        if (end < 4) return 0;
+        if (width < 4) return 0;
         if (width == 4)
             Rows4<kStream, true, true>(r, 0, top, bottom);
         else
             Rows4<kStream, true, false>(r, 0, top, bottom);
         i = 4;
     }
-    for (; i + 4 <= end && i + 4 < width; i += 4) Rows4<kStream, false, false>(r, i, top, bottom);
-    if (i + 4 == width && i + 4 <= end) {
+    for (; i + 4 < width; i += 4) Rows4<kStream, false, false>(r, i, top, bottom);
+    if (i + 4 == width) {
         Rows4<kStream, false, true>(r, i, top, bottom);
         i += 4;
     }
@@ -195,75 +231,78 @@ int DoubleRowsSse2(WorldRows r, int width, int i, int end, uint32_t* top, uint32
 }
 #endif
 
-// Pixels [i, end) of both view rows of one world row in one pass: the rows are mixed and the
-// columns doubled in registers, straight from the world rows: single pixels up to the vectors'
-// alignment (none for aligned rows), whole vectors, then single pixels to the end.
+// Both view rows of one world row in one pass: the rows are mixed and the columns doubled in
+// registers, straight from the world rows: single pixels up to the vectors' alignment (none for
+// aligned rows), whole vectors, then single pixels to the end. The `next` row (if any) is lit on
+// the way where the wide loop runs, the rest of it after.
 template <bool kStream>
-void DoubleRowsWith(WorldRows r, int width, int i, int end, uint32_t* top, uint32_t* bottom) {
-    for (; i < end && (reinterpret_cast<uintptr_t>(top + 2 * i) & 31); ++i)
-        DoubleOne<kStream>(r, width, i, top, bottom);
+void DoubleRowsWith(WorldRows r, int width, uint32_t* top, uint32_t* bottom,
+                    const LitOnTheWay* next) {
+    int i = 0;
+    if constexpr (kStream)
+        for (; i < width && (reinterpret_cast<uintptr_t>(top + 2 * i) & 31); ++i)
+            DoubleOne<kStream>(r, width, i, top, bottom);
+    int lit = 0;  // pixels of the next row lit so far
 #if defined(LUMIVALE_UPSCALE_AVX2)
-    if (WideLoopsUsable()) i = DoubleRowsAvx2<kStream>(r, width, i, end, top, bottom);
+    if (WideLoopsUsable()) {
+        const int from = i;
+        const int cell = next && next->InSteps(width) ? next->light.cellSize : 0;
+        if (cell == 4)
+            i = DoubleRowsAvx2<kStream, 4>(r, width, i, top, bottom, *next);
+        else if (cell == 2)
+            i = DoubleRowsAvx2<kStream, 2>(r, width, i, top, bottom, *next);
+        else
+            i = DoubleRowsAvx2<kStream, 0>(r, width, i, top, bottom, {});
+        if (cell) lit = i - from;
+    }
 #endif
 #if defined(__SSE2__)
-    i = DoubleRowsSse2<kStream>(r, width, i, end, top, bottom);
+    i = DoubleRowsSse2<kStream>(r, width, i, top, bottom);
 #endif
-    for (; i < end; ++i) DoubleOne<kStream>(r, width, i, top, bottom);
+    for (; i < width; ++i) DoubleOne<kStream>(r, width, i, top, bottom);
+    if (next) next->map->ApplyRow(next->in, next->out, next->y, lit, width);
 }
 
 // The view is written once and read again only after many more rows, so all its stores bypass
 // the caches (single pixels too: a plain store would first read its line from memory and hold
 // up the stores behind it) where both rows can be aligned for vectors; otherwise plain stores.
-void DoubleRows(WorldRows r, int width, int from, int to, uint32_t* top, uint32_t* bottom) {
+void DoubleRows(WorldRows r, int width, uint32_t* top, uint32_t* bottom, const LitOnTheWay* next) {
     const auto at = reinterpret_cast<uintptr_t>(top);
     if (at % 8 == 0 && (reinterpret_cast<uintptr_t>(bottom) - at) % 32 == 0)
-        DoubleRowsWith<true>(r, width, from, to, top, bottom);
+        DoubleRowsWith<true>(r, width, top, bottom, next);
     else
-        DoubleRowsWith<false>(r, width, from, to, top, bottom);
+        DoubleRowsWith<false>(r, width, top, bottom, next);
 }
-
-// The first world pixel whose view pixels start a 32-byte vector in the view's rows (0 when none
-// does).
-int AlignedFrom(const uint32_t* view, int width) {
-    for (int i = 0; i < std::min(width, 4); ++i)
-        if ((reinterpret_cast<uintptr_t>(view + 2 * i) & 31) == 0) return i;
-    return 0;
-}
-
-// World pixels a row is lit in at a time between pieces of the doubling, so the light's work
-// overlaps the view's stores on their way to memory instead of leaving them idle.
-constexpr int kLitPiece = 256;
 
 }  // namespace
 
 void UpscaleDouble(const uint32_t* src, int srcPitch, int width, int height, uint32_t* dst,
                    int dstPitch, const LightMap* light) {
     if (width <= 0 || height <= 0) return;
-    auto viewRows = [&](WorldRows r, int y, int from, int to) {
-        DoubleRows(r, width, from, to, PixelRow(dst, dstPitch, 2 * y),
-                   PixelRow(dst, dstPitch, 2 * y + 1));
-    };
     auto world = [&](int y) { return PixelRow(src, srcPitch, std::clamp(y, 0, height - 1)); };
+    auto top = [&](int y) { return PixelRow(dst, dstPitch, 2 * y); };
+    auto bottom = [&](int y) { return PixelRow(dst, dstPitch, 2 * y + 1); };
     if (!light) {
         for (int y = 0; y < height; ++y)
-            viewRows({world(y), world(y - 1), world(y + 1)}, y, 0, width);
+            DoubleRows({world(y), world(y - 1), world(y + 1)}, width, top(y), bottom(y), nullptr);
     } else {
         // Each world row is lit once into a ring of four that stays in the caches: the rows above,
-        // here and below being doubled, and the next, lit piece by piece as the doubling goes.
+        // here and below being doubled, and the one after, lit as they are.
         thread_local std::vector<uint32_t> ring;
         ring.resize(static_cast<size_t>(width) * 4);
-        auto lit = [&](int y) { return ring.data() + static_cast<size_t>(width) * (y % 4); };
+        auto lit = [&](int y) {
+            return ring.data() + static_cast<size_t>(width) * (std::clamp(y, 0, height - 1) % 4);
+        };
         light->ApplyRow(world(0), lit(0), 0, width);
         if (height > 1) light->ApplyRow(world(1), lit(1), 1, width);
-        const int skew = AlignedFrom(dst, width);
         for (int y = 0; y < height; ++y) {
-            const WorldRows r{lit(y), lit(std::max(y - 1, 0)), lit(std::min(y + 1, height - 1))};
-            const bool next = y + 2 < height;
-            for (int x = 0; x < width; x += kLitPiece) {
-                const int end = std::min(x + kLitPiece, width);
-                if (next) light->ApplyRow(world(y + 2), lit(y + 2), y + 2, x, end);
-                // Doubled in pieces that begin where the view's vectors do.
-                viewRows(r, y, x ? x + skew : 0, end < width ? std::min(end + skew, width) : width);
+            const WorldRows r{lit(y), lit(y - 1), lit(y + 1)};
+            if (y + 2 < height) {
+                const LitOnTheWay next{light, y + 2, world(y + 2), lit(y + 2),
+                                       light->CellsOf(y + 2, width)};
+                DoubleRows(r, width, top(y), bottom(y), &next);
+            } else {
+                DoubleRows(r, width, top(y), bottom(y), nullptr);
             }
         }
     }
