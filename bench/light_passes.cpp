@@ -3,7 +3,8 @@
 // 1920x1080 world (an ambient light below 1 and the eight stage lights), and doubling a 1920x1080
 // world into a 3840x2160 view, lit on the way or lit first in a pass of its own (and not lit, the
 // floor). Each with the 256-bit loops and, beside it in the same run, with the 128-bit ones only; a
-// plain copy of the view's pixels as the memory's pace. Run pinned to one core: taskset -c 7
+// plain copy of the view's pixels as the memory's pace, and the 3840x2160 view filled with
+// streaming stores and nothing read as the doubling's. Run pinned to one core: taskset -c 7
 // bench/bench_light_passes
 #include <benchmark/benchmark.h>
 

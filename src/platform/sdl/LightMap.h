@@ -32,8 +32,8 @@ public:
     // (the same row, or another of that width), so a later pass over the pixels can light them
     // on its way instead of a pass of their own.
     void ApplyRow(const uint32_t* in, uint32_t* out, int y, int viewWidth) const;
-    // Only pixels [from, to) of that row, so that a pass can light a row piece by piece between
-    // pieces of other work.
+    // Only pixels [from, to) of that row: what a pass that lights rows on its way with CellsOf
+    // leaves to light (the pixels its wide loop does not reach).
     void ApplyRow(const uint32_t* in, uint32_t* out, int y, int from, int to) const;
     // Row `y`'s light as the pixel loops take it, for passes that light pixels on their way
     // (LightPixels8): its cells from the row's first pixel on, `cellSize` view pixels a cell, and

@@ -232,9 +232,9 @@ int DoubleRowsSse2(WorldRows r, int width, int i, uint32_t* top, uint32_t* botto
 #endif
 
 // Both view rows of one world row in one pass: the rows are mixed and the columns doubled in
-// registers, straight from the world rows: single pixels up to the vectors' alignment (none for
-// aligned rows), whole vectors, then single pixels to the end. The `next` row (if any) is lit on
-// the way where the wide loop runs, the rest of it after.
+// registers, straight from the world rows (or their lit copies): single pixels up to the vectors'
+// alignment (none for aligned rows), whole vectors, then single pixels to the end. The `next` row
+// (if any) is lit on the way where the wide loop runs, the rest of it after.
 template <bool kStream>
 void DoubleRowsWith(WorldRows r, int width, uint32_t* top, uint32_t* bottom,
                     const LitOnTheWay* next) {
