@@ -3,7 +3,8 @@
 // 1920x1080 world (an ambient light below 1 and the eight stage lights), and doubling a 1920x1080
 // world into a 3840x2160 view, lit on the way or lit first in a pass of its own (and not lit, the
 // floor). Each with the 256-bit loops and, beside it in the same run, with the 128-bit ones only; a
-// plain copy of the view's pixels as the memory's pace. Run pinned to one core: taskset -c 7
+// plain copy of the view's pixels as the memory's pace, and the 3840x2160 view filled with
+// streaming stores and nothing read as the doubling's. Run pinned to one core: taskset -c 7
 // bench/bench_light_passes
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,10 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/render/DrawList.h"
 #include "platform/sdl/LightMap.h"
@@ -178,6 +183,24 @@ BENCHMARK(BM_LitUpscale4k)
     ->Args({0, 0})
     ->Args({2, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// The floor of the doubling: the 3840x2160 view filled with streaming stores and nothing read.
+void BM_StreamFill4k(benchmark::State& state) {
+    std::vector<uint32_t> view(3840 * 2160 + 4);
+    auto* at = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(view.data()) + 15) & ~15);
+    for (auto _ : state) {
+#if defined(__SSE2__)
+        const __m128i v = _mm_set1_epi32(static_cast<int>(state.iterations()));
+        for (size_t i = 0; i < 3840 * 2160; i += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(at + i), v);
+        _mm_sfence();
+#else
+        std::fill(at, at + 3840 * 2160, static_cast<uint32_t>(state.iterations()));
+#endif
+        benchmark::DoNotOptimize(at);
+    }
+}
+BENCHMARK(BM_StreamFill4k)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

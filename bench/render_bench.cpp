@@ -339,6 +339,72 @@ void BM_DiscoLightFirstRaster(benchmark::State& state) {
 }
 BENCHMARK(BM_DiscoLightFirstRaster)->Arg(0)->Arg(1)->ArgNames({"affine"});
 
+// The sprites of BM_SpritesFrame without the frame around them: 200 flat pictures of 18 to 55
+// pixels (a square, a disc, two halves), tinted see-through, each drawn once a pass across a
+// 1280x720 view, 1:1 or turned, at as many angles: what each call and each row costs weighs as
+// much as the pixels. turned_ratio: the turned pass's time over the 1:1 pass's of the same run.
+// Items are the pictures' pixels.
+std::vector<uint32_t> FlatPicture(int size, int shape) {
+    std::vector<uint32_t> px(static_cast<size_t>(size) * size, 0xffffffffu);
+    const float c = size / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            uint32_t& p = px[static_cast<size_t>(y) * size + x];
+            if (shape == 1) p = std::hypot(x + 0.5f - c, y + 0.5f - c) < c - 0.5f ? 0xffe040c0u : 0;
+            if (shape == 2) p = x < size / 2 ? 0xff3060d0u : 0xfff0d020u;
+        }
+    return px;
+}
+
+double gTinyUnturnedNs = 0;
+
+void BM_BlitTinySprites(benchmark::State& state) {
+    using namespace platform::sdl;
+    constexpr int kViewW = 1280, kViewH = 720, kCount = 200;
+    const bool turned = state.range(0) != 0;
+    struct Sprite {
+        std::vector<uint32_t> pixels;
+        AffineSource source;
+        int size;
+        AffinePlacement placement;
+    };
+    std::vector<Sprite> sprites;
+    double covered = 0;
+    for (int i = 0; i < kCount; ++i) {
+        const int size = 18 + (i * 37) % 38;
+        Sprite s{FlatPicture(size, i % 3), {}, size, {}};
+        s.source = AffineSource::From(s.pixels.data(), size * 4, size, size);
+        const float a = 0.37f + i * 0.61f, x = 20.3f + (i % 20) * 62, y = 10.7f + (i / 20) * 70;
+        s.placement = {x, y, std::cos(a), -std::sin(a), std::sin(a), std::cos(a)};
+        covered += static_cast<double>(size) * size;
+        sprites.push_back(std::move(s));
+    }
+    std::vector<uint32_t> view(static_cast<size_t>(kViewW) * kViewH, 0xff101020u);
+    const BlitTint tint{255, 220, 230, 230};
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        for (const Sprite& s : sprites) {
+            if (turned) {
+                AffineBlit(s.source, s.placement, view.data(), kViewW * 4, {0, 0, kViewW, kViewH},
+                           tint);
+                continue;
+            }
+            const int x = static_cast<int>(s.placement.originX),
+                      y = static_cast<int>(s.placement.originY);
+            SoftBlit(s.pixels.data(), s.size * 4, view.data() + y * kViewW + x, kViewW * 4, s.size,
+                     s.size, tint, false);
+        }
+        benchmark::ClobberMemory();
+    }
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
+    if (!turned) gTinyUnturnedNs = ns;
+    if (turned && gTinyUnturnedNs > 0) state.counters["turned_ratio"] = ns / gTinyUnturnedNs;
+    state.SetItemsProcessed(
+        static_cast<int64_t>(covered * static_cast<double>(state.iterations())));
+}
+BENCHMARK(BM_BlitTinySprites)->Arg(0)->Arg(1)->ArgNames({"turned"});
+
 // Child side of the probe: first busy frame, then a few hundred more, then peak memory.
 int RunProbeChild(int fd) {
     engine::Log::SetEcho(false);

@@ -110,11 +110,18 @@ bool Invert(const AffinePlacement& p, InverseMap& m) {
     return true;
 }
 
+// One row to draw: pixels [x0, x1] of view row y, sampled from fixed-point (u, v) at x0 on.
+struct RowSpan {
+    int y, x0, x1;
+    int32_t u, v;
+};
+
 // The rows a placed picture covers, and for each row the pixels whose samples fall inside the
 // bordered picture with their fixed-point coordinates at the first one.
 struct Rows {
     InverseMap m;
     int y0 = 0, y1 = 0, xMin = 0, xMax = 0;
+    int clipX1 = 0;  // the clip's right edge: view pixels up to it exist, past a row's end too
     int32_t du = 0, dv = 0, uMin = 0, vMin = 0, uMax = 0, vMax = 0;
     double invDudx = 0, invDvdx = 0, uLo = 0, vLo = 0, uHi = 0, vHi = 0;
 
@@ -137,6 +144,7 @@ struct Rows {
         y1 = std::min(clip.y1, static_cast<int>(std::ceil(bottom)) + 2);
         xMin = std::max(clip.x0, static_cast<int>(std::floor(left)) - 2);
         xMax = std::min(clip.x1, static_cast<int>(std::ceil(right)) + 2) - 1;
+        clipX1 = clip.x1;
         // Samples stay where both texels of a pair exist: [x0, x1 + 1) in bordered coordinates
         // (for the whole picture the border pixels on both sides). The margin keeps fixed-point
         // drift along a row inside; what it cuts off weighs almost nothing (nothing at all
@@ -179,7 +187,21 @@ struct Rows {
         return x1 >= x0 && inside(x0);
     }
 
+    // Span for the rows from `from` on (at most kSpanBatch of them, up to y1), keeping those that
+    // draw anything, in order; returns how many.
+    int Spans(int from, RowSpan* out) const {
+        const int to = std::min(y1, from + kSpanBatch);
+        int n = 0;
+        for (int y = from; y < to; ++y) {
+            RowSpan& s = out[n];
+            s.y = y;
+            n += Span(y, s.x0, s.x1, s.u, s.v);
+        }
+        return n;
+    }
+
     static constexpr double kMargin = 1.0 / 64;
+    static constexpr int kSpanBatch = 64;
 };
 
 #if defined(__SSE2__)
@@ -234,6 +256,122 @@ LUMIVALE_INLINE void BlendTwo(const uint32_t* base, int stride, int32_t ua, int3
 #if defined(__x86_64__) && defined(__GNUC__)
 #define LUMIVALE_AFFINE_AVX2 1
 #define LUMIVALE_AVX2 __attribute__((target("avx2")))
+
+// SolveSpan for four rows at once, on the whole of [xMin, xMax]: the pixels [x0, x1] (as doubles;
+// x0 > x1 where there are none) of each row where start + x * step lies in [lo, hi].
+LUMIVALE_AVX2 LUMIVALE_INLINE void SolveSpan4(const Rows& r, __m256d start, double step,
+                                              double inverse, double lo, double hi, __m256d& x0,
+                                              __m256d& x1) {
+    const __m256d first = _mm256_set1_pd(r.xMin), last = _mm256_set1_pd(r.xMax);
+    if (step == 0) {
+        const __m256d in = _mm256_and_pd(_mm256_cmp_pd(start, _mm256_set1_pd(lo), _CMP_GE_OQ),
+                                         _mm256_cmp_pd(start, _mm256_set1_pd(hi), _CMP_LE_OQ));
+        x0 = _mm256_blendv_pd(_mm256_set1_pd(r.xMax + 1.0), first, in);
+        x1 = last;
+        return;
+    }
+    const __m256d scale = _mm256_set1_pd(inverse);
+    const __m256d a = _mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(lo), start), scale),
+                  b = _mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(hi), start), scale);
+    // Clamped as there: a nearly constant coordinate gives huge bounds.
+    const __m256d below = _mm256_set1_pd(r.xMin - 1.0), above = _mm256_set1_pd(r.xMax + 1.0);
+    const __m256d from = _mm256_min_pd(_mm256_max_pd(_mm256_min_pd(a, b), below), above),
+                  to = _mm256_min_pd(_mm256_max_pd(_mm256_max_pd(a, b), below), above);
+    x0 = _mm256_max_pd(first, _mm256_round_pd(from, _MM_FROUND_TO_POS_INF));
+    x1 = _mm256_min_pd(last, _mm256_round_pd(to, _MM_FROUND_TO_NEG_INF));
+}
+
+// The fixed-point sample at pixel x of rows starting at `start` and stepping by `step`, as Span
+// rounds it.
+LUMIVALE_AVX2 LUMIVALE_INLINE __m128i FixedAt4(__m256d start, double step, __m256d x) {
+    const __m256d at = _mm256_add_pd(start, _mm256_mul_pd(_mm256_set1_pd(step), x));
+    return _mm256_cvttpd_epi32(
+        _mm256_add_pd(_mm256_mul_pd(at, _mm256_set1_pd(kFixedOne)), _mm256_set1_pd(0.5)));
+}
+
+// Which of four rows' pixels x (fixed-point samples from (u, v) at x0 on) sample inside the
+// picture: Span's trim test, in 64 bits as there, one bit a row.
+LUMIVALE_AVX2 LUMIVALE_INLINE int Inside4(const Rows& r, __m128i x, __m128i x0, __m128i u,
+                                          __m128i v) {
+    const __m256i steps = _mm256_cvtepi32_epi64(_mm_sub_epi32(x, x0));
+    const __m256i uu = _mm256_add_epi64(_mm256_cvtepi32_epi64(u),
+                                        _mm256_mul_epi32(_mm256_set1_epi64x(r.du), steps)),
+                  vv = _mm256_add_epi64(_mm256_cvtepi32_epi64(v),
+                                        _mm256_mul_epi32(_mm256_set1_epi64x(r.dv), steps));
+    const __m256i outside =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(r.uMin), uu),
+                                        _mm256_cmpgt_epi64(_mm256_set1_epi64x(r.vMin), vv)),
+                        _mm256_or_si256(_mm256_cmpgt_epi64(uu, _mm256_set1_epi64x(r.uMax - 1)),
+                                        _mm256_cmpgt_epi64(vv, _mm256_set1_epi64x(r.vMax - 1))));
+    return ~_mm256_movemask_pd(_mm256_castsi256_pd(outside)) & 15;
+}
+
+// Rows::Spans four rows at a time in 256-bit registers: the same operations on the same doubles
+// in the same order (no fused multiply-adds), so the same spans to the bit. The two axes' spans
+// are solved apart and intersected, which gives what narrowing one by the other gives. A row
+// whose last pixel needs trimming (rare: rounding at the picture's edge) takes Span itself.
+LUMIVALE_AVX2 int SpansAvx2(const Rows& r, int from, RowSpan* out) {
+    const int to = std::min(r.y1, from + Rows::kSpanBatch);
+    const InverseMap& m = r.m;
+    int n = 0;
+    for (int y = from; y < to; y += 4) {
+        const __m128i ys = _mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3));
+        const __m256d yd = _mm256_cvtepi32_pd(ys);
+        const __m256d ru =
+            _mm256_add_pd(_mm256_set1_pd(m.u0), _mm256_mul_pd(_mm256_set1_pd(m.dudy), yd));
+        const __m256d rv =
+            _mm256_add_pd(_mm256_set1_pd(m.v0), _mm256_mul_pd(_mm256_set1_pd(m.dvdy), yd));
+        __m256d ux0, ux1, vx0, vx1;
+        SolveSpan4(r, ru, m.dudx, r.invDudx, r.uLo, r.uHi, ux0, ux1);
+        SolveSpan4(r, rv, m.dvdx, r.invDvdx, r.vLo, r.vHi, vx0, vx1);
+        const __m256d x0d = _mm256_max_pd(ux0, vx0), x1d = _mm256_min_pd(ux1, vx1);
+        const __m128i x0 = _mm256_cvttpd_epi32(x0d), x1 = _mm256_cvttpd_epi32(x1d);
+        const __m128i u = FixedAt4(ru, m.dudx, x0d), v = FixedAt4(rv, m.dvdx, x0d);
+        const int rowsLeft = (1 << std::min(4, to - y)) - 1;
+        const int some = ~_mm256_movemask_pd(_mm256_cmp_pd(x0d, x1d, _CMP_GT_OQ)) & rowsLeft;
+        const int whole = some & Inside4(r, x1, x0, u, v);
+        const int draw = whole & Inside4(r, x0, x0, u, v);
+        alignas(16) int32_t first[4], lastX[4], us[4], vs[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(first), x0);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lastX), x1);
+        _mm_store_si128(reinterpret_cast<__m128i*>(us), u);
+        _mm_store_si128(reinterpret_cast<__m128i*>(vs), v);
+        for (int i = 0; i < 4; ++i) {
+            RowSpan& s = out[n];
+            s = {y + i, first[i], lastX[i], us[i], vs[i]};
+            if ((some & ~whole) >> i & 1)
+                n += r.Span(y + i, s.x0, s.x1, s.u, s.v);
+            else
+                n += draw >> i & 1;
+        }
+    }
+    return n;
+}
+
+// The rows to draw, in order: their spans are worked out a batch ahead of the drawing, four rows
+// at a time where `wide`, so the processor overlaps them instead of waiting on each row's.
+class RowFeed {
+public:
+    LUMIVALE_AVX2 LUMIVALE_INLINE RowFeed(const Rows& rows, bool wide)
+        : rows_(rows), wide_(wide), from_(rows.y0) {}
+
+    // The next row, or null after the last.
+    LUMIVALE_AVX2 LUMIVALE_INLINE const RowSpan* Next() {
+        while (next_ == count_) {
+            if (from_ >= rows_.y1) return nullptr;
+            count_ = wide_ ? SpansAvx2(rows_, from_, spans_) : rows_.Spans(from_, spans_);
+            from_ += Rows::kSpanBatch;
+            next_ = 0;
+        }
+        return &spans_[next_++];
+    }
+
+private:
+    const Rows& rows_;
+    bool wide_;
+    int from_, next_ = 0, count_ = 0;
+    RowSpan spans_[Rows::kSpanBatch];
+};
 
 // What the 256-bit loops share: the tint, and whether opaque samples may simply be stored.
 struct Avx2Tint {
@@ -321,17 +459,20 @@ struct Avx2Sampler {
     LUMIVALE_AVX2 LUMIVALE_INLINE bool Sample4(__m128i su, __m128i sv, __m256i& h) const {
         __m128i off = _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(sv, kFixedBits), strideV),
                                     _mm_srai_epi32(su, kFixedBits));
-        const uint32_t* p0 = base + _mm_cvtsi128_si32(off);
-        const uint32_t* p1 = base + _mm_extract_epi32(off, 1);
-        const uint32_t* p2 = base + _mm_extract_epi32(off, 2);
-        const uint32_t* p3 = base + _mm_extract_epi32(off, 3);
-        auto pair = [](const uint32_t* p) {
-            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(off)),
+                       high = static_cast<uint64_t>(_mm_extract_epi64(off, 1));
+        const uint32_t o0 = static_cast<uint32_t>(low), o1 = static_cast<uint32_t>(low >> 32),
+                       o2 = static_cast<uint32_t>(high), o3 = static_cast<uint32_t>(high >> 32);
+        const uint32_t* below = base + stride;
+        // Two texel pairs into one register: a load and a load into its upper half.
+        auto pairs2 = [](const uint32_t* a, const uint32_t* b) {
+            return _mm_castpd_si128(
+                _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+                             reinterpret_cast<const double*>(b)));
         };
-        __m256i top = _mm256_set_m128i(_mm_unpacklo_epi64(pair(p2), pair(p3)),
-                                       _mm_unpacklo_epi64(pair(p0), pair(p1)));
-        __m256i bottom = _mm256_set_m128i(_mm_unpacklo_epi64(pair(p2 + stride), pair(p3 + stride)),
-                                          _mm_unpacklo_epi64(pair(p0 + stride), pair(p1 + stride)));
+        __m256i top = _mm256_set_m128i(pairs2(base + o2, base + o3), pairs2(base + o0, base + o1));
+        __m256i bottom =
+            _mm256_set_m128i(pairs2(below + o2, below + o3), pairs2(below + o0, below + o1));
         __m256i any = _mm256_or_si256(top, bottom);
         if (_mm256_testz_si256(any, any)) return false;
         const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(top));
@@ -424,10 +565,13 @@ LUMIVALE_AVX2 LUMIVALE_INLINE void TintBlendMasked(__m256i h, const Avx2Tint& k,
 
 // Four pixels at a time with 256-bit registers, for processors that have them (checked once at
 // run time; the build itself targets plain x86-64); a row's last one to three pixels take a
-// group of their own with the lanes past the row masked off.
+// group of their own with the lanes past the row masked off. Kept out of DrawAvx2: compiled
+// alone, its loop keeps the sampler's pointers and steps in registers.
 template <bool kCovers, bool kBlocks>
-LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, const Avx2Tint& tint,
-                                uint32_t* dst, int dstPitch) {
+LUMIVALE_AVX2 __attribute__((noinline)) void DrawRowsAvx2(const Rows& rows,
+                                                          const AffineSource& source,
+                                                          const Avx2Tint& tint, uint32_t* dst,
+                                                          int dstPitch) {
     // A copy the compiler can keep in registers: the vector stores may alias anything.
     const Avx2Tint k = tint;
     const Avx2Sampler sampler(source);
@@ -436,10 +580,9 @@ LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, co
     const __m128i du4 = _mm_set1_epi32(rows.du * 4), dv4 = _mm_set1_epi32(rows.dv * 4);
     const __m128i duLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.du));
     const __m128i dvLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.dv));
-    for (int y = rows.y0; y < rows.y1; ++y) {
-        int x0, x1;
-        int32_t u0, v0;
-        if (!rows.Span(y, x0, x1, u0, v0)) continue;
+    const bool shortcuts = gShortcutsAllowed;
+    for (RowFeed feed(rows, shortcuts); const RowSpan* span = feed.Next();) {
+        const auto [y, x0, x1, u0, v0] = *span;
         uint32_t* row = PixelRow(dst, dstPitch, y);
         PrefetchRowAfterNext(rows, y, row, x0, x1, dstPitch);
         __m128i uu = _mm_add_epi32(_mm_set1_epi32(u0), duLanes),
@@ -454,7 +597,13 @@ LUMIVALE_AVX2 void DrawRowsAvx2(const Rows& rows, const AffineSource& source, co
         const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(x1 - x + 1), lanes);
         const __m128i su = _mm_blendv_epi8(_mm_shuffle_epi32(uu, 0), uu, mask),
                       sv = _mm_blendv_epi8(_mm_shuffle_epi32(vv, 0), vv, mask);
-        if (SampleBlocks<kBlocks>(blocks, sampler, su, sv, h)) TintBlendMasked(h, k, row + x, mask);
+        if (!SampleBlocks<kBlocks>(blocks, sampler, su, sv, h)) continue;
+        // Where the view goes on past the row, its lanes there take a zero sample, which leaves
+        // a view pixel exactly as it is: a plain load and store cost less than masked ones.
+        if (shortcuts && x + 3 < rows.clipX1)
+            TintBlend4<false>(_mm256_and_si256(h, _mm256_cvtepi32_epi64(mask)), k, row + x);
+        else
+            TintBlendMasked(h, k, row + x, mask);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/DrawList.h"
+#include "platform/sdl/LightPixels.h"
 #include "platform/sdl/PixelRows.h"
 #include "platform/sdl/WideLoops.h"
 
@@ -77,58 +78,32 @@ int LightSse2(const uint32_t* in, uint32_t* out, int x, int x1, const int16_t* c
 #if defined(__x86_64__) && defined(__GNUC__)
 #define LUMIVALE_LIGHT_AVX2 1
 // The same arithmetic eight pixels at a time with 256-bit registers, for processors that have
-// them (checked once at run time). Each 128-bit lane unpacks pixels 0-1 and 4-5 (low) and 2-3 and
-// 6-7 (high), so the cells are spread to match; alpha x 16 comes straight from the pixels' alpha
-// bytes, moved into the high byte of each 16-bit lane and shifted down.
+// them (checked once at run time).
 __attribute__((target("avx2"))) int LightAvx2(const uint32_t* in, uint32_t* out, int x, int x1,
-                                              const int16_t* cells, bool quarter) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i one = _mm256_set1_epi16(kOne);
-    const __m256i alphaLo =
-        _mm256_setr_epi8(-1, 3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1,
-                         3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7);
-    const __m256i alphaHi =
-        _mm256_setr_epi8(-1, 11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
-                         11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15);
-    for (; x + 8 <= x1; x += 8) {
-        __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
-        __m256i lo = _mm256_unpacklo_epi8(zero, px), hi = _mm256_unpackhi_epi8(zero, px);
-        __m256i llo, lhi;
-        if (quarter) {  // cells x / 4 and x / 4 + 1: c0 c0 | c1 c1 for both halves
-            __m256i two = _mm256_castsi128_si256(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + x)));
-            llo = lhi = _mm256_permute4x64_epi64(two, 0x50);
-        } else {  // cells x / 2 .. x / 2 + 3: c0 c0 | c2 c2 low, c1 c1 | c3 c3 high
-            __m256i four = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + 2 * x));
-            llo = _mm256_permute4x64_epi64(four, 0xA0);
-            lhi = _mm256_permute4x64_epi64(four, 0xF5);
-        }
-        __m256i alo = _mm256_srli_epi16(_mm256_shuffle_epi8(px, alphaLo), 4);
-        __m256i ahi = _mm256_srli_epi16(_mm256_shuffle_epi8(px, alphaHi), 4);
-        __m256i elo = _mm256_add_epi16(one, _mm256_mulhi_epi16(llo, alo));
-        __m256i ehi = _mm256_add_epi16(one, _mm256_mulhi_epi16(lhi, ahi));
-        __m256i rlo = _mm256_mulhi_epu16(lo, elo), rhi = _mm256_mulhi_epu16(hi, ehi);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(rlo, rhi));
-    }
+                                              const int16_t* cells, int cellSize) {
+    const int valuesPerPixel = 4 / cellSize;  // x is a cell's first pixel
+    for (; x + 8 <= x1; x += 8)
+        LightPixels8(in + x, out + x, cells + valuesPerPixel * x, cellSize == 4);
     return x;
 }
-
 #endif
 
-// Lights pixels [x, x1) of a row (x a multiple of the cell size `cellSize`) whose cells, four
-// values each (b, g, r, a), start at `cells`.
+// Lights pixels [x, x1) of a row whose cells, four values each (b, g, r, a), start at `cells`,
+// `cellSize` pixels a cell. The vector loops start at a cell's first pixel.
 void LightRun(const uint32_t* in, uint32_t* out, int x, int x1, const int16_t* cells,
               int cellSize) {
+    auto one = [&](int at) {
+        const int16_t* c = cells + 4 * (at / cellSize);
+        out[at] = LightPixel(in[at], c[2], c[1], c[0]);
+    };
+    for (; x < x1 && x % cellSize; ++x) one(x);
 #if defined(LUMIVALE_LIGHT_AVX2)
-    if (WideLoopsUsable()) x = LightAvx2(in, out, x, x1, cells, cellSize == 4);
+    if (WideLoopsUsable()) x = LightAvx2(in, out, x, x1, cells, cellSize);
 #endif
 #if defined(__SSE2__)
     x = LightSse2(in, out, x, x1, cells, cellSize == 4);
 #endif
-    for (; x < x1; ++x) {
-        const int16_t* c = cells + 4 * (x / cellSize);
-        out[x] = LightPixel(in[x], c[2], c[1], c[0]);
-    }
+    for (; x < x1; ++x) one(x);
 }
 
 // One light along one row of cells: the cells [x0, x1) it can reach, its distance `dy` below the
@@ -549,23 +524,31 @@ void LightMap::Apply(uint32_t* pixels, int pitch, int viewWidth, int viewHeight)
 }
 
 void LightMap::ApplyRow(const uint32_t* in, uint32_t* out, int y, int viewWidth) const {
-    auto copy = [&](int from, int to) {
-        if (in != out && from < to) std::copy(in + from, in + to, out + from);
-    };
-    if (width_ == 0) return copy(0, viewWidth);
+    ApplyRow(in, out, y, 0, viewWidth);
+}
+
+LightMap::RowCells LightMap::CellsOf(int y, int viewWidth) const {
+    if (width_ == 0) return {nullptr, downscale_, 0, 0};
     const int cy = std::clamp(y / downscale_, 0, height_ - 1);
     const auto* cells =
         reinterpret_cast<const int16_t*>(cells_.data() + static_cast<size_t>(cy) * stride_);
-    int x0 = 0, x1 = viewWidth;
-    if (ambientIsOne_) {  // only the cells lights reached change anything
-        auto [lo, hi] = previousSpans_[cy];
-        x0 = std::min(lo * downscale_, viewWidth);
-        x1 = std::min(hi * downscale_, viewWidth);
-        if (x0 >= x1) return copy(0, viewWidth);
-        copy(0, x0);
-        copy(x1, viewWidth);
-    }
-    LightRun(in, out, x0, x1, cells, downscale_);
+    if (!ambientIsOne_) return {cells, downscale_, 0, viewWidth};
+    // Only the cells lights reached change anything; their spans are whole blocks of cells.
+    auto [lo, hi] = previousSpans_[cy];
+    return {cells, downscale_, std::min(lo * downscale_, viewWidth),
+            std::min(hi * downscale_, viewWidth)};
+}
+
+void LightMap::ApplyRow(const uint32_t* in, uint32_t* out, int y, int from, int to) const {
+    auto copy = [&](int a, int b) {
+        if (in != out && a < b) std::copy(in + a, in + b, out + a);
+    };
+    const RowCells row = CellsOf(y, to);
+    const int x0 = std::clamp(row.from, from, to), x1 = std::clamp(row.to, from, to);
+    if (x0 >= x1) return copy(from, to);
+    copy(from, x0);
+    copy(x1, to);
+    LightRun(in, out, x0, x1, row.cells, row.cellSize);
 }
 
 }  // namespace platform::sdl

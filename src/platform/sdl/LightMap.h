@@ -32,6 +32,18 @@ public:
     // (the same row, or another of that width), so a later pass over the pixels can light them
     // on its way instead of a pass of their own.
     void ApplyRow(const uint32_t* in, uint32_t* out, int y, int viewWidth) const;
+    // Only pixels [from, to) of that row: what a pass that lights rows on its way with CellsOf
+    // leaves to light (the pixels its wide loop does not reach).
+    void ApplyRow(const uint32_t* in, uint32_t* out, int y, int from, int to) const;
+    // Row `y`'s light as the pixel loops take it, for passes that light pixels on their way
+    // (LightPixels8): its cells from the row's first pixel on, `cellSize` view pixels a cell, and
+    // the pixels [from, to) they change, the rest keeping their colour. `from` and `to` are
+    // multiples of eight pixels or the row's end.
+    struct RowCells {
+        const int16_t* cells;
+        int cellSize, from, to;
+    };
+    RowCells CellsOf(int y, int viewWidth) const;
     // The light at view pixel (x, y) as computed (1 = unchanged colour).
     engine::Color At(int x, int y) const;
 

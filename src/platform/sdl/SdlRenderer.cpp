@@ -12,6 +12,7 @@
 #include "engine/render/ImageSizes.h"
 #include "platform/ScreenCapture.h"
 #include "platform/sdl/AffineBlit.h"
+#include "platform/sdl/LargePages.h"
 #include "platform/sdl/LightMap.h"
 #include "platform/sdl/PixelRows.h"
 #include "platform/sdl/SdlTextureCache.h"
@@ -64,6 +65,7 @@ SdlRenderer::SdlRenderer(int width, int height, std::string assetRoot, float ren
       renderScale_(renderScale),
       assetRoot_(std::move(assetRoot)) {
     if (assetRoot_.empty()) assetRoot_ = Paths::AssetDir();
+    UseLargePagesForPixels();  // before the targets and rasters are made
     Create();
     engine::ImageSizes::SetProvider(
         [this](std::uint32_t picture) { return textures_->NaturalSize(picture); });

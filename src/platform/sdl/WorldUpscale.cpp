@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/LightMap.h"
+#include "platform/sdl/LightPixels.h"
 #include "platform/sdl/PixelRows.h"
 #include "platform/sdl/WideLoops.h"
 
@@ -30,103 +31,247 @@ inline uint32_t Mix31(uint32_t a, uint32_t b) {
     return Average(a, Average(a, b));
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define LUMIVALE_UPSCALE_AVX2 1
-// Eight pixels at a time with 256-bit registers where the processor has them (checked once at run
-// time); both return where they stopped.
-__attribute__((target("avx2"))) int MixRowsAvx2(const uint32_t* nearRow, const uint32_t* farRow,
-                                                int width, uint32_t* out) {
-    int x = 0;
-    for (; x + 8 <= width; x += 8) {
-        __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nearRow + x));
-        __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(farRow + x));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
-                            _mm256_avg_epu8(n, _mm256_avg_epu8(n, f)));
-    }
-    return x;
+// Three world rows feeding one pair of view rows: the row itself and its neighbours above and
+// below (the row itself again at the world's edges).
+struct WorldRows {
+    const uint32_t *here, *above, *below;
+};
+
+// View pixels 2i and 2i + 1 of both view rows of `r`: each is 3/4 of its world pixel and 1/4 of
+// the next one each way, the rows mixed first (above for the upper view row, below for the
+// lower), then the columns (i - 1 for the even pixel, i + 1 for the odd), the row's edge pixels
+// repeated past its ends.
+template <bool kStream>
+inline void DoubleOne(WorldRows r, int width, int i, uint32_t* top, uint32_t* bottom) {
+    const int l = std::max(i - 1, 0), rt = std::min(i + 1, width - 1);
+    const uint32_t upL = Mix31(r.here[l], r.above[l]), up = Mix31(r.here[i], r.above[i]),
+                   upR = Mix31(r.here[rt], r.above[rt]);
+    const uint32_t downL = Mix31(r.here[l], r.below[l]), down = Mix31(r.here[i], r.below[i]),
+                   downR = Mix31(r.here[rt], r.below[rt]);
+    auto put = [](uint32_t* to, uint32_t v) {
+#if defined(__SSE2__)
+        if constexpr (kStream)
+            return _mm_stream_si32(reinterpret_cast<int*>(to), static_cast<int>(v));
+#endif
+        *to = v;
+    };
+    put(top + 2 * i, Mix31(up, upL));
+    put(top + 2 * i + 1, Mix31(up, upR));
+    put(bottom + 2 * i, Mix31(down, downL));
+    put(bottom + 2 * i + 1, Mix31(down, downR));
 }
 
-// From pixel i while pixel i + 8 can be read; the unpacks interleave within 128-bit
-// lanes, so the halves are swapped into view order.
-__attribute__((target("avx2"))) int DoubleRowAvx2(const uint32_t* s, int width, int i,
-                                                  uint32_t* out) {
-    const bool aligned = (reinterpret_cast<uintptr_t>(out + 2 * i) & 31) == 0;
-    for (; i + 8 <= width; i += 8) {
-        __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i - 1));
-        __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 1));
-        __m256i even = _mm256_avg_epu8(c, _mm256_avg_epu8(c, l)),
-                odd = _mm256_avg_epu8(c, _mm256_avg_epu8(c, r));
-        __m256i lo = _mm256_unpacklo_epi32(even, odd), hi = _mm256_unpackhi_epi32(even, odd);
-        __m256i first = _mm256_permute2x128_si256(lo, hi, 0x20),
-                second = _mm256_permute2x128_si256(lo, hi, 0x31);
-        auto* to = reinterpret_cast<__m256i*>(out + 2 * i);
-        if (aligned) {
-            _mm256_stream_si256(to, first);
-            _mm256_stream_si256(to + 1, second);
-        } else {
-            _mm256_storeu_si256(to, first);
-            _mm256_storeu_si256(to + 1, second);
-        }
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LUMIVALE_UPSCALE_AVX2 1
+#define LUMIVALE_AVX2 __attribute__((target("avx2")))
+// Eight world pixels at a time with 256-bit registers where the processor has them (checked once
+// at run time).
+LUMIVALE_AVX2 inline __m256i Mix8(const uint32_t* nearRow, const uint32_t* farRow) {
+    const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nearRow)),
+                  f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(farRow));
+    return _mm256_avg_epu8(n, _mm256_avg_epu8(n, f));
+}
+
+// Rows `here` and `other` mixed at pixels i - 1, i and i + 1 of eight: the neighbours are loaded
+// again one pixel over and mixed again (cheaper than shifting across the registers' halves), or
+// at the row's ends, where there is nothing to load, the edge pixel is repeated.
+template <bool kLeftEdge, bool kRightEdge>
+LUMIVALE_AVX2 inline void Mixed8(const uint32_t* here, const uint32_t* other, __m256i (&m)[3]) {
+    m[1] = Mix8(here, other);
+    if constexpr (kLeftEdge)
+        m[0] = _mm256_permutevar8x32_epi32(m[1], _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6));
+    else
+        m[0] = Mix8(here - 1, other - 1);
+    if constexpr (kRightEdge)
+        m[2] = _mm256_permutevar8x32_epi32(m[1], _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7));
+    else
+        m[2] = Mix8(here + 1, other + 1);
+}
+
+// Sixteen view pixels from eight mixed world pixels and their neighbours (m[0] left, m[2] right).
+// The unpacks interleave within 128-bit lanes, so the halves are swapped into view order.
+template <bool kStream>
+LUMIVALE_AVX2 inline void Double8(const __m256i (&m)[3], uint32_t* to) {
+    const __m256i even = _mm256_avg_epu8(m[1], _mm256_avg_epu8(m[1], m[0])),
+                  odd = _mm256_avg_epu8(m[1], _mm256_avg_epu8(m[1], m[2]));
+    const __m256i lo = _mm256_unpacklo_epi32(even, odd), hi = _mm256_unpackhi_epi32(even, odd);
+    const __m256i first = _mm256_permute2x128_si256(lo, hi, 0x20),
+                  second = _mm256_permute2x128_si256(lo, hi, 0x31);
+    auto* at = reinterpret_cast<__m256i*>(to);
+    if constexpr (kStream) {
+        _mm256_stream_si256(at, first);
+        _mm256_stream_si256(at + 1, second);
+    } else {
+        _mm256_storeu_si256(at, first);
+        _mm256_storeu_si256(at + 1, second);
+    }
+}
+
+// The next world row, lit eight pixels at a time as the doubling goes (row `y` of the world
+// `map` lights, from `in` into `out`), so the light's work is done while the view's stores drain.
+struct LitOnTheWay {
+    const LightMap* map;
+    int y;
+    const uint32_t* in;
+    uint32_t* out;
+    LightMap::RowCells light;
+    // Whether its run of lit pixels starts and ends on the eight-pixel steps (or the row's end):
+    // then every step is lit or copied whole.
+    bool InSteps(int width) const {
+        return light.from % 8 == 0 && (light.to % 8 == 0 || light.to == width);
+    }
+};
+
+template <bool kStream, bool kLeftEdge, bool kRightEdge>
+LUMIVALE_AVX2 inline void Rows8(WorldRows r, int i, uint32_t* top, uint32_t* bottom) {
+    __m256i up[3], down[3];
+    Mixed8<kLeftEdge, kRightEdge>(r.here + i, r.above + i, up);
+    Mixed8<kLeftEdge, kRightEdge>(r.here + i, r.below + i, down);
+    Double8<kStream>(up, top + 2 * i);
+    Double8<kStream>(down, bottom + 2 * i);
+}
+
+// Pixels j .. j + 7 of the next row: lit inside its run of lit pixels, copied outside it
+// (`kCell` view pixels a light cell).
+template <int kCell>
+LUMIVALE_AVX2 inline void LightStep(const LitOnTheWay& next, int j) {
+    if (j >= next.light.from && j + 8 <= next.light.to)
+        LightPixels8(next.in + j, next.out + j, next.light.cells + 4 / kCell * j, kCell == 4);
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(next.out + j),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(next.in + j)));
+}
+
+// From pixel i eight at a time while whole vectors fit; returns where it stopped. With a light
+// cell size `kCell` (0: none), each step also lights eight pixels of the next row, from its first
+// pixel on (a cell's first).
+template <bool kStream, int kCell>
+LUMIVALE_AVX2 int DoubleRowsAvx2(WorldRows r, int width, int i, uint32_t* top, uint32_t* bottom,
+                                 LitOnTheWay nextRow) {
+    const LitOnTheWay next = nextRow;  // a copy the stores cannot alias: it stays in registers
+    const int lightFrom = i;
+    if (i == 0) {
+        if (width < 8) return 0;
+        if (width == 8)
+            Rows8<kStream, true, true>(r, 0, top, bottom);
+        else
+            Rows8<kStream, true, false>(r, 0, top, bottom);
+        if constexpr (kCell > 0) LightStep<kCell>(next, 0);
+        i = 8;
+    }
+    for (; i + 8 < width; i += 8) {
+        Rows8<kStream, false, false>(r, i, top, bottom);
+        if constexpr (kCell > 0) LightStep<kCell>(next, i - lightFrom);
+    }
+    if (i + 8 == width) {
+        Rows8<kStream, false, true>(r, i, top, bottom);
+        if constexpr (kCell > 0) LightStep<kCell>(next, i - lightFrom);
+        i += 8;
     }
     return i;
 }
-
+#undef LUMIVALE_AVX2
 #endif
 
-// A row of `width` pixels three quarters `nearRow` and a quarter `farRow`.
-void MixRows(const uint32_t* nearRow, const uint32_t* farRow, int width, uint32_t* out) {
-    int x = 0;
-#if defined(LUMIVALE_UPSCALE_AVX2)
-    if (WideLoopsUsable()) x = MixRowsAvx2(nearRow, farRow, width, out);
-#endif
 #if defined(__SSE2__)
-    for (; x + 4 <= width; x += 4) {
-        __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(nearRow + x));
-        __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(farRow + x));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_avg_epu8(n, _mm_avg_epu8(n, f)));
+// The same four world pixels at a time with 128-bit registers.
+inline __m128i Mix4(const uint32_t* nearRow, const uint32_t* farRow) {
+    const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(nearRow)),
+                  f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(farRow));
+    return _mm_avg_epu8(n, _mm_avg_epu8(n, f));
+}
+
+template <bool kLeftEdge, bool kRightEdge>
+inline void Mixed4(const uint32_t* here, const uint32_t* other, __m128i (&m)[3]) {
+    m[1] = Mix4(here, other);
+    m[0] = kLeftEdge ? _mm_shuffle_epi32(m[1], _MM_SHUFFLE(2, 1, 0, 0)) : Mix4(here - 1, other - 1);
+    m[2] =
+        kRightEdge ? _mm_shuffle_epi32(m[1], _MM_SHUFFLE(3, 3, 2, 1)) : Mix4(here + 1, other + 1);
+}
+
+template <bool kStream>
+inline void Double4(const __m128i (&m)[3], uint32_t* to) {
+    const __m128i even = _mm_avg_epu8(m[1], _mm_avg_epu8(m[1], m[0])),
+                  odd = _mm_avg_epu8(m[1], _mm_avg_epu8(m[1], m[2]));
+    auto* at = reinterpret_cast<__m128i*>(to);
+    if constexpr (kStream) {
+        _mm_stream_si128(at, _mm_unpacklo_epi32(even, odd));
+        _mm_stream_si128(at + 1, _mm_unpackhi_epi32(even, odd));
+    } else {
+        _mm_storeu_si128(at, _mm_unpacklo_epi32(even, odd));
+        _mm_storeu_si128(at + 1, _mm_unpackhi_epi32(even, odd));
     }
+}
+
+template <bool kStream, bool kLeftEdge, bool kRightEdge>
+inline void Rows4(WorldRows r, int i, uint32_t* top, uint32_t* bottom) {
+    __m128i up[3], down[3];
+    Mixed4<kLeftEdge, kRightEdge>(r.here + i, r.above + i, up);
+    Mixed4<kLeftEdge, kRightEdge>(r.here + i, r.below + i, down);
+    Double4<kStream>(up, top + 2 * i);
+    Double4<kStream>(down, bottom + 2 * i);
+}
+
+template <bool kStream>
+int DoubleRowsSse2(WorldRows r, int width, int i, uint32_t* top, uint32_t* bottom) {
+    if (i == 0) {
+        if (width < 4) return 0;
+        if (width == 4)
+            Rows4<kStream, true, true>(r, 0, top, bottom);
+        else
+            Rows4<kStream, true, false>(r, 0, top, bottom);
+        i = 4;
+    }
+    for (; i + 4 < width; i += 4) Rows4<kStream, false, false>(r, i, top, bottom);
+    if (i + 4 == width) {
+        Rows4<kStream, false, true>(r, i, top, bottom);
+        i += 4;
+    }
+    return i;
+}
 #endif
-    for (; x < width; ++x) out[x] = Mix31(nearRow[x], farRow[x]);
-}
 
-// View pixels 2i and 2i + 1 of a row doubled in width: 3/4 of i and 1/4 of i - 1, then 3/4 of i
-// and 1/4 of i + 1.
-inline void DoubleOne(const uint32_t* s, int i, uint32_t* out) {
-    out[2 * i] = Mix31(s[i], s[i - 1]);
-    out[2 * i + 1] = Mix31(s[i], s[i + 1]);
-}
-
-// A row doubled in width into the view; s[-1] and s[width] repeat the row's edge pixels, so the
-// edges need no case of their own. The view is written once and read again only after many more
-// rows, so its stores bypass the caches where the row is aligned for it: single pixels first up
-// to the alignment (a few at most), then whole vectors.
-void DoubleRow(const uint32_t* s, int width, uint32_t* out) {
+// Both view rows of one world row in one pass: the rows are mixed and the columns doubled in
+// registers, straight from the world rows (or their lit copies): single pixels up to the vectors'
+// alignment (none for aligned rows), whole vectors, then single pixels to the end. The `next` row
+// (if any) is lit on the way where the wide loop runs, the rest of it after.
+template <bool kStream>
+void DoubleRowsWith(WorldRows r, int width, uint32_t* top, uint32_t* bottom,
+                    const LitOnTheWay* next) {
     int i = 0;
-    for (; i < width && i < 4 && (reinterpret_cast<uintptr_t>(out + 2 * i) & 31); ++i)
-        DoubleOne(s, i, out);
+    if constexpr (kStream)
+        for (; i < width && (reinterpret_cast<uintptr_t>(top + 2 * i) & 31); ++i)
+            DoubleOne<kStream>(r, width, i, top, bottom);
+    int lit = 0;  // pixels of the next row lit so far
 #if defined(LUMIVALE_UPSCALE_AVX2)
-    if (WideLoopsUsable()) i = DoubleRowAvx2(s, width, i, out);
-#endif
-#if defined(__SSE2__)
-    const bool aligned = (reinterpret_cast<uintptr_t>(out + 2 * i) & 15) == 0;
-    for (; i + 4 <= width; i += 4) {
-        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i - 1));
-        __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
-        __m128i even = _mm_avg_epu8(c, _mm_avg_epu8(c, l)),
-                odd = _mm_avg_epu8(c, _mm_avg_epu8(c, r));
-        auto* to = reinterpret_cast<__m128i*>(out + 2 * i);
-        if (aligned) {
-            _mm_stream_si128(to, _mm_unpacklo_epi32(even, odd));
-            _mm_stream_si128(to + 1, _mm_unpackhi_epi32(even, odd));
-        } else {
-            _mm_storeu_si128(to, _mm_unpacklo_epi32(even, odd));
-            _mm_storeu_si128(to + 1, _mm_unpackhi_epi32(even, odd));
-        }
+    if (WideLoopsUsable()) {
+        const int from = i;
+        const int cell = next && next->InSteps(width) ? next->light.cellSize : 0;
+        if (cell == 4)
+            i = DoubleRowsAvx2<kStream, 4>(r, width, i, top, bottom, *next);
+        else if (cell == 2)
+            i = DoubleRowsAvx2<kStream, 2>(r, width, i, top, bottom, *next);
+        else
+            i = DoubleRowsAvx2<kStream, 0>(r, width, i, top, bottom, {});
+        if (cell) lit = i - from;
     }
 #endif
-    for (; i < width; ++i) DoubleOne(s, i, out);
+#if defined(__SSE2__)
+    i = DoubleRowsSse2<kStream>(r, width, i, top, bottom);
+#endif
+    for (; i < width; ++i) DoubleOne<kStream>(r, width, i, top, bottom);
+    if (next) next->map->ApplyRow(next->in, next->out, next->y, lit, width);
+}
+
+// The view is written once and read again only after many more rows, so all its stores bypass
+// the caches (single pixels too: a plain store would first read its line from memory and hold
+// up the stores behind it) where both rows can be aligned for vectors; otherwise plain stores.
+void DoubleRows(WorldRows r, int width, uint32_t* top, uint32_t* bottom, const LitOnTheWay* next) {
+    const auto at = reinterpret_cast<uintptr_t>(top);
+    if (at % 8 == 0 && (reinterpret_cast<uintptr_t>(bottom) - at) % 32 == 0)
+        DoubleRowsWith<true>(r, width, top, bottom, next);
+    else
+        DoubleRowsWith<false>(r, width, top, bottom, next);
 }
 
 }  // namespace
@@ -134,33 +279,32 @@ void DoubleRow(const uint32_t* s, int width, uint32_t* out) {
 void UpscaleDouble(const uint32_t* src, int srcPitch, int width, int height, uint32_t* dst,
                    int dstPitch, const LightMap* light) {
     if (width <= 0 || height <= 0) return;
-    // Each world row is lit once (into a ring of three: the one above, this one, the one below),
-    // then every view row is mixed vertically at the world's width and doubled in width.
-    thread_local std::vector<uint32_t> buffer;
-    buffer.resize(static_cast<size_t>(width) * 4 + 2);
-    uint32_t* mixed = buffer.data() + 3 * static_cast<size_t>(width) + 1;  // edges repeated
-    auto mix = [&](const uint32_t* nearRow, const uint32_t* farRow, uint32_t* out) {
-        MixRows(nearRow, farRow, width, mixed);
-        mixed[-1] = mixed[0];
-        mixed[width] = mixed[width - 1];
-        DoubleRow(mixed, width, out);
-    };
-    auto prepared = [&](int y) -> const uint32_t* {
-        const uint32_t* row = PixelRow(src, srcPitch, std::clamp(y, 0, height - 1));
-        if (!light) return row;
-        uint32_t* lit = buffer.data() + static_cast<size_t>(width) * ((y + 3) % 3);
-        light->ApplyRow(row, lit, std::clamp(y, 0, height - 1), width);
-        return lit;
-    };
-    const uint32_t* above = prepared(0);
-    const uint32_t* here = above;
-    const uint32_t* below = height > 1 ? prepared(1) : here;
-    for (int y = 0; y < height; ++y) {
-        mix(here, above, PixelRow(dst, dstPitch, 2 * y));
-        mix(here, below, PixelRow(dst, dstPitch, 2 * y + 1));
-        above = here;
-        here = below;
-        if (y + 2 < height) below = prepared(y + 2);
+    auto world = [&](int y) { return PixelRow(src, srcPitch, std::clamp(y, 0, height - 1)); };
+    auto top = [&](int y) { return PixelRow(dst, dstPitch, 2 * y); };
+    auto bottom = [&](int y) { return PixelRow(dst, dstPitch, 2 * y + 1); };
+    if (!light) {
+        for (int y = 0; y < height; ++y)
+            DoubleRows({world(y), world(y - 1), world(y + 1)}, width, top(y), bottom(y), nullptr);
+    } else {
+        // Each world row is lit once into a ring of four that stays in the caches: the rows above,
+        // here and below being doubled, and the one after, lit as they are.
+        thread_local std::vector<uint32_t> ring;
+        ring.resize(static_cast<size_t>(width) * 4);
+        auto lit = [&](int y) {
+            return ring.data() + static_cast<size_t>(width) * (std::clamp(y, 0, height - 1) % 4);
+        };
+        light->ApplyRow(world(0), lit(0), 0, width);
+        if (height > 1) light->ApplyRow(world(1), lit(1), 1, width);
+        for (int y = 0; y < height; ++y) {
+            const WorldRows r{lit(y), lit(y - 1), lit(y + 1)};
+            if (y + 2 < height) {
+                const LitOnTheWay next{light, y + 2, world(y + 2), lit(y + 2),
+                                       light->CellsOf(y + 2, width)};
+                DoubleRows(r, width, top(y), bottom(y), &next);
+            } else {
+                DoubleRows(r, width, top(y), bottom(y), nullptr);
+            }
+        }
     }
 #if defined(__SSE2__)
     _mm_sfence();

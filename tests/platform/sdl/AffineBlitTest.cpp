@@ -249,6 +249,75 @@ TEST(AffineBlitTest, ColoursArePremultipliedRoundedForEveryAlpha) {
         }
 }
 
+// The turned loop's own spans (worked out four rows at a time) and its cheaper last group against
+// the row-by-row spans and masked group it takes with the shortcuts off: pixel for pixel the same,
+// and nothing written outside the clip. The picture shows at all four edges, so both draw the
+// whole of it; it has flat patches, a transparent hole and soft pixels, so every kind of sample
+// is taken.
+TEST(AffineBlitTest, TurnedRowsGiveThePixelsOfTheGeneralLoop) {
+    constexpr int kPw = 11, kPh = 9, kView = 64;
+    std::vector<uint32_t> picture(kPw * kPh);
+    for (int y = 0; y < kPh; ++y)
+        for (int x = 0; x < kPw; ++x) {
+            const bool flat = x >= 2 && x < 6 && y >= 3 && y < 7, hole = x == 8 && y == 4;
+            const uint32_t alpha = hole ? 0 : flat ? 255 : 40 + (x * 29 + y * 17) % 216;
+            picture[y * kPw + x] =
+                alpha << 24 | (flat ? 0x30a050u : (x * 23u) << 16 | (y * 27u) << 8);
+        }
+    const AffineSource s = AffineSource::From(picture.data(), kPw * 4, kPw, kPh);
+    auto turned = [](float x, float y, float angle, float scale, float mirror = 1) {
+        return AffinePlacement{x,
+                               y,
+                               mirror * scale * std::cos(angle),
+                               -mirror * scale * std::sin(angle),
+                               scale * std::sin(angle),
+                               scale * std::cos(angle)};
+    };
+    const ClipRect whole{0, 0, kView, kView}, narrow{21, 18, 39, 37};
+    const struct {
+        const char* name;
+        AffinePlacement placement;
+        ClipRect clip;
+    } cases[] = {
+        {"turned a hair", turned(20.3f, 14.6f, 0.002f, 1.7f), whole},
+        {"a hair short of a quarter turn", turned(30.7f, 12.2f, 1.5678f, 2.2f), whole},
+        {"mirrored and turned", turned(40.1f, 20.9f, 0.7f, 2.5f, -1), whole},
+        {"shrunk and turned", turned(12.4f, 9.8f, 2.3f, 0.45f), whole},
+        {"magnified and turned", turned(8.6f, 3.3f, 0.35f, 4.6f), whole},
+        {"small: rows of one to seven pixels", turned(31.2f, 30.5f, 0.4f, 0.6f), whole},
+        {"across the clip's edges", turned(26.5f, 10.4f, 0.9f, 2.4f), narrow},
+        {"across the view's edges", turned(48.8f, 40.1f, -0.6f, 3.1f), whole},
+    };
+    const BlitTint tints[] = {{}, {255, 255, 255, 150}};
+    OnBothLoops([&] {
+        for (const auto& c : cases)
+            for (const BlitTint& tint : tints) {
+                SCOPED_TRACE(::testing::Message() << c.name << ", tint alpha " << int{tint.a});
+                std::vector<uint32_t> before;
+                for (int i = 0; i < kView * kView; ++i)
+                    before.push_back(0xff000000u | static_cast<uint32_t>(i * 2654435761u >> 8));
+                std::vector<uint32_t> views[2] = {before, before};
+                for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
+                    AllowAffineShortcuts(shortcuts != 0);
+                    AffineBlit(s, c.placement, views[shortcuts].data(), kView * 4, c.clip, tint);
+                }
+                AllowAffineShortcuts(true);
+                int differing = 0, outside = 0, drawn = 0;
+                for (int i = 0; i < kView * kView; ++i) {
+                    const int x = i % kView, y = i / kView;
+                    const bool inClip =
+                        x >= c.clip.x0 && x < c.clip.x1 && y >= c.clip.y0 && y < c.clip.y1;
+                    differing += views[0][i] != views[1][i];
+                    outside += !inClip && views[1][i] != before[i];
+                    drawn += views[1][i] != before[i];
+                }
+                EXPECT_EQ(differing, 0);
+                EXPECT_EQ(outside, 0);
+                EXPECT_GT(drawn, 0);
+            }
+    });
+}
+
 TEST(AffineBlitTest, AFullyTransparentPictureDrawsNothing) {
     const std::vector<uint32_t> clear(6 * 4, 0x00ffffffu);
     const AffineSource s = AffineSource::From(clear.data(), 6 * 4, 6, 4);

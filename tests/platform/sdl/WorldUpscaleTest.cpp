@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -84,6 +87,96 @@ TEST(WorldUpscaleTest, EveryPathAgreesAndLightingOnTheWayEqualsLightingFirst) {
             EXPECT_EQ(source, world);
         }
     }
+    AllowWideLoops(true);
+}
+
+// The exact-double arithmetic pixel by pixel: 3/4 + 1/4 as twice-rounded-up byte averages, the
+// rows mixed first and then the columns, the edge pixels repeated past the ends.
+uint32_t Average(uint32_t a, uint32_t b) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= ((((a >> shift) & 255) + ((b >> shift) & 255) + 1) >> 1) << shift;
+    return out;
+}
+
+std::vector<uint32_t> DoubledByHand(const std::vector<uint32_t>& world, int w, int h) {
+    auto at = [&](int x, int y) {
+        return world[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
+    };
+    auto mix = [](uint32_t nearer, uint32_t farther) {
+        return Average(nearer, Average(nearer, farther));
+    };
+    std::vector<uint32_t> view(4 * world.size());
+    for (int y = 0; y < 2 * h; ++y)
+        for (int x = 0; x < 2 * w; ++x) {
+            const int wx = x / 2, wy = y / 2, dx = x % 2 ? 1 : -1, dy = y % 2 ? 1 : -1;
+            auto rows = [&](int cx) { return mix(at(cx, wy), at(cx, wy + dy)); };
+            view[static_cast<size_t>(y) * 2 * w + x] = mix(rows(wx), rows(wx + dx));
+        }
+    return view;
+}
+
+struct DoubleCase {
+    const char* light;  // none, dim (everything lit) or one (only where the light reaches)
+    int width;
+};
+
+// Small and odd sizes through every loop (8 and 16 pixels: whole vectors at both ends), views
+// that start off the vectors' alignment (by 1 to 3 pixels) and rows padded past their end: the
+// view is the arithmetic's to the bit, lit or not, and nothing outside it is written. Rows of 258
+// and 300 pixels are lit in more than one piece, the last piece of 258 shorter than the view's
+// skew from its vectors.
+TEST(WorldUpscaleTest, TheOnePassDoublingIsThePerPixelArithmetic) {
+    const DoubleCase cases[] = {
+        {"none", 1},  {"none", 2},   {"none", 7},  {"none", 8}, {"none", 9}, {"none", 16},
+        {"none", 33}, {"none", 300}, {"dim", 1},   {"dim", 7},  {"dim", 8},  {"dim", 9},
+        {"dim", 33},  {"dim", 258},  {"dim", 300}, {"one", 33}, {"one", 300}};
+    constexpr uint32_t kUntouched = 0x5a5a5a5au;
+    for (const DoubleCase& c : cases)
+        for (int h : {1, 2, 3}) {
+            const int w = c.width;
+            std::vector<uint32_t> world = Noise(w, h);
+            engine::FrameDrawList f;
+            f.lit = true;
+            f.ambient = std::string(c.light) == "one" ? engine::Color{1, 1, 1, 1}
+                                                      : engine::Color{0.4f, 0.5f, 0.6f, 1};
+            f.orthographicSize = 5;
+            engine::LightShape s;
+            s.radius = 2;
+            f.lights.push_back({s, {1.5f, 0.5f, 2, 1}});
+            LightMap light;
+            light.Build(f, w, h);
+            const bool lit = std::string(c.light) != "none";
+            std::vector<uint32_t> litFirst = world;
+            if (lit) light.Apply(litFirst.data(), w * 4, w, h);
+            const std::vector<uint32_t> want = DoubledByHand(litFirst, w, h);
+            for (bool avx2 : {false, true})
+                for (int offset = 0; offset < 4; ++offset) {
+                    SCOPED_TRACE(testing::Message() << c.light << " " << w << "x" << h << " avx2 "
+                                                    << avx2 << " offset " << offset);
+                    AllowWideLoops(avx2);
+                    const int pitch = 2 * w + 3;  // pixels a view row, three of them padding
+                    alignas(32) std::vector<uint32_t> buffer(8 + 2 * h * pitch, kUntouched);
+                    // vector's storage is at least 16-byte aligned: start from a 32-byte boundary
+                    uint32_t* base = buffer.data();
+                    while (reinterpret_cast<uintptr_t>(base) % 32) ++base;
+                    uint32_t* view = base + offset;
+                    const std::vector<uint32_t> source = world;
+                    UpscaleDouble(source.data(), w * 4, w, h, view, pitch * 4,
+                                  lit ? &light : nullptr);
+                    for (size_t i = 0; i < buffer.size(); ++i) {
+                        const std::ptrdiff_t at = buffer.data() + i - view;
+                        const int y = at >= 0 ? static_cast<int>(at / pitch) : -1,
+                                  x = at >= 0 ? static_cast<int>(at % pitch) : -1;
+                        if (y >= 0 && y < 2 * h && x < 2 * w)
+                            ASSERT_EQ(buffer[i], want[static_cast<size_t>(y) * 2 * w + x])
+                                << x << "," << y;
+                        else
+                            ASSERT_EQ(buffer[i], kUntouched) << "outside the view at " << at;
+                    }
+                    EXPECT_EQ(source, world);
+                }
+        }
     AllowWideLoops(true);
 }
 
