@@ -816,9 +816,10 @@ std::vector<uint32_t> FlatCells(const AffineSource& s, int columns, int rows) {
 }
 
 // Whether the map saves more than it costs: a look-up that finds a mixed window adds about half
-// of what one that finds a flat or empty window saves, and pictures gain, measured, only from
-// about a third of flat windows on, so pictures of fine detail (a figure's small parts with
-// their outlines) draw faster without it. Counted over the windows where anything shows.
+// of what one that finds a flat or empty window saves. Measured, large pictures gain from about a
+// third of flat windows on, but small turned sprites with up to half lose a little, so pictures
+// of fine detail (a figure's small parts with their outlines) go without it. Counted over the
+// windows where anything shows.
 bool BlocksPay(const AffineSource& s) {
     constexpr int kShift = AffineSource::kBlockShift;
     int windows = 0, flat = 0;
@@ -826,7 +827,7 @@ bool BlocksPay(const AffineSource& s) {
         for (int cx = s.visibleX0 >> kShift; cx <= s.visibleX1 >> kShift; ++cx, ++windows)
             flat += s.blocks[static_cast<size_t>(cy + 1) * s.blockStride + cx + 1] !=
                     AffineSource::kMixedBlock;
-    return 3 * flat >= windows && windows > 0;
+    return 2 * flat >= windows && windows > 0;
 }
 
 // The window map: each entry the colour its 2x2 cells share (cells past the picture's last

@@ -36,7 +36,7 @@ uint32_t WindowByHand(const AffineSource& s, int cx, int cy) {
 // column that keep the visible box the whole picture. The red-green edge at column 24 and the
 // blue-red one at row 12 lie on the last column and row of a window; column 41 lies one past a
 // window's end, where a group of samples that reaches too far would read.
-constexpr int kW = 96, kH = 72;
+constexpr int kW = 160, kH = 120;
 std::vector<uint32_t> Regions() {
     std::vector<uint32_t> px(kW * kH);
     for (int y = 0; y < kH; ++y)
@@ -108,7 +108,7 @@ TEST(AffineBlocksTest, FlatAndEmptyGroupsGiveThePixelsOfTheGeneralLoop) {
         return AffinePlacement{
             x, y, sx * std::cos(a), -sx * std::sin(a), sy * std::sin(a), sy * std::cos(a)};
     };
-    constexpr int kView = 160;
+    constexpr int kView = 224;
     const ClipRect whole{0, 0, kView, kView};
     const struct {
         const char* name;
