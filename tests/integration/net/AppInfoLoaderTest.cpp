@@ -140,7 +140,10 @@ TEST_F(AppInfoLoaderTest, ServerRecordWinsOverLaterCacheChanges) {
 
 TEST_F(AppInfoLoaderTest, LateAnswerOfASecondLoadIsDropped) {
     ServeRecord("Other", R"({"id":"Other","name":"Fast","optional":null})");
-    server.SetFault("app", {{"delayMs", 400}, {"times", 1}});
+    // Long enough for the fast load to finish first even on a loaded machine under the
+    // sanitizers: with a short delay both answers could arrive together and both pass the check
+    // (the race two in-flight loads are allowed to have).
+    server.SetFault("app", {{"delayMs", 2000}, {"times", 1}});
     int slowCalls = 0, fastCalls = 0;
     auto slow = AppInfoLoader::Load(AppInfo("Lumivale"), [&](const AppInfo&) { ++slowCalls; });
     // The fast one goes only once the slow request has reached the server and taken the one
@@ -150,7 +153,9 @@ TEST_F(AppInfoLoaderTest, LateAnswerOfASecondLoadIsDropped) {
                     .contains("app");
     }));
     auto fast = AppInfoLoader::Load(AppInfo("Other"), [&](const AppInfo&) { ++fastCalls; });
-    nettest::StepUntil(host, [&] { return slow.IsCompleted() && fast.IsCompleted(); });
+    ASSERT_TRUE(nettest::StepUntil(host, [&] { return fast.IsCompleted(); }));
+    ASSERT_FALSE(slow.IsCompleted()) << "the slow answer came before the fast load was done";
+    ASSERT_TRUE(nettest::StepUntil(host, [&] { return slow.IsCompleted(); }));
     EXPECT_EQ(fastCalls, 1);
     EXPECT_EQ(slowCalls, 0);
     EXPECT_EQ(AppInfoLoader::Get()->name, "Fast");
