@@ -521,7 +521,10 @@ struct Avx2Blocks {
                static_cast<int>(source.blocks.size() / source.blockStride) < (1 << 15);
     }
     LUMIVALE_AVX2 LUMIVALE_INLINE Avx2Blocks(const AffineSource& source, const Rows& rows)
-        : table(source.blocks.data() + (rows.dv >= 0) * source.blockStride + (rows.du >= 0)),
+        // The loop without look-ups makes one too: no offset from a null table there.
+        : table(source.blocks.empty()
+                    ? nullptr
+                    : source.blocks.data() + (rows.dv >= 0) * source.blockStride + (rows.du >= 0)),
           rowStep(_mm_set1_epi32(source.blockStride << 16 | 1)) {}
 };
 
