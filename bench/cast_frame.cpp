@@ -345,13 +345,21 @@ std::map<std::string, double>& OursP99() {
     return m;
 }
 
+// SDL's p99 per scene and size, for rows at a lowered render scale (which have no reference run of
+// their own: SDL draws every sprite at the view's size whatever the world's).
+std::map<std::string, double>& ReferenceP99() {
+    static std::map<std::string, double> m;
+    return m;
+}
+
 void RunFrames(benchmark::State& state, const SceneCase& scene, int width, int height,
-               bool reference) {
+               float renderScale, bool reference) {
     engine::Log::SetEcho(false);
     platform::HostOptions o;
     o.headless = true;
     o.width = width;
     o.height = height;
+    o.renderScale = renderScale;
     platform::headless::OffscreenHost runner(o);
     scene.build();
     std::unique_ptr<SdlReference> sdl;
@@ -371,7 +379,10 @@ void RunFrames(benchmark::State& state, const SceneCase& scene, int width, int h
     state.counters["p50_ms"] = Percentile(ms, 0.50);
     state.counters["p99_ms"] = p99;
     const std::string key = std::string(scene.name) + std::to_string(width);
-    if (!reference) {
+    if (!reference && renderScale < 1) {
+        if (ReferenceP99().count(key)) state.counters["ratio_p99"] = p99 / ReferenceP99()[key];
+        state.counters["world_h"] = runner.Renderer().WorldSize().height;
+    } else if (!reference) {
         OursP99()[key] = p99;
         // Pictures rasterised during the timed frames: each is a frame spike.
         state.counters["rasters"] =
@@ -380,25 +391,37 @@ void RunFrames(benchmark::State& state, const SceneCase& scene, int width, int h
         state.counters["world_h"] = world.height;
         state.counters["sprites"] =
             static_cast<double>(engine::RenderSystem::LastFrame().world.size());
-    } else if (OursP99().count(key)) {
-        state.counters["ratio_p99"] = OursP99()[key] / p99;
+    } else {
+        ReferenceP99()[key] = p99;
+        if (OursP99().count(key)) state.counters["ratio_p99"] = OursP99()[key] / p99;
     }
     if (reference) engine::RenderSystem::Uninstall();
 }
 
+// A window size, and the render scale its world is drawn at. The last row is a 3840x2160 window
+// whose world is lowered to 1280x720 (--render-scale 0.667), for a player who wants 144 frames a
+// second on a 4K display: drawn after the full-size rows, so it has their reference to compare.
+struct SizeCase {
+    int width, height;
+    float renderScale;
+};
+
 void Register() {
-    const int sizes[3][2] = {{1280, 720}, {1920, 1080}, {3840, 2160}};
+    const SizeCase sizes[] = {
+        {1280, 720, 1}, {1920, 1080, 1}, {2560, 1440, 1}, {3840, 2160, 1}, {3840, 2160, 2.0f / 3}};
     for (const SceneCase& scene : Scenes())
-        for (auto& size : sizes)
+        for (const SizeCase& size : sizes)
             for (bool reference : {false, true}) {
+                if (reference && size.renderScale < 1) continue;
                 std::string name = std::string("CastFrame/") + scene.name + "/" +
-                                   std::to_string(size[0]) + "x" + std::to_string(size[1]) +
+                                   std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                   (size.renderScale < 1 ? "-world720" : "") +
                                    (reference ? "/sdl_reference" : "/ours");
                 const SceneCase* s = &scene;
-                int w = size[0], h = size[1];
                 benchmark::RegisterBenchmark(name.c_str(),
-                                             [s, w, h, reference](benchmark::State& st) {
-                                                 RunFrames(st, *s, w, h, reference);
+                                             [s, size, reference](benchmark::State& st) {
+                                                 RunFrames(st, *s, size.width, size.height,
+                                                           size.renderScale, reference);
                                              })
                     ->Iterations(reference ? 200 : 1000)
                     ->Unit(benchmark::kMillisecond);
