@@ -658,7 +658,9 @@ LUMIVALE_AVX2 LUMIVALE_INLINE void BlendChunksAvx2(const uint32_t* top, const ui
 }
 
 // Groups [from, to) of a row sampled from its blended row: each view pixel weighs its two
-// neighbours there.
+// neighbours there. Every group is blended, even where all four samples are transparent (which
+// leaves the view as it is): next to flat runs these are the pictures' edges, where a test for
+// transparent or opaque groups is mispredicted too often to pay.
 template <bool kCovers>
 LUMIVALE_AVX2 LUMIVALE_INLINE void SampledGroupsAvx2(const int64_t* samples, const int32_t* texel,
                                                      const uint64_t* weight, int from, int to,
@@ -674,7 +676,6 @@ LUMIVALE_AVX2 LUMIVALE_INLINE void SampledGroupsAvx2(const int64_t* samples, con
             left,
             _mm256_mulhrs_epi16(_mm256_sub_epi16(right, left),
                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + i))));
-        if (_mm256_testz_si256(h, h)) continue;  // all transparent
         TintBlend4<kCovers>(h, k, row + i);
     }
 }
@@ -734,9 +735,11 @@ LUMIVALE_AVX2 void DrawAvx2(const Rows& rows, const AffineSource& source, const 
                             uint32_t* dst, int dstPitch) {
     const Avx2Tint k = MakeAvx2Tint(m, gShortcutsAllowed);
     // Past four texels a pixel the blended rows would cost more than they save.
+    // With a map, the groups left to sample are edges: no test for opaque ones there either.
     if (gShortcutsAllowed && rows.Unturned() && std::abs(rows.du) <= (4 << kFixedBits))
-        return k.covers ? DrawUnturnedRowsAvx2<true>(rows, source, m, k, dst, dstPitch)
-                        : DrawUnturnedRowsAvx2<false>(rows, source, m, k, dst, dstPitch);
+        return k.covers && source.blocks.empty()
+                   ? DrawUnturnedRowsAvx2<true>(rows, source, m, k, dst, dstPitch)
+                   : DrawUnturnedRowsAvx2<false>(rows, source, m, k, dst, dstPitch);
     // Checking for opaque samples costs a little on every pixel, and looking groups up in the
     // map a little on every group: each only where it can pay.
     if (Avx2Blocks::Usable(source, rows))
