@@ -707,7 +707,12 @@ LUMIVALE_AVX2 void DrawUnturnedRowsAvx2(const Rows& rows, const AffineSource& so
         const int cellRow = (v0 >> kFixedBits) >> AffineSource::kBlockShift;
         if (!groups.Holds(cellRow)) groups.Build(source, columns, cellRow);
         uint32_t* row = PixelRow(dst, dstPitch, y);
-        PrefetchRowAfterNext(rows, y, row, x0, x1, dstPitch);
+        // Of the row after next, only what will be drawn: much of a crowd's row is empty sky.
+        if (y + 2 < rows.y1)
+            for (const StretchedGroups::Run& run : groups.Runs())
+                if (run.colour != 0)
+                    PrefetchRow(PixelRow(row + x0 + 4 * run.from, dstPitch, 2),
+                                4 * (run.to - run.from));
         const uint32_t* top = source.pixels.data() +
                               static_cast<std::ptrdiff_t>(v0 >> kFixedBits) * source.stride +
                               columns.first;
