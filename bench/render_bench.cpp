@@ -374,6 +374,24 @@ void BM_BlitCrowd(benchmark::State& state) {
 }
 BENCHMARK(BM_BlitCrowd)->Arg(0)->Arg(1)->ArgNames({"stretched"});
 
+// Preparing the crowd's 1920x300 raster for the affine blit (premultiplied copy, visible box and
+// the maps of flat windows), as its first stretched draw does once.
+void BM_CrowdAffineSource(benchmark::State& state) {
+    using namespace platform::sdl;
+    SdlTextureCache cache(LUMIVALE_ASSET_DIR);
+    TextureRequest request;
+    request.path = &kCrowd;
+    request.width = 1920;
+    request.height = 300;
+    const SdlTextureCache::Entry entry = cache.Get(request);
+    if (!entry.surface) return state.SkipWithError("no crowd picture");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            AffineSource::From(static_cast<const uint32_t*>(entry.surface->pixels),
+                               entry.surface->pitch, entry.surface->w, entry.surface->h));
+}
+BENCHMARK(BM_CrowdAffineSource);
+
 // What the disco light's first turned draw costs before it draws: its raster alone, or the
 // raster and its copy prepared for the affine blit.
 void BM_DiscoLightFirstRaster(benchmark::State& state) {
