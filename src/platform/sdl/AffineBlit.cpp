@@ -659,8 +659,8 @@ LUMIVALE_AVX2 LUMIVALE_INLINE void BlendChunksAvx2(const uint32_t* top, const ui
 
 // Groups [from, to) of a row sampled from its blended row: each view pixel weighs its two
 // neighbours there. Every group is blended, even where all four samples are transparent (which
-// leaves the view as it is): next to flat runs these are the pictures' edges, where a test for
-// transparent or opaque groups is mispredicted too often to pay.
+// leaves the view as it is): these are the pictures' edges and fine detail, where a test for
+// transparent groups is mispredicted too often to pay, on the crowd and on figures' parts alike.
 template <bool kCovers>
 LUMIVALE_AVX2 LUMIVALE_INLINE void SampledGroupsAvx2(const int64_t* samples, const int32_t* texel,
                                                      const uint64_t* weight, int from, int to,
