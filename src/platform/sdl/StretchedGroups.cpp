@@ -43,7 +43,7 @@ void StretchedGroups::Build(const AffineSource& source, const ColumnTable& colum
     chunks_.clear();
     flat_.clear();
     const int groups = columns.Pixels() / 4;
-    if (!source.blocks.empty()) FindFlatRuns(source, columns, cellRow);
+    if (!source.rowRunStart.empty()) FindFlatRuns(source, columns, cellRow);
     int at = 0;
     for (const Run& run : flat_) {
         if (run.from > at) AddSampled(columns, at, run.from);
