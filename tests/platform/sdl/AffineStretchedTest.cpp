@@ -101,10 +101,7 @@ std::vector<uint32_t> Drawn(const AffineSource& source, const AffinePlacement& p
 TEST(AffineStretchedTest, StretchedRowsGiveThePixelsOfTheGeneralLoop) {
     const std::vector<uint32_t> px = Columns();
     const AffineSource mapped = AffineSource::From(px.data(), kW * 4, kW, kH);
-    ASSERT_EQ(mapped.visibleX0, 0);
-    ASSERT_EQ(mapped.visibleY0, 0);
-    ASSERT_EQ(mapped.visibleX1, kW);
-    ASSERT_EQ(mapped.visibleY1, kH);
+    ASSERT_TRUE(VisibleBoxIsWhole(mapped));
     ASSERT_FALSE(mapped.blocks.empty());
     AffineSource unmapped = mapped;
     unmapped.blocks = {};
@@ -112,11 +109,7 @@ TEST(AffineStretchedTest, StretchedRowsGiveThePixelsOfTheGeneralLoop) {
     unmapped.rowRunStart = {};
     constexpr int kView = 256;
     const ClipRect whole{0, 0, kView, kView};
-    const struct {
-        const char* name;
-        AffinePlacement placement;
-        ClipRect clip;
-    } cases[] = {
+    const PlacementCase cases[] = {
         {"on the beat", {20.3f, 30.6f, 1.08f, 0, 0, 0.9f}, whole},
         {"on the beat, sides past the view", {-9.6f, 170.2f, 1.76f, 0, 0, 0.95f}, whole},
         {"magnified", {5.5f, 2.25f, 2.5f, 0, 0, 3.1f}, whole},
