@@ -8,7 +8,7 @@
 // Scenes: the stand-in figures, and the shipped clips played by the clip player. More: add a
 // builder to Scenes() (a function that fills the active scene; the host is ready and the camera
 // is not made yet), and every size and the reference run for it too.
-// --shot SCENE FILE WIDTH writes one frame to look at.
+// --shot SCENE FILE WIDTH [SECONDS] writes one frame to look at.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -430,24 +430,27 @@ void Register() {
 
 }  // namespace
 
-// --shot SCENE FILE WIDTH: writes one frame of a scene (after a second) to look at.
-int Shot(const SceneCase& scene, const char* file, int width) {
+// --shot SCENE FILE WIDTH [SECONDS]: writes one frame of a scene (after a second, or SECONDS) to
+// look at.
+int Shot(const SceneCase& scene, const char* file, int width, double seconds) {
     engine::Log::SetEcho(false);
     platform::HostOptions o;
     o.headless = true;
     o.width = width;
     o.height = width * 9 / 16;
-    o.screenshots = {{1.0, file}};
-    o.quitAfterSeconds = 1.0;
+    o.screenshots = {{seconds, file}};
+    o.quitAfterSeconds = seconds;
     o.onStart = scene.build;
     platform::headless::OffscreenHost runner(o);
     return runner.Run();
 }
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string(argv[1]) == "--shot")
+    if ((argc == 5 || argc == 6) && std::string(argv[1]) == "--shot")
         for (const SceneCase& scene : Scenes())
-            if (scene.name == std::string(argv[2])) return Shot(scene, argv[3], std::atoi(argv[4]));
+            if (scene.name == std::string(argv[2]))
+                return Shot(scene, argv[3], std::atoi(argv[4]),
+                            argc == 6 ? std::atof(argv[5]) : 1.0);
     Register();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,7 @@
 // in the same run. p50/p99 frame times are reported as counters; bare_ratio is busy p99 over bare
 // p99. Run with --startup-probe for process start to first frame and peak memory (a child
 // process is timed from spawn to its first frame).
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -323,6 +324,73 @@ void BM_BlitDiscoLight(benchmark::State& state) {
                                                  static_cast<double>(state.iterations())));
 }
 BENCHMARK(BM_BlitDiscoLight);
+
+// The crowd along the stage's bottom edge as a 1920x1080 frame draws it: its 1920x300 raster
+// (figures of flat colours with outlines over an empty sky) copied 1:1, or stretched on the beat
+// as it bobs, x 1 + 0.08 b and y 1 - 0.1 b with b stepping through a beat, kept standing on the
+// bottom edge and centred, so its sides run past the view. stretch_ratio: the stretched pass's
+// time over the 1:1 pass's of the same run. Items are the raster's pixels.
+const std::string kCrowd = "stage/crowd.svg";
+double gCrowdCopyNs = 0;
+
+void BM_BlitCrowd(benchmark::State& state) {
+    using namespace platform::sdl;
+    constexpr int kViewW = 1920, kViewH = 1080, kCrowdW = 1920, kCrowdH = 300;
+    const bool stretched = state.range(0) != 0;
+    SdlTextureCache cache(LUMIVALE_ASSET_DIR);
+    TextureRequest request;
+    request.path = &kCrowd;
+    request.width = kCrowdW;
+    request.height = kCrowdH;
+    const SdlTextureCache::Entry entry = cache.Get(request);
+    const AffineSource* found = cache.AffineOf(entry);
+    if (!found || !entry.surface) return state.SkipWithError("no crowd picture");
+    const AffineSource source = *found;
+    std::vector<uint32_t> view(static_cast<size_t>(kViewW) * kViewH, 0xff101020u);
+    const BlitTint tint{255, 255, 255, 255};
+    int step = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        if (!stretched) {
+            SoftBlit(static_cast<const uint32_t*>(entry.surface->pixels), entry.surface->pitch,
+                     view.data() + (kViewH - kCrowdH) * kViewW, kViewW * 4, kCrowdW, kCrowdH, tint,
+                     entry.opaque);
+        } else {
+            const float beat = 0.25f * static_cast<float>(step % 4 + 1);
+            const float sx = 1 + 0.08f * beat, sy = 1 - 0.1f * beat;
+            const AffinePlacement p{
+                (kViewW - kCrowdW * sx) / 2, kViewH - kCrowdH * sy, sx, 0, 0, sy};
+            AffineBlit(source, p, view.data(), kViewW * 4, {0, 0, kViewW, kViewH}, tint);
+            ++step;
+        }
+        benchmark::ClobberMemory();
+    }
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
+    if (!stretched) gCrowdCopyNs = ns;
+    if (stretched && gCrowdCopyNs > 0) state.counters["stretch_ratio"] = ns / gCrowdCopyNs;
+    state.SetItemsProcessed(static_cast<int64_t>(static_cast<double>(kCrowdW) * kCrowdH *
+                                                 static_cast<double>(state.iterations())));
+}
+BENCHMARK(BM_BlitCrowd)->Arg(0)->Arg(1)->ArgNames({"stretched"});
+
+// Preparing the crowd's 1920x300 raster for the affine blit (premultiplied copy, visible box and
+// the maps of flat windows), as its first stretched draw does once.
+void BM_CrowdAffineSource(benchmark::State& state) {
+    using namespace platform::sdl;
+    SdlTextureCache cache(LUMIVALE_ASSET_DIR);
+    TextureRequest request;
+    request.path = &kCrowd;
+    request.width = 1920;
+    request.height = 300;
+    const SdlTextureCache::Entry entry = cache.Get(request);
+    if (!entry.surface) return state.SkipWithError("no crowd picture");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            AffineSource::From(static_cast<const uint32_t*>(entry.surface->pixels),
+                               entry.surface->pitch, entry.surface->w, entry.surface->h));
+}
+BENCHMARK(BM_CrowdAffineSource);
 
 // What the disco light's first turned draw costs before it draws: its raster alone, or the
 // raster and its copy prepared for the affine blit.

@@ -10,7 +10,9 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/sdl/ColumnTable.h"
 #include "platform/sdl/PixelRows.h"
+#include "platform/sdl/StretchedGroups.h"
 #include "platform/sdl/WideLoops.h"
 
 namespace platform::sdl {
@@ -610,45 +612,88 @@ LUMIVALE_AVX2 __attribute__((noinline)) void DrawRowsAvx2(const Rows& rows,
     }
 }
 
-// The columns of an unturned picture: for each view pixel of a row, its left texel and its
-// horizontal weight (fx << 8 in all four lanes, as the general loop has it), padded to a whole
-// number of four-pixel groups.
-struct ColumnTable {
-    int x0 = 0, x1 = -1;
-    int32_t u0 = 0;
-    int first = 0, last = 0;     // the texels the row's samples read, both ends included
-    std::vector<int32_t> texel;  // counted from `first`
-    std::vector<uint64_t> weight;
-
-    void Build(int fromX, int toX, int32_t u, int32_t du) {
-        x0 = fromX, x1 = toX, u0 = u;
-        const int n = toX - fromX + 1, padded = (n + 3) & ~3;
-        texel.resize(static_cast<size_t>(padded));
-        weight.resize(static_cast<size_t>(padded));
-        first = INT32_MAX, last = INT32_MIN;
-        for (int i = 0; i < padded; ++i) {
-            const int32_t at = u + du * std::min(i, n - 1);
-            const int t = at >> kFixedBits;
-            const uint64_t w = static_cast<uint64_t>(((at >> 9) & 127) << 8);
-            texel[static_cast<size_t>(i)] = t;
-            weight[static_cast<size_t>(i)] = w | w << 16 | w << 32 | w << 48;
-            first = std::min(first, t), last = std::max(last, t + 1);
-        }
-        for (int32_t& t : texel) t -= first;  // from here on: where in the blended row
+// Pixels [0, count) at `at` (whole groups of four) over which the picture is the one
+// premultiplied `colour`: TintBlend4's arithmetic with the tint applied once for them all, and
+// simply stored where it comes out opaque, as over an opaque sample the view does not show.
+LUMIVALE_AVX2 LUMIVALE_INLINE void FlatGroupsAvx2(uint32_t colour, const Avx2Tint& k, uint32_t* at,
+                                                  int count) {
+    const __m256i t = _mm256_mulhi_epu16(
+        _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour))), 6),
+        k.mod4);
+    const __m128i four =
+        _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(t, t), 0x08));
+    int i = 0;
+    if (static_cast<uint32_t>(_mm_cvtsi128_si32(four)) >> 24 == 255) {
+        const __m256i eight = _mm256_broadcastsi128_si256(four);
+        for (; i + 8 <= count; i += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + i), eight);
+        if (i < count) _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), four);
+        return;
     }
-};
+    __m256i sa = _mm256_shuffle_epi8(t, k.alphaWord);
+    sa = _mm256_add_epi16(sa, _mm256_srli_epi16(sa, 7));
+    for (; i < count; i += 4) {
+        const __m256i d =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i)));
+        __m256i out = _mm256_add_epi16(
+            t, _mm256_sub_epi16(d, _mm256_srli_epi16(_mm256_mullo_epi16(d, sa), 8)));
+        out = _mm256_permute4x64_epi64(_mm256_packus_epi16(out, out), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), _mm256_castsi256_si128(out));
+    }
+}
+
+// Chunks [from, to) of four texels of the blended row: the two picture rows' texels weighed by
+// the vertical weights `wy`, a texel's four 16-bit samples an entry. Reads up to three texels
+// past the last: the picture keeps spare pixels at its end.
+LUMIVALE_AVX2 LUMIVALE_INLINE void BlendChunksAvx2(const uint32_t* top, const uint32_t* bottom,
+                                                   __m256i wy, int from, int to, int64_t* blended) {
+    for (int c = from; c < to; ++c) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4 * c));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 4 * c));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(blended + 4 * c),
+            _mm256_maddubs_epi16(_mm256_set_m128i(_mm_unpackhi_epi8(a, b), _mm_unpacklo_epi8(a, b)),
+                                 wy));
+    }
+}
+
+// Groups [from, to) of a row sampled from its blended row: each view pixel weighs its two
+// neighbours there. Every group is blended, even where all four samples are transparent (which
+// leaves the view as it is): these are the pictures' edges and fine detail, where a test for
+// transparent groups is mispredicted too often to pay, on the crowd and on figures' parts alike.
+template <bool kCovers>
+LUMIVALE_AVX2 LUMIVALE_INLINE void SampledGroupsAvx2(const int64_t* samples, const int32_t* texel,
+                                                     const uint64_t* weight, int from, int to,
+                                                     const Avx2Tint& k, uint32_t* row) {
+    auto pair = [&](int i) {  // a view pixel's left and right samples
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + texel[i]));
+    };
+    for (int i = 4 * from; i < 4 * to; i += 4) {
+        const __m256i a = _mm256_set_m128i(pair(i + 2), pair(i)),
+                      b = _mm256_set_m128i(pair(i + 3), pair(i + 1));
+        const __m256i left = _mm256_unpacklo_epi64(a, b), right = _mm256_unpackhi_epi64(a, b);
+        const __m256i h = _mm256_add_epi16(
+            left,
+            _mm256_mulhrs_epi16(_mm256_sub_epi16(right, left),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + i))));
+        TintBlend4<kCovers>(h, k, row + i);
+    }
+}
 
 // An unturned picture, stretched or squashed (a figure bobbing on the beat): per row, the two
 // picture rows are first blended into one row of 16-bit samples, four texels at a time; each view
 // pixel then only weighs two neighbours of that row. The arithmetic is the general loop's, so the
-// pixels come out the same.
+// pixels come out the same. Where the picture has a map of flat windows, the groups it settles
+// (one colour, or nothing) take no texel work and their texels are not blended.
 template <bool kCovers>
 LUMIVALE_AVX2 void DrawUnturnedRowsAvx2(const Rows& rows, const AffineSource& source,
                                         const PremulTint& m, const Avx2Tint& tint, uint32_t* dst,
                                         int dstPitch) {
     const Avx2Tint k = tint;  // kept in registers, as above
     thread_local ColumnTable columns;
+    thread_local StretchedGroups groups;
     thread_local std::vector<int64_t> blended;  // a texel's four 16-bit samples an entry
+    // Another picture or placement may have left the same columns: built afresh each draw.
     columns.x1 = columns.x0 - 1;
     for (int y = rows.y0; y < rows.y1; ++y) {
         int x0, x1;
@@ -657,41 +702,36 @@ LUMIVALE_AVX2 void DrawUnturnedRowsAvx2(const Rows& rows, const AffineSource& so
         if (x0 != columns.x0 || x1 != columns.x1 || u0 != columns.u0) {
             columns.Build(x0, x1, u0, rows.du);
             blended.resize(static_cast<size_t>(columns.last - columns.first + 8));
+            groups.Forget();
         }
+        const int cellRow = (v0 >> kFixedBits) >> AffineSource::kBlockShift;
+        if (!groups.Holds(cellRow)) groups.Build(source, columns, cellRow);
         uint32_t* row = PixelRow(dst, dstPitch, y);
-        PrefetchRowAfterNext(rows, y, row, x0, x1, dstPitch);
-        const uint32_t* top =
-            source.pixels.data() + static_cast<std::ptrdiff_t>(v0 >> kFixedBits) * source.stride;
+        // Of the row after next, only what will be drawn: much of a crowd's row is empty sky.
+        if (y + 2 < rows.y1)
+            for (const StretchedGroups::Run& run : groups.Runs())
+                if (run.colour != 0)
+                    PrefetchRow(PixelRow(row + x0 + 4 * run.from, dstPitch, 2),
+                                4 * (run.to - run.from));
+        const uint32_t* top = source.pixels.data() +
+                              static_cast<std::ptrdiff_t>(v0 >> kFixedBits) * source.stride +
+                              columns.first;
         const uint32_t* bottom = top + source.stride;
         const int fy = (v0 >> 10) & 63;
         const __m256i wy = _mm256_set1_epi16(static_cast<short>(fy << 8 | (64 - fy)));
-        // Reads up to three texels past the last: the picture keeps spare pixels at its end.
-        for (int t = columns.first, i = 0; t <= columns.last; t += 4, ++i) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + t));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + t));
-            _mm256_storeu_si256(
-                reinterpret_cast<__m256i*>(blended.data() + 4 * i),
-                _mm256_maddubs_epi16(
-                    _mm256_set_m128i(_mm_unpackhi_epi8(a, b), _mm_unpacklo_epi8(a, b)), wy));
+        int64_t* samples = blended.data();
+        for (const StretchedGroups::Chunks& c : groups.Blended())
+            BlendChunksAvx2(top, bottom, wy, c.from, c.to, samples);
+        const int32_t* texel = columns.texel.data();
+        const uint64_t* weight = columns.weight.data();
+        for (const StretchedGroups::Run& run : groups.Runs()) {
+            if (run.colour == 0) continue;  // nothing shows
+            if (run.colour != AffineSource::kMixedBlock)
+                FlatGroupsAvx2(run.colour, k, row + x0 + 4 * run.from, 4 * (run.to - run.from));
+            else
+                SampledGroupsAvx2<kCovers>(samples, texel, weight, run.from, run.to, k, row + x0);
         }
-        const int64_t* samples = blended.data();
-        auto pair = [&](int i) {  // a view pixel's left and right samples
-            return _mm_loadu_si128(
-                reinterpret_cast<const __m128i*>(samples + columns.texel[static_cast<size_t>(i)]));
-        };
-        const int n = x1 - x0 + 1;
-        int i = 0;
-        for (; i + 4 <= n; i += 4) {
-            const __m256i a = _mm256_set_m128i(pair(i + 2), pair(i)),
-                          b = _mm256_set_m128i(pair(i + 3), pair(i + 1));
-            const __m256i left = _mm256_unpacklo_epi64(a, b), right = _mm256_unpackhi_epi64(a, b);
-            const __m256i h = _mm256_add_epi16(
-                left, _mm256_mulhrs_epi16(_mm256_sub_epi16(right, left),
-                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
-                                              columns.weight.data() + i))));
-            if (_mm256_testz_si256(h, h)) continue;  // all transparent
-            TintBlend4<kCovers>(h, k, row + x0 + i);
-        }
+        const int i = columns.Pixels() & ~3;
         RowEnd(source, m, k, rows.du, 0, x0 + i, x1, u0 + rows.du * i, v0, row);
     }
 }
@@ -700,9 +740,11 @@ LUMIVALE_AVX2 void DrawAvx2(const Rows& rows, const AffineSource& source, const 
                             uint32_t* dst, int dstPitch) {
     const Avx2Tint k = MakeAvx2Tint(m, gShortcutsAllowed);
     // Past four texels a pixel the blended rows would cost more than they save.
+    // With a map, the groups left to sample are edges: no test for opaque ones there either.
     if (gShortcutsAllowed && rows.Unturned() && std::abs(rows.du) <= (4 << kFixedBits))
-        return k.covers ? DrawUnturnedRowsAvx2<true>(rows, source, m, k, dst, dstPitch)
-                        : DrawUnturnedRowsAvx2<false>(rows, source, m, k, dst, dstPitch);
+        return k.covers && source.blocks.empty()
+                   ? DrawUnturnedRowsAvx2<true>(rows, source, m, k, dst, dstPitch)
+                   : DrawUnturnedRowsAvx2<false>(rows, source, m, k, dst, dstPitch);
     // Checking for opaque samples costs a little on every pixel, and looking groups up in the
     // map a little on every group: each only where it can pay.
     if (Avx2Blocks::Usable(source, rows))

@@ -40,10 +40,23 @@ struct AffineSource {
     static constexpr uint32_t kMixedBlock = 0x00ffffffu;
     int blockStride = 0;
     std::vector<uint32_t> blocks;
+    // The map read along rows, for pictures drawn unturned: per cell row, the runs of cells
+    // [from, to) where every sample whose top-left texel lies in the cell (its row in the cell
+    // row) is the run's one colour, by the map; mixed cells are in none. Cell row cy's runs are
+    // rowRuns[rowRunStart[cy]] up to rowRuns[rowRunStart[cy + 1]]. Empty without a map.
+    struct FlatRun {
+        int from, to;
+        uint32_t colour;
+    };
+    std::vector<FlatRun> rowRuns;
+    std::vector<int> rowRunStart;
 
     // From straight-alpha ARGB8888 pixels (`pitch` bytes a row).
     static AffineSource From(const uint32_t* pixels, int pitch, int width, int height);
-    size_t Bytes() const { return (pixels.size() + blocks.size()) * sizeof(uint32_t); }
+    size_t Bytes() const {
+        return (pixels.size() + blocks.size()) * sizeof(uint32_t) +
+               rowRuns.size() * sizeof(FlatRun) + rowRunStart.size() * sizeof(int);
+    }
 };
 
 // Where the picture lands: view position = origin + u * uAxis + v * vAxis for picture coordinates

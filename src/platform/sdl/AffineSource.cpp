@@ -107,6 +107,37 @@ bool BlocksPay(const AffineSource& s) {
     return 2 * flat >= windows && windows > 0;
 }
 
+// The map's runs along each cell row. A sample whose top-left texel lies in cell (cx, cy) takes
+// its texels from the window of that cell or of the cell before, in that cell row or the one
+// above (each window holds the first eight texels of its nine each way): any of the four that is
+// flat gives the cell its colour, and all that are flat give the same one, as they share a texel.
+void BuildRowRuns(AffineSource& s) {
+    constexpr uint32_t kMixed = AffineSource::kMixedBlock;
+    const int columns = s.blockStride - 1,
+              rows = static_cast<int>(s.blocks.size()) / s.blockStride - 1;
+    s.rowRunStart.assign(1, 0);
+    for (int cy = 0; cy < rows; ++cy) {
+        // Window (cx, cy) at below[cx], (cx, cy - 1) at above[cx]; the mixed lead row and column
+        // stand before the first.
+        const uint32_t* below =
+            s.blocks.data() + static_cast<std::ptrdiff_t>(cy + 1) * s.blockStride + 1;
+        const uint32_t* above = below - s.blockStride;
+        auto colour = [&](int cx) {
+            for (uint32_t c : {below[cx], below[cx - 1], above[cx], above[cx - 1]})
+                if (c != kMixed) return c;
+            return kMixed;
+        };
+        for (int from = 0; from < columns;) {
+            const uint32_t c = colour(from);
+            int to = from + 1;
+            while (to < columns && colour(to) == c) ++to;
+            if (c != kMixed) s.rowRuns.push_back({from, to, c});
+            from = to;
+        }
+        s.rowRunStart.push_back(static_cast<int>(s.rowRuns.size()));
+    }
+}
+
 // The window map: each entry the colour its 2x2 cells share (cells past the picture's last
 // ones are never read, so they agree with anything), after a mixed row and column.
 void BuildBlocks(AffineSource& s) {
@@ -129,6 +160,7 @@ void BuildBlocks(AffineSource& s) {
             s.blocks[static_cast<size_t>(cy + 1) * s.blockStride + cx + 1] = colour;
         }
     if (!BlocksPay(s)) s.blocks = {};
+    if (!s.blocks.empty()) BuildRowRuns(s);
 }
 
 }  // namespace

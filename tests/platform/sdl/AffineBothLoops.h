@@ -37,3 +37,17 @@ inline std::array<std::vector<uint32_t>, 2> DrawWithAndWithoutShortcuts(
     platform::sdl::AllowAffineShortcuts(true);
     return views;
 }
+
+// Whether `source` shows up to its every edge: then the loops with and without the shortcuts,
+// which skip the empty margins, start their rows and groups at the same pixels.
+inline bool VisibleBoxIsWhole(const platform::sdl::AffineSource& source) {
+    return source.visibleX0 == 0 && source.visibleY0 == 0 && source.visibleX1 == source.width &&
+           source.visibleY1 == source.height;
+}
+
+// A named placement and the clip it is drawn in, for tables of cases.
+struct PlacementCase {
+    const char* name;
+    platform::sdl::AffinePlacement placement;
+    platform::sdl::ClipRect clip;
+};
