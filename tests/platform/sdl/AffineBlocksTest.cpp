@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -86,12 +85,32 @@ AffinePlacement Turned(float x, float y, float degrees, float sx, float sy) {
         x, y, sx * std::cos(a), -sx * std::sin(a), sy * std::sin(a), sy * std::cos(a)};
 }
 
-// The views drawn with the shortcuts off and on are the same, pixel for pixel.
-void ExpectSamePixels(const std::array<std::vector<uint32_t>, 2>& views) {
-    const auto differs = std::mismatch(views[0].begin(), views[0].end(), views[1].begin());
-    EXPECT_TRUE(differs.first == views[0].end())
-        << "first at pixel " << (differs.first - views[0].begin()) << ": " << std::hex
-        << *differs.first << " instead of " << *differs.second;
+struct PlacementCase {
+    const char* name;
+    AffinePlacement placement;
+    ClipRect clip;
+};
+
+// `source` drawn in each case with each tint over a square view `view` wide, on both loops: the
+// same pixels with the shortcuts on as with them off.
+void ExpectShortcutsChangeNothing(const AffineSource& source, int view,
+                                  const std::vector<PlacementCase>& cases,
+                                  const std::vector<BlitTint>& tints) {
+    OnBothLoops([&] {
+        for (const PlacementCase& c : cases)
+            for (const BlitTint& tint : tints) {
+                SCOPED_TRACE(::testing::Message()
+                             << c.name << ", tint " << int{tint.r} << "," << int{tint.g} << ","
+                             << int{tint.b} << "," << int{tint.a});
+                const auto views =
+                    DrawWithAndWithoutShortcuts(source, c.placement, view, c.clip, tint);
+                const auto differs =
+                    std::mismatch(views[0].begin(), views[0].end(), views[1].begin());
+                EXPECT_TRUE(differs.first == views[0].end())
+                    << "first at pixel " << (differs.first - views[0].begin()) << ": " << std::hex
+                    << *differs.first << " instead of " << *differs.second;
+            }
+    });
 }
 
 TEST(AffineBlocksTest, EachWindowHoldsItsOneColourOrIsMixed) {
@@ -147,37 +166,25 @@ TEST(AffineBlocksTest, FlatAndEmptyGroupsGiveThePixelsOfTheGeneralLoop) {
     ASSERT_EQ(s.visibleY0, 0);
     ASSERT_EQ(s.visibleX1, kW);
     ASSERT_EQ(s.visibleY1, kH);
-    const auto turned = Turned;
     constexpr int kView = 224;
     const ClipRect whole{0, 0, kView, kView};
-    const struct {
-        const char* name;
-        AffinePlacement placement;
-        ClipRect clip;
-    } cases[] = {
-        {"slightly turned, along the cells", turned(20.3f, 30.6f, 3, 1, 1), whole},
-        {"diagonal across the cells", turned(40.5f, 10.25f, 45, 1, 1), whole},
-        {"turned and magnified", turned(30.1f, 2.7f, 20, 1.7f, 1.7f), whole},
-        {"near a quarter turn", turned(15.4f, 70.2f, 89.9f, 1.1f, 1.1f), whole},
-        {"mirrored and turned", turned(80.6f, 20.4f, 12, -1.2f, 1), whole},
-        {"upside down", turned(70.2f, 75.3f, 183, 1, 1), whole},
-        {"minified", turned(20.7f, 30.2f, 31, 0.45f, 0.4f), whole},
-        {"minified past four texels a pixel", turned(30.7f, 40.2f, 58, 0.22f, 0.3f), whole},
+    const std::vector<PlacementCase> cases = {
+        {"slightly turned, along the cells", Turned(20.3f, 30.6f, 3, 1, 1), whole},
+        {"diagonal across the cells", Turned(40.5f, 10.25f, 45, 1, 1), whole},
+        {"turned and magnified", Turned(30.1f, 2.7f, 20, 1.7f, 1.7f), whole},
+        {"near a quarter turn", Turned(15.4f, 70.2f, 89.9f, 1.1f, 1.1f), whole},
+        {"mirrored and turned", Turned(80.6f, 20.4f, 12, -1.2f, 1), whole},
+        {"upside down", Turned(70.2f, 75.3f, 183, 1, 1), whole},
+        {"minified", Turned(20.7f, 30.2f, 31, 0.45f, 0.4f), whole},
+        {"minified past four texels a pixel", Turned(30.7f, 40.2f, 58, 0.22f, 0.3f), whole},
         // Rows cut inside flat windows, so that a row's last pixels (the masked group) can lie
         // in one while they run towards smaller texel coordinates.
-        {"shrunk, rows cut by the clip", turned(30.6f, 50.4f, -50, 0.6f, 0.6f), {0, 0, 47, kView}},
+        {"shrunk, rows cut by the clip", Turned(30.6f, 50.4f, -50, 0.6f, 0.6f), {0, 0, 47, kView}},
         {"shrunk more, rows cut by the clip",
-         turned(20.6f, 60.4f, -35, 0.5f, 0.5f),
+         Turned(20.6f, 60.4f, -35, 0.5f, 0.5f),
          {0, 0, 33, kView}},
     };
-    const BlitTint tints[] = {{}, {255, 255, 255, 140}};
-    OnBothLoops([&] {
-        for (const auto& c : cases)
-            for (const BlitTint& tint : tints) {
-                SCOPED_TRACE(::testing::Message() << c.name << ", tint alpha " << int{tint.a});
-                ExpectSamePixels(DrawWithAndWithoutShortcuts(s, c.placement, kView, c.clip, tint));
-            }
-    });
+    ExpectShortcutsChangeNothing(s, kView, cases, {{}, {255, 255, 255, 140}});
 }
 
 TEST(AffineBlocksTest, RunsOfFlatGroupsThatChangeColourGiveThePixelsOfTheGeneralLoop) {
@@ -188,11 +195,7 @@ TEST(AffineBlocksTest, RunsOfFlatGroupsThatChangeColourGiveThePixelsOfTheGeneral
     ASSERT_EQ(s.visibleY1 - s.visibleY0, kBandsH);
     constexpr int kView = 300;
     const ClipRect whole{0, 0, kView, kView};
-    const struct {
-        const char* name;
-        AffinePlacement placement;
-        ClipRect clip;
-    } cases[] = {
+    const std::vector<PlacementCase> cases = {
         // Rows across the bands: runs of one colour, then the next, within a row.
         {"slightly turned, rows across the bands", Turned(30.3f, 40.6f, 4, 1, 1), whole},
         {"turned back, rows across the bands", Turned(20.2f, 70.4f, -23, 1.3f, 1.2f), whole},
@@ -205,16 +208,7 @@ TEST(AffineBlocksTest, RunsOfFlatGroupsThatChangeColourGiveThePixelsOfTheGeneral
         {"shrunk, rows cut inside runs", Turned(15.8f, 20.1f, -62, 0.6f, 0.7f), {0, 0, 51, kView}},
     };
     // Opaque (over which an opaque flat colour hides the view), see-through, and coloured.
-    const BlitTint tints[] = {{}, {255, 255, 255, 140}, {90, 200, 255, 255}};
-    OnBothLoops([&] {
-        for (const auto& c : cases)
-            for (const BlitTint& tint : tints) {
-                SCOPED_TRACE(::testing::Message()
-                             << c.name << ", tint " << int{tint.r} << "," << int{tint.g} << ","
-                             << int{tint.b} << "," << int{tint.a});
-                ExpectSamePixels(DrawWithAndWithoutShortcuts(s, c.placement, kView, c.clip, tint));
-            }
-    });
+    ExpectShortcutsChangeNothing(s, kView, cases, {{}, {255, 255, 255, 140}, {90, 200, 255, 255}});
 }
 
 }  // namespace
