@@ -554,6 +554,65 @@ LUMIVALE_AVX2 LUMIVALE_INLINE bool SampleBlocks(const Avx2Blocks& blocks,
     return sampler.Sample4(su, sv, h);
 }
 
+// The window entry of the group whose first sample is at (su, sv), as SampleBlocks looks it up.
+LUMIVALE_AVX2 LUMIVALE_INLINE uint32_t WindowOf(const Avx2Blocks& blocks, __m128i su, __m128i sv) {
+    constexpr int kShift = kFixedBits + AffineSource::kBlockShift;
+    const __m128i cell =
+        _mm_blend_epi16(_mm_srli_epi32(su, kShift), _mm_srli_epi32(sv, kShift - 16), 0xAA);
+    return blocks.table[_mm_cvtsi128_si32(_mm_madd_epi16(cell, blocks.rowStep))];
+}
+
+// The flat colour the last flat group had, tinted once: in flat-shaded art group after group
+// has the same one, and each then costs only its blend over the view. The same arithmetic as
+// TintBlend4 on four samples of that colour.
+struct Avx2FlatTint {
+    uint32_t colour = AffineSource::kMixedBlock;  // never a flat entry: the first one sets it
+    __m256i t{}, sa{};
+    __m128i packed{};  // t as four pixels, stored as it is where it hides the view
+    bool opaque = false;
+
+    template <bool kCovers>
+    LUMIVALE_AVX2 LUMIVALE_INLINE void Set(uint32_t c, const Avx2Tint& k) {
+        colour = c;
+        const __m256i h =
+            _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(c))), 6);
+        t = _mm256_mulhi_epu16(h, k.mod4);
+        opaque = kCovers && _mm256_movemask_epi8(_mm256_cmpeq_epi16(
+                                _mm256_and_si256(t, k.alphaMask), k.alphaMask)) == -1;
+        packed = _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(t, t), 0x08));
+        const __m256i alpha = _mm256_shuffle_epi8(t, k.alphaWord);
+        sa = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
+    }
+
+    LUMIVALE_AVX2 LUMIVALE_INLINE void Blend(uint32_t* at) const {
+        if (opaque) return _mm_storeu_si128(reinterpret_cast<__m128i*>(at), packed);
+        const __m256i d =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+        __m256i out = _mm256_add_epi16(
+            t, _mm256_sub_epi16(d, _mm256_srli_epi16(_mm256_mullo_epi16(d, sa), 8)));
+        out = _mm256_permute4x64_epi64(_mm256_packus_epi16(out, out), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(out));
+    }
+};
+
+// One whole group of the loop with look-ups: nothing where its window is empty, the tinted flat
+// colour where it is flat, else the samples.
+template <bool kCovers>
+LUMIVALE_AVX2 LUMIVALE_INLINE void BlendGroupFromMap(const Avx2Blocks& blocks,
+                                                     const Avx2Sampler& sampler, const Avx2Tint& k,
+                                                     Avx2FlatTint& flat, __m128i su, __m128i sv,
+                                                     uint32_t* at) {
+    const uint32_t colour = WindowOf(blocks, su, sv);
+    if (colour == 0) return;
+    if (colour == AffineSource::kMixedBlock) {
+        __m256i h;
+        if (sampler.Sample4(su, sv, h)) TintBlend4<kCovers>(h, k, at);
+        return;
+    }
+    if (colour != flat.colour) flat.Set<kCovers>(colour, k);
+    flat.Blend(at);
+}
+
 // As TintBlend4, for the first `lanes` of the four pixels only (a row's last one to three):
 // the view is read and written through a mask, never past the row.
 LUMIVALE_AVX2 LUMIVALE_INLINE void TintBlendMasked(__m256i h, const Avx2Tint& k, uint32_t* at,
@@ -586,6 +645,7 @@ LUMIVALE_AVX2 __attribute__((noinline)) void DrawRowsAvx2(const Rows& rows,
     const __m128i duLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.du));
     const __m128i dvLanes = _mm_mullo_epi32(lanes, _mm_set1_epi32(rows.dv));
     const bool shortcuts = gShortcutsAllowed;
+    Avx2FlatTint flat;
     for (RowFeed feed(rows, shortcuts); const RowSpan* span = feed.Next();) {
         const auto [y, x0, x1, u0, v0] = *span;
         uint32_t* row = PixelRow(dst, dstPitch, y);
@@ -595,7 +655,9 @@ LUMIVALE_AVX2 __attribute__((noinline)) void DrawRowsAvx2(const Rows& rows,
         int x = x0;
         __m256i h;
         for (; x + 3 <= x1; x += 4, uu = _mm_add_epi32(uu, du4), vv = _mm_add_epi32(vv, dv4))
-            if (SampleBlocks<kBlocks>(blocks, sampler, uu, vv, h))
+            if constexpr (kBlocks)
+                BlendGroupFromMap<kCovers>(blocks, sampler, k, flat, uu, vv, row + x);
+            else if (sampler.Sample4(uu, vv, h))
                 TintBlend4<kCovers>(h, k, row + x);
         if (x > x1) continue;
         // Lanes past the row sample where the first lane does, so they stay inside the picture.

@@ -50,6 +50,69 @@ std::vector<uint32_t> Regions() {
     return px;
 }
 
+// Bands of flat colour across the picture, side by side without a soft edge between them, so a
+// row of groups meets one flat colour after another: translucent red, opaque blue, translucent
+// green, nothing, the same green again, a faint line (mixed windows between two runs of one
+// colour), green, opaque yellow, nothing. Rows 40 to 45 are empty across, so rows along the bands
+// break too; an opaque last row and column keep the visible box the whole picture.
+constexpr int kBandsW = 230, kBandsH = 90;
+std::vector<uint32_t> Bands() {
+    const struct {
+        int until;
+        uint32_t colour;
+    } bands[] = {{28, 0x80ff2020u},  {56, 0xff2040ffu},  {84, 0x9020ff40u},
+                 {112, 0},           {140, 0x9020ff40u}, {141, 0x40ffffffu},
+                 {168, 0x9020ff40u}, {196, 0xfff0d020u}, {kBandsW, 0}};
+    std::vector<uint32_t> px(kBandsW * kBandsH);
+    for (int y = 0; y < kBandsH; ++y)
+        for (int x = 0; x < kBandsW; ++x) {
+            uint32_t c = 0;
+            for (const auto& band : bands)
+                if (x < band.until) {
+                    c = band.colour;
+                    break;
+                }
+            if (y >= 40 && y <= 45) c = 0;
+            if (x == kBandsW - 1 || y == kBandsH - 1) c = 0xff102030u;
+            px[y * kBandsW + x] = c;
+        }
+    return px;
+}
+
+AffinePlacement Turned(float x, float y, float degrees, float sx, float sy) {
+    const float a = degrees * 3.14159265f / 180;
+    return AffinePlacement{
+        x, y, sx * std::cos(a), -sx * std::sin(a), sy * std::sin(a), sy * std::cos(a)};
+}
+
+struct PlacementCase {
+    const char* name;
+    AffinePlacement placement;
+    ClipRect clip;
+};
+
+// `source` drawn in each case with each tint over a square view `view` wide, on both loops: the
+// same pixels with the shortcuts on as with them off.
+void ExpectShortcutsChangeNothing(const AffineSource& source, int view,
+                                  const std::vector<PlacementCase>& cases,
+                                  const std::vector<BlitTint>& tints) {
+    OnBothLoops([&] {
+        for (const PlacementCase& c : cases)
+            for (const BlitTint& tint : tints) {
+                SCOPED_TRACE(::testing::Message()
+                             << c.name << ", tint " << int{tint.r} << "," << int{tint.g} << ","
+                             << int{tint.b} << "," << int{tint.a});
+                const auto views =
+                    DrawWithAndWithoutShortcuts(source, c.placement, view, c.clip, tint);
+                const auto differs =
+                    std::mismatch(views[0].begin(), views[0].end(), views[1].begin());
+                EXPECT_TRUE(differs.first == views[0].end())
+                    << "first at pixel " << (differs.first - views[0].begin()) << ": " << std::hex
+                    << *differs.first << " instead of " << *differs.second;
+            }
+    });
+}
+
 TEST(AffineBlocksTest, EachWindowHoldsItsOneColourOrIsMixed) {
     std::vector<uint32_t> px = Regions();
     // One red texel a shade off at bordered (12, 20): the far corner of the red window from cell
@@ -103,46 +166,49 @@ TEST(AffineBlocksTest, FlatAndEmptyGroupsGiveThePixelsOfTheGeneralLoop) {
     ASSERT_EQ(s.visibleY0, 0);
     ASSERT_EQ(s.visibleX1, kW);
     ASSERT_EQ(s.visibleY1, kH);
-    auto turned = [](float x, float y, float degrees, float sx, float sy) {
-        const float a = degrees * 3.14159265f / 180;
-        return AffinePlacement{
-            x, y, sx * std::cos(a), -sx * std::sin(a), sy * std::sin(a), sy * std::cos(a)};
-    };
     constexpr int kView = 224;
     const ClipRect whole{0, 0, kView, kView};
-    const struct {
-        const char* name;
-        AffinePlacement placement;
-        ClipRect clip;
-    } cases[] = {
-        {"slightly turned, along the cells", turned(20.3f, 30.6f, 3, 1, 1), whole},
-        {"diagonal across the cells", turned(40.5f, 10.25f, 45, 1, 1), whole},
-        {"turned and magnified", turned(30.1f, 2.7f, 20, 1.7f, 1.7f), whole},
-        {"near a quarter turn", turned(15.4f, 70.2f, 89.9f, 1.1f, 1.1f), whole},
-        {"mirrored and turned", turned(80.6f, 20.4f, 12, -1.2f, 1), whole},
-        {"upside down", turned(70.2f, 75.3f, 183, 1, 1), whole},
-        {"minified", turned(20.7f, 30.2f, 31, 0.45f, 0.4f), whole},
-        {"minified past four texels a pixel", turned(30.7f, 40.2f, 58, 0.22f, 0.3f), whole},
+    const std::vector<PlacementCase> cases = {
+        {"slightly turned, along the cells", Turned(20.3f, 30.6f, 3, 1, 1), whole},
+        {"diagonal across the cells", Turned(40.5f, 10.25f, 45, 1, 1), whole},
+        {"turned and magnified", Turned(30.1f, 2.7f, 20, 1.7f, 1.7f), whole},
+        {"near a quarter turn", Turned(15.4f, 70.2f, 89.9f, 1.1f, 1.1f), whole},
+        {"mirrored and turned", Turned(80.6f, 20.4f, 12, -1.2f, 1), whole},
+        {"upside down", Turned(70.2f, 75.3f, 183, 1, 1), whole},
+        {"minified", Turned(20.7f, 30.2f, 31, 0.45f, 0.4f), whole},
+        {"minified past four texels a pixel", Turned(30.7f, 40.2f, 58, 0.22f, 0.3f), whole},
         // Rows cut inside flat windows, so that a row's last pixels (the masked group) can lie
         // in one while they run towards smaller texel coordinates.
-        {"shrunk, rows cut by the clip", turned(30.6f, 50.4f, -50, 0.6f, 0.6f), {0, 0, 47, kView}},
+        {"shrunk, rows cut by the clip", Turned(30.6f, 50.4f, -50, 0.6f, 0.6f), {0, 0, 47, kView}},
         {"shrunk more, rows cut by the clip",
-         turned(20.6f, 60.4f, -35, 0.5f, 0.5f),
+         Turned(20.6f, 60.4f, -35, 0.5f, 0.5f),
          {0, 0, 33, kView}},
     };
-    const BlitTint tints[] = {{}, {255, 255, 255, 140}};
-    OnBothLoops([&] {
-        for (const auto& c : cases)
-            for (const BlitTint& tint : tints) {
-                SCOPED_TRACE(::testing::Message() << c.name << ", tint alpha " << int{tint.a});
-                const auto views = DrawWithAndWithoutShortcuts(s, c.placement, kView, c.clip, tint);
-                const auto differs =
-                    std::mismatch(views[0].begin(), views[0].end(), views[1].begin());
-                EXPECT_TRUE(differs.first == views[0].end())
-                    << "first at pixel " << (differs.first - views[0].begin()) << ": " << std::hex
-                    << *differs.first << " instead of " << *differs.second;
-            }
-    });
+    ExpectShortcutsChangeNothing(s, kView, cases, {{}, {255, 255, 255, 140}});
+}
+
+TEST(AffineBlocksTest, RunsOfFlatGroupsThatChangeColourGiveThePixelsOfTheGeneralLoop) {
+    const std::vector<uint32_t> px = Bands();
+    const AffineSource s = AffineSource::From(px.data(), kBandsW * 4, kBandsW, kBandsH);
+    ASSERT_FALSE(s.blocks.empty());
+    ASSERT_EQ(s.visibleX1 - s.visibleX0, kBandsW);
+    ASSERT_EQ(s.visibleY1 - s.visibleY0, kBandsH);
+    constexpr int kView = 300;
+    const ClipRect whole{0, 0, kView, kView};
+    const std::vector<PlacementCase> cases = {
+        // Rows across the bands: runs of one colour, then the next, within a row.
+        {"slightly turned, rows across the bands", Turned(30.3f, 40.6f, 4, 1, 1), whole},
+        {"turned back, rows across the bands", Turned(20.2f, 70.4f, -23, 1.3f, 1.2f), whole},
+        {"mirrored, rows running back across", Turned(260.4f, 30.7f, 9, -1, 1), whole},
+        // Rows along the bands: long runs of one colour, the colour changing from row to row.
+        {"near a quarter turn", Turned(100.6f, 20.2f, 89.7f, 1, 1), whole},
+        {"near a quarter turn, mirrored", Turned(20.6f, 10.2f, 90.4f, -1.1f, 1.1f), whole},
+        // Rows cut by the clip inside a run, at either end of the view's part.
+        {"rows cut inside runs", Turned(10.3f, 30.6f, 17, 1.2f, 1.2f), {37, 0, 211, kView}},
+        {"shrunk, rows cut inside runs", Turned(15.8f, 20.1f, -62, 0.6f, 0.7f), {0, 0, 51, kView}},
+    };
+    // Opaque (over which an opaque flat colour hides the view), see-through, and coloured.
+    ExpectShortcutsChangeNothing(s, kView, cases, {{}, {255, 255, 255, 140}, {90, 200, 255, 255}});
 }
 
 }  // namespace
