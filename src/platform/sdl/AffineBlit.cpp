@@ -530,6 +530,15 @@ struct Avx2Blocks {
           rowStep(_mm_set1_epi32(source.blockStride << 16 | 1)) {}
 };
 
+// The window entry of the group whose first sample is at (su, sv), one look-up in the map.
+LUMIVALE_AVX2 LUMIVALE_INLINE uint32_t WindowOf(const Avx2Blocks& blocks, __m128i su, __m128i sv) {
+    // (cx, cy) as word pairs: v shifted by two has its cell row in the upper word.
+    constexpr int kShift = kFixedBits + AffineSource::kBlockShift;
+    const __m128i cell =
+        _mm_blend_epi16(_mm_srli_epi32(su, kShift), _mm_srli_epi32(sv, kShift - 16), 0xAA);
+    return blocks.table[_mm_cvtsi128_si32(_mm_madd_epi16(cell, blocks.rowStep))];
+}
+
 // Sample4 for the four samples at (su, sv) (a row's end repeats the first one past the row),
 // unless `kBlocks` and their window is flat: then its colour, exactly as the general path weighs
 // it, without a texel load. False where all four are transparent.
@@ -538,12 +547,7 @@ LUMIVALE_AVX2 LUMIVALE_INLINE bool SampleBlocks(const Avx2Blocks& blocks,
                                                 const Avx2Sampler& sampler, __m128i su, __m128i sv,
                                                 __m256i& h) {
     if constexpr (kBlocks) {
-        // (cx, cy) as word pairs: v shifted by two has its cell row in the upper word.
-        constexpr int kShift = kFixedBits + AffineSource::kBlockShift;
-        const __m128i cell =
-            _mm_blend_epi16(_mm_srli_epi32(su, kShift), _mm_srli_epi32(sv, kShift - 16), 0xAA);
-        const uint32_t colour =
-            blocks.table[_mm_cvtsi128_si32(_mm_madd_epi16(cell, blocks.rowStep))];
+        const uint32_t colour = WindowOf(blocks, su, sv);
         if (colour == 0) return false;
         if (colour != AffineSource::kMixedBlock) {
             h = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour))),
@@ -552,14 +556,6 @@ LUMIVALE_AVX2 LUMIVALE_INLINE bool SampleBlocks(const Avx2Blocks& blocks,
         }
     }
     return sampler.Sample4(su, sv, h);
-}
-
-// The window entry of the group whose first sample is at (su, sv), as SampleBlocks looks it up.
-LUMIVALE_AVX2 LUMIVALE_INLINE uint32_t WindowOf(const Avx2Blocks& blocks, __m128i su, __m128i sv) {
-    constexpr int kShift = kFixedBits + AffineSource::kBlockShift;
-    const __m128i cell =
-        _mm_blend_epi16(_mm_srli_epi32(su, kShift), _mm_srli_epi32(sv, kShift - 16), 0xAA);
-    return blocks.table[_mm_cvtsi128_si32(_mm_madd_epi16(cell, blocks.rowStep))];
 }
 
 // The flat colour the last flat group had, tinted once: in flat-shaded art group after group
