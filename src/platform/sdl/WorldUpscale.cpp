@@ -72,28 +72,48 @@ LUMIVALE_AVX2 inline __m256i Mix8(const uint32_t* nearRow, const uint32_t* farRo
     return _mm256_avg_epu8(n, _mm256_avg_epu8(n, f));
 }
 
-// Rows `here` and `other` mixed at pixels i - 1, i and i + 1 of eight: the neighbours are loaded
-// again one pixel over and mixed again (cheaper than shifting across the registers' halves), or
-// at the row's ends, where there is nothing to load, the edge pixel is repeated.
-template <bool kLeftEdge, bool kRightEdge>
-LUMIVALE_AVX2 inline void Mixed8(const uint32_t* here, const uint32_t* other, __m256i (&m)[3]) {
-    m[1] = Mix8(here, other);
-    if constexpr (kLeftEdge)
-        m[0] = _mm256_permutevar8x32_epi32(m[1], _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6));
-    else
-        m[0] = Mix8(here - 1, other - 1);
-    if constexpr (kRightEdge)
-        m[2] = _mm256_permutevar8x32_epi32(m[1], _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7));
-    else
-        m[2] = Mix8(here + 1, other + 1);
+// One view row's world rows mixed, carried along the row eight pixels at a time: each vector is
+// mixed once, and its neighbours one pixel either way are shifted in from the vectors before and
+// after it (a swap of 128-bit halves and a byte shift per side) instead of being loaded and mixed
+// again.
+struct Carried8 {
+    __m256i left, here;  // pixels i - 1 .. i + 6 and i .. i + 7, mixed
+};
+
+// The first vector of a run at pixel i: at the row's start its left neighbour repeats the edge
+// pixel; past it (the run starts after single pixels) the neighbours are mixed from their rows.
+LUMIVALE_AVX2 inline Carried8 StartCarried8(const uint32_t* here, const uint32_t* other, int i) {
+    const __m256i m = Mix8(here + i, other + i);
+    if (i == 0)
+        return {_mm256_permutevar8x32_epi32(m, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)), m};
+    return {Mix8(here + i - 1, other + i - 1), m};
 }
 
-// Sixteen view pixels from eight mixed world pixels and their neighbours (m[0] left, m[2] right).
+// The right neighbours of `c` (pixels i + 1 .. i + 8) from the next vector, mixed, which `c`
+// then carries on to: its left neighbours come from the same swap of halves.
+LUMIVALE_AVX2 inline __m256i StepCarried8(Carried8& c, __m256i next) {
+    const __m256i across = _mm256_permute2x128_si256(c.here, next, 0x21);
+    const __m256i right = _mm256_alignr_epi8(across, c.here, 4);
+    c.left = _mm256_alignr_epi8(next, across, 12);
+    return right;
+}
+
+// The right neighbours of the row's last vectors, with no whole vector after them: loaded and
+// mixed one pixel over, or at the row's end the edge pixel repeated.
+template <bool kRightEdge>
+LUMIVALE_AVX2 inline __m256i LastRight8(const uint32_t* here, const uint32_t* other, __m256i m) {
+    if constexpr (kRightEdge)
+        return _mm256_permutevar8x32_epi32(m, _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7));
+    else
+        return Mix8(here + 1, other + 1);
+}
+
+// Sixteen view pixels from eight mixed world pixels `m` and their neighbours.
 // The unpacks interleave within 128-bit lanes, so the halves are swapped into view order.
 template <bool kStream>
-LUMIVALE_AVX2 inline void Double8(const __m256i (&m)[3], uint32_t* to) {
-    const __m256i even = _mm256_avg_epu8(m[1], _mm256_avg_epu8(m[1], m[0])),
-                  odd = _mm256_avg_epu8(m[1], _mm256_avg_epu8(m[1], m[2]));
+LUMIVALE_AVX2 inline void Double8(__m256i left, __m256i m, __m256i right, uint32_t* to) {
+    const __m256i even = _mm256_avg_epu8(m, _mm256_avg_epu8(m, left)),
+                  odd = _mm256_avg_epu8(m, _mm256_avg_epu8(m, right));
     const __m256i lo = _mm256_unpacklo_epi32(even, odd), hi = _mm256_unpackhi_epi32(even, odd);
     const __m256i first = _mm256_permute2x128_si256(lo, hi, 0x20),
                   second = _mm256_permute2x128_si256(lo, hi, 0x31);
@@ -122,15 +142,6 @@ struct LitOnTheWay {
     }
 };
 
-template <bool kStream, bool kLeftEdge, bool kRightEdge>
-LUMIVALE_AVX2 inline void Rows8(WorldRows r, int i, uint32_t* top, uint32_t* bottom) {
-    __m256i up[3], down[3];
-    Mixed8<kLeftEdge, kRightEdge>(r.here + i, r.above + i, up);
-    Mixed8<kLeftEdge, kRightEdge>(r.here + i, r.below + i, down);
-    Double8<kStream>(up, top + 2 * i);
-    Double8<kStream>(down, bottom + 2 * i);
-}
-
 // Pixels j .. j + 7 of the next row: lit inside its run of lit pixels, copied outside it
 // (`kCell` view pixels a light cell).
 template <int kCell>
@@ -150,25 +161,32 @@ LUMIVALE_AVX2 int DoubleRowsAvx2(WorldRows r, int width, int i, uint32_t* top, u
                                  LitOnTheWay nextRow) {
     const LitOnTheWay next = nextRow;  // a copy the stores cannot alias: it stays in registers
     const int lightFrom = i;
-    if (i == 0) {
-        if (width < 8) return 0;
-        if (width == 8)
-            Rows8<kStream, true, true>(r, 0, top, bottom);
-        else
-            Rows8<kStream, true, false>(r, 0, top, bottom);
-        if constexpr (kCell > 0) LightStep<kCell>(next, 0);
-        i = 8;
-    }
-    for (; i + 8 < width; i += 8) {
-        Rows8<kStream, false, false>(r, i, top, bottom);
+    if (i + 8 > width) return i;
+    Carried8 up = StartCarried8(r.here, r.above, i), down = StartCarried8(r.here, r.below, i);
+    for (; i + 16 <= width; i += 8) {
+        const __m256i upNext = Mix8(r.here + i + 8, r.above + i + 8),
+                      downNext = Mix8(r.here + i + 8, r.below + i + 8);
+        const __m256i upLeft = up.left, upHere = up.here, downLeft = down.left,
+                      downHere = down.here;
+        Double8<kStream>(upLeft, upHere, StepCarried8(up, upNext), top + 2 * i);
+        Double8<kStream>(downLeft, downHere, StepCarried8(down, downNext), bottom + 2 * i);
+        up.here = upNext;
+        down.here = downNext;
         if constexpr (kCell > 0) LightStep<kCell>(next, i - lightFrom);
     }
     if (i + 8 == width) {
-        Rows8<kStream, false, true>(r, i, top, bottom);
-        if constexpr (kCell > 0) LightStep<kCell>(next, i - lightFrom);
-        i += 8;
+        Double8<kStream>(up.left, up.here, LastRight8<true>(nullptr, nullptr, up.here),
+                         top + 2 * i);
+        Double8<kStream>(down.left, down.here, LastRight8<true>(nullptr, nullptr, down.here),
+                         bottom + 2 * i);
+    } else {
+        Double8<kStream>(up.left, up.here, LastRight8<false>(r.here + i, r.above + i, up.here),
+                         top + 2 * i);
+        Double8<kStream>(down.left, down.here,
+                         LastRight8<false>(r.here + i, r.below + i, down.here), bottom + 2 * i);
     }
-    return i;
+    if constexpr (kCell > 0) LightStep<kCell>(next, i - lightFrom);
+    return i + 8;
 }
 #undef LUMIVALE_AVX2
 #endif
