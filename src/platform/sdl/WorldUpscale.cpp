@@ -135,6 +135,7 @@ struct LitOnTheWay {
     const uint32_t* in;
     uint32_t* out;
     LightMap::RowCells light;
+    const int16_t* opaqueFactors;  // OpaqueFactors of the row's cells, laid out as they are
     // Whether its run of lit pixels starts and ends on the eight-pixel steps (or the row's end):
     // then every step is lit or copied whole.
     bool InSteps(int width) const {
@@ -146,11 +147,16 @@ struct LitOnTheWay {
 // (`kCell` view pixels a light cell).
 template <int kCell>
 LUMIVALE_AVX2 inline void LightStep(const LitOnTheWay& next, int j) {
-    if (j >= next.light.from && j + 8 <= next.light.to)
-        LightPixels8(next.in + j, next.out + j, next.light.cells + 4 / kCell * j, kCell == 4);
-    else
+    if (j >= next.light.from && j + 8 <= next.light.to) {
+        const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(next.in + j));
+        if (Opaque8(px))
+            LightOpaquePixels8(px, next.out + j, next.opaqueFactors + 4 / kCell * j, kCell == 4);
+        else
+            LightPixels8(next.in + j, next.out + j, next.light.cells + 4 / kCell * j, kCell == 4);
+    } else {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(next.out + j),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(next.in + j)));
+    }
 }
 
 // From pixel i eight at a time while whole vectors fit; returns where it stopped. With a light
@@ -292,6 +298,27 @@ void DoubleRows(WorldRows r, int width, uint32_t* top, uint32_t* bottom, const L
         DoubleRowsWith<false>(r, width, top, bottom, next);
 }
 
+// The light factors of opaque pixels along the row of cells the next row is lit from, worked out
+// once for all the world rows the cells are high.
+class OpaqueFactorRow {
+public:
+    const int16_t* Of(const LightMap::RowCells& row, int width) {
+#if defined(LUMIVALE_UPSCALE_AVX2)
+        if (row.cells && row.cells != from_ && WideLoopsUsable()) {
+            const int count = 4 * ((width + row.cellSize - 1) / row.cellSize);
+            factors_.resize(static_cast<size_t>(count));
+            OpaqueFactors(row.cells, count, factors_.data());
+            from_ = row.cells;
+        }
+#endif
+        return factors_.data();
+    }
+
+private:
+    const int16_t* from_ = nullptr;  // the cells the factors are of
+    std::vector<int16_t> factors_;
+};
+
 }  // namespace
 
 void UpscaleDouble(const uint32_t* src, int srcPitch, int width, int height, uint32_t* dst,
@@ -311,13 +338,15 @@ void UpscaleDouble(const uint32_t* src, int srcPitch, int width, int height, uin
         auto lit = [&](int y) {
             return ring.data() + static_cast<size_t>(width) * (std::clamp(y, 0, height - 1) % 4);
         };
+        OpaqueFactorRow factors;
         light->ApplyRow(world(0), lit(0), 0, width);
         if (height > 1) light->ApplyRow(world(1), lit(1), 1, width);
         for (int y = 0; y < height; ++y) {
             const WorldRows r{lit(y), lit(y - 1), lit(y + 1)};
             if (y + 2 < height) {
-                const LitOnTheWay next{light, y + 2, world(y + 2), lit(y + 2),
-                                       light->CellsOf(y + 2, width)};
+                const LightMap::RowCells cells = light->CellsOf(y + 2, width);
+                const LitOnTheWay next{light,      y + 2, world(y + 2),
+                                       lit(y + 2), cells, factors.Of(cells, width)};
                 DoubleRows(r, width, top(y), bottom(y), &next);
             } else {
                 DoubleRows(r, width, top(y), bottom(y), nullptr);

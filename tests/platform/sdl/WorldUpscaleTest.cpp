@@ -180,4 +180,42 @@ TEST(WorldUpscaleTest, TheOnePassDoublingIsThePerPixelArithmetic) {
     AllowWideLoops(true);
 }
 
+// A world taller than 720 rows is lit in cells of four pixels each way, and a drawn world is
+// nearly all opaque, which the pass lights from factors worked out once per row of cells: rows
+// of opaque runs with a translucent pixel here and there, and the cells changing every fourth row,
+// come out as lighting first and doubling does. Widths of a whole vector, of several, and of some
+// with single pixels left over; the view starting on the vectors and off them.
+TEST(WorldUpscaleTest, TallOpaqueWorldsLitOnTheWayAreLitFirstAndDoubled) {
+    const int h = 730;
+    engine::FrameDrawList f;
+    f.lit = true;
+    f.ambient = {0.4f, 0.5f, 0.6f, 1};
+    f.orthographicSize = 5;
+    engine::LightShape s;
+    s.radius = 3;
+    f.lights.push_back({s, {1.5f, 0.5f, 2, 1}});
+    for (int w : {8, 45, 64}) {
+        std::vector<uint32_t> world = Noise(w, h);
+        for (size_t i = 0; i < world.size(); ++i)
+            if (i % 37) world[i] |= 0xff000000u;
+        LightMap light;
+        light.Build(f, w, h);
+        std::vector<uint32_t> litFirst = world;
+        light.Apply(litFirst.data(), w * 4, w, h);
+        const std::vector<uint32_t> want = DoubledByHand(litFirst, w, h);
+        for (bool avx2 : {false, true})
+            for (int offset : {0, 2}) {
+                SCOPED_TRACE(testing::Message() << w << " avx2 " << avx2 << " offset " << offset);
+                AllowWideLoops(avx2);
+                alignas(32) std::vector<uint32_t> buffer(16 + 4 * world.size());
+                uint32_t* base = buffer.data();
+                while (reinterpret_cast<uintptr_t>(base) % 32) ++base;
+                uint32_t* view = base + offset;
+                UpscaleDouble(world.data(), w * 4, w, h, view, 2 * w * 4, &light);
+                ASSERT_TRUE(std::equal(want.begin(), want.end(), view));
+            }
+    }
+    AllowWideLoops(true);
+}
+
 }  // namespace
