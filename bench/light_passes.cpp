@@ -184,23 +184,29 @@ BENCHMARK(BM_LitUpscale4k)
     ->Args({2, 1})
     ->Unit(benchmark::kMicrosecond);
 
-// The floor of the doubling: the 3840x2160 view filled with streaming stores and nothing read.
+// The floor of the doubling: the 3840x2160 view filled with streaming stores and nothing read,
+// with opaque pixels as the doubling writes (range(0) = 0) or with zeros (1). This machine's memory
+// takes a view of zeros in about half the time of any other, so only the pixels are the floor.
 void BM_StreamFill4k(benchmark::State& state) {
     std::vector<uint32_t> view(3840 * 2160 + 4);
     auto* at = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(view.data()) + 15) & ~15);
+    const bool zeros = state.range(0) != 0;
+    uint32_t frame = 0;
     for (auto _ : state) {
+        // A new colour each frame, as the view's pixels change from frame to frame.
+        const uint32_t pixel = zeros ? 0u : 0xff000000u | (0x10305u * ++frame);
 #if defined(__SSE2__)
-        const __m128i v = _mm_set1_epi32(static_cast<int>(state.iterations()));
+        const __m128i v = _mm_set1_epi32(static_cast<int>(pixel));
         for (size_t i = 0; i < 3840 * 2160; i += 4)
             _mm_stream_si128(reinterpret_cast<__m128i*>(at + i), v);
         _mm_sfence();
 #else
-        std::fill(at, at + 3840 * 2160, static_cast<uint32_t>(state.iterations()));
+        std::fill(at, at + 3840 * 2160, pixel);
 #endif
         benchmark::DoNotOptimize(at);
     }
 }
-BENCHMARK(BM_StreamFill4k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StreamFill4k)->ArgName("zeros")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
