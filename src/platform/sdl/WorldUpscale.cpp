@@ -143,20 +143,46 @@ struct LitOnTheWay {
     }
 };
 
-// Pixels j .. j + 7 of the next row: lit inside its run of lit pixels, copied outside it
-// (`kCell` view pixels a light cell).
+// Pixels j .. j + 7 of the next row, lit (`kCell` view pixels a light cell) or copied as they are.
+template <int kCell, bool kLit>
+LUMIVALE_AVX2 inline void LightStepAs(const LitOnTheWay& next, int j) {
+    const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(next.in + j));
+    if (!kLit)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(next.out + j), px);
+    else if (Opaque8(px))
+        LightOpaquePixels8(px, next.out + j, next.opaqueFactors + 4 / kCell * j, kCell == 4);
+    else
+        LightPixels8(next.in + j, next.out + j, next.light.cells + 4 / kCell * j, kCell == 4);
+}
+
+// The same, lit inside the row's run of lit pixels and copied outside it.
 template <int kCell>
 LUMIVALE_AVX2 inline void LightStep(const LitOnTheWay& next, int j) {
-    if (j >= next.light.from && j + 8 <= next.light.to) {
-        const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(next.in + j));
-        if (Opaque8(px))
-            LightOpaquePixels8(px, next.out + j, next.opaqueFactors + 4 / kCell * j, kCell == 4);
-        else
-            LightPixels8(next.in + j, next.out + j, next.light.cells + 4 / kCell * j, kCell == 4);
-    } else {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(next.out + j),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(next.in + j)));
+    if (j >= next.light.from && j + 8 <= next.light.to)
+        LightStepAs<kCell, true>(next, j);
+    else
+        LightStepAs<kCell, false>(next, j);
+}
+
+// Whole steps from pixel i while i < end (and a whole vector follows each): both view rows of
+// eight world pixels, and with a light cell size `kCell` (0: none) eight pixels of the next row,
+// lit or copied as `kLit` says, from pixel `lightFrom` on.
+template <bool kStream, int kCell, bool kLit>
+LUMIVALE_AVX2 inline int DoubleSteps(WorldRows r, int i, int end, uint32_t* top, uint32_t* bottom,
+                                     Carried8& up, Carried8& down, const LitOnTheWay& next,
+                                     int lightFrom) {
+    for (; i < end; i += 8) {
+        const __m256i upNext = Mix8(r.here + i + 8, r.above + i + 8),
+                      downNext = Mix8(r.here + i + 8, r.below + i + 8);
+        const __m256i upLeft = up.left, upHere = up.here, downLeft = down.left,
+                      downHere = down.here;
+        Double8<kStream>(upLeft, upHere, StepCarried8(up, upNext), top + 2 * i);
+        Double8<kStream>(downLeft, downHere, StepCarried8(down, downNext), bottom + 2 * i);
+        up.here = upNext;
+        down.here = downNext;
+        if constexpr (kCell > 0) LightStepAs<kCell, kLit>(next, i - lightFrom);
     }
+    return i;
 }
 
 // From pixel i eight at a time while whole vectors fit; returns where it stopped. With a light
@@ -169,17 +195,17 @@ LUMIVALE_AVX2 int DoubleRowsAvx2(WorldRows r, int width, int i, uint32_t* top, u
     const int lightFrom = i;
     if (i + 8 > width) return i;
     Carried8 up = StartCarried8(r.here, r.above, i), down = StartCarried8(r.here, r.below, i);
-    for (; i + 16 <= width; i += 8) {
-        const __m256i upNext = Mix8(r.here + i + 8, r.above + i + 8),
-                      downNext = Mix8(r.here + i + 8, r.below + i + 8);
-        const __m256i upLeft = up.left, upHere = up.here, downLeft = down.left,
-                      downHere = down.here;
-        Double8<kStream>(upLeft, upHere, StepCarried8(up, upNext), top + 2 * i);
-        Double8<kStream>(downLeft, downHere, StepCarried8(down, downNext), bottom + 2 * i);
-        up.here = upNext;
-        down.here = downNext;
-        if constexpr (kCell > 0) LightStep<kCell>(next, i - lightFrom);
+    // The steps before, inside and after the next row's run of lit pixels, each loop without a
+    // test of its own (the last step, which has no whole vector after it, is done below).
+    const int steps = width - 15;
+    if constexpr (kCell > 0) {
+        const int litFrom = std::min(lightFrom + next.light.from, steps),
+                  litTo = std::min(lightFrom + next.light.to - 7, steps);
+        i = DoubleSteps<kStream, kCell, false>(r, i, litFrom, top, bottom, up, down, next,
+                                               lightFrom);
+        i = DoubleSteps<kStream, kCell, true>(r, i, litTo, top, bottom, up, down, next, lightFrom);
     }
+    i = DoubleSteps<kStream, kCell, false>(r, i, steps, top, bottom, up, down, next, lightFrom);
     if (i + 8 == width) {
         Double8<kStream>(up.left, up.here, LastRight8<true>(nullptr, nullptr, up.here),
                          top + 2 * i);
