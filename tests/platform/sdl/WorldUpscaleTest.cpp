@@ -56,9 +56,8 @@ std::vector<uint32_t> Noise(int w, int h) {
     return px;
 }
 
-// The 256-bit and 128-bit loops agree to the bit, and lighting the rows on their way up gives
-// what lighting the world first and doubling it gives, leaving the world itself as it was.
-TEST(WorldUpscaleTest, EveryPathAgreesAndLightingOnTheWayEqualsLightingFirst) {
+// A dim ambient light (every pixel lit) and one coloured light.
+engine::FrameDrawList DimWithOneLight() {
     engine::FrameDrawList f;
     f.lit = true;
     f.ambient = {0.4f, 0.5f, 0.6f, 1};
@@ -66,6 +65,13 @@ TEST(WorldUpscaleTest, EveryPathAgreesAndLightingOnTheWayEqualsLightingFirst) {
     engine::LightShape s;
     s.radius = 3;
     f.lights.push_back({s, {1.5f, 0.5f, 2, 1}});
+    return f;
+}
+
+// The 256-bit and 128-bit loops agree to the bit, and lighting the rows on their way up gives
+// what lighting the world first and doubling it gives, leaving the world itself as it was.
+TEST(WorldUpscaleTest, EveryPathAgreesAndLightingOnTheWayEqualsLightingFirst) {
+    const engine::FrameDrawList f = DimWithOneLight();
     for (auto [w, h] : {std::pair{53, 7}, {8, 2}, {1, 1}, {130, 40}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         const std::vector<uint32_t> world = Noise(w, h);
@@ -187,13 +193,7 @@ TEST(WorldUpscaleTest, TheOnePassDoublingIsThePerPixelArithmetic) {
 // with single pixels left over; the view starting on the vectors and off them.
 TEST(WorldUpscaleTest, TallOpaqueWorldsLitOnTheWayAreLitFirstAndDoubled) {
     const int h = 730;
-    engine::FrameDrawList f;
-    f.lit = true;
-    f.ambient = {0.4f, 0.5f, 0.6f, 1};
-    f.orthographicSize = 5;
-    engine::LightShape s;
-    s.radius = 3;
-    f.lights.push_back({s, {1.5f, 0.5f, 2, 1}});
+    const engine::FrameDrawList f = DimWithOneLight();
     for (int w : {8, 45, 64}) {
         std::vector<uint32_t> world = Noise(w, h);
         for (size_t i = 0; i < world.size(); ++i)
