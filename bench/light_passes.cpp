@@ -3,9 +3,10 @@
 // 1920x1080 world (an ambient light below 1 and the eight stage lights), and doubling a 1920x1080
 // world into a 3840x2160 view, lit on the way or lit first in a pass of its own (and not lit, the
 // floor). Each with the 256-bit loops and, beside it in the same run, with the 128-bit ones only; a
-// plain copy of the view's pixels as the memory's pace, and the 3840x2160 view filled with
-// streaming stores and nothing read as the doubling's. Run pinned to one core: taskset -c 7
-// bench/bench_light_passes
+// plain copy of the view's pixels as the memory's pace, the 3840x2160 view filled with
+// streaming stores and nothing read as the doubling's, and the lit doubling of a band into a view
+// that stays in the caches, its own work apart from the memory's. Run pinned to one core: taskset
+// -c 7 bench/bench_light_passes
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -184,23 +185,46 @@ BENCHMARK(BM_LitUpscale4k)
     ->Args({2, 1})
     ->Unit(benchmark::kMicrosecond);
 
-// The floor of the doubling: the 3840x2160 view filled with streaming stores and nothing read.
+// The doubling's own work apart from the memory's pace: a 1024x24 band of the world (its cells
+// four rows high, as at 1080 rows) lit on the way into a view that stays in the caches (its rows
+// a pixel apart from the vectors' steps, so it is written with plain stores).
+void BM_LitDoubleInCache(benchmark::State& state) {
+    const int width = 1024, height = 24, pitch = 2 * width + 4;
+    std::vector<uint32_t> world = World(width, 1080), view(static_cast<size_t>(pitch) * 2 * height);
+    for (size_t i = 0; i < world.size(); ++i) world[i] |= 0xff000000u;  // a band of the stage
+    LightMap map;
+    map.Build(StageLights(), width, 1080);
+    const uint32_t* band = world.data() + static_cast<size_t>(width) * 600;
+    for (auto _ : state) {
+        platform::sdl::UpscaleDouble(band, width * 4, width, height, view.data(), pitch * 4, &map);
+        benchmark::DoNotOptimize(view.data());
+    }
+}
+BENCHMARK(BM_LitDoubleInCache)->Unit(benchmark::kMicrosecond);
+
+// The floor of the doubling: the 3840x2160 view filled with streaming stores and nothing read,
+// with opaque pixels as the doubling writes (range(0) = 0) or with zeros (1). This machine's memory
+// takes a view of zeros in about half the time of any other, so only the pixels are the floor.
 void BM_StreamFill4k(benchmark::State& state) {
     std::vector<uint32_t> view(3840 * 2160 + 4);
     auto* at = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(view.data()) + 15) & ~15);
+    const bool zeros = state.range(0) != 0;
+    uint32_t frame = 0;
     for (auto _ : state) {
+        // A new colour each frame, as the view's pixels change from frame to frame.
+        const uint32_t pixel = zeros ? 0u : 0xff000000u | (0x10305u * ++frame);
 #if defined(__SSE2__)
-        const __m128i v = _mm_set1_epi32(static_cast<int>(state.iterations()));
+        const __m128i v = _mm_set1_epi32(static_cast<int>(pixel));
         for (size_t i = 0; i < 3840 * 2160; i += 4)
             _mm_stream_si128(reinterpret_cast<__m128i*>(at + i), v);
         _mm_sfence();
 #else
-        std::fill(at, at + 3840 * 2160, static_cast<uint32_t>(state.iterations()));
+        std::fill(at, at + 3840 * 2160, pixel);
 #endif
         benchmark::DoNotOptimize(at);
     }
 }
-BENCHMARK(BM_StreamFill4k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StreamFill4k)->ArgName("zeros")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

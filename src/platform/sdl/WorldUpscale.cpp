@@ -72,28 +72,48 @@ LUMIVALE_AVX2 inline __m256i Mix8(const uint32_t* nearRow, const uint32_t* farRo
     return _mm256_avg_epu8(n, _mm256_avg_epu8(n, f));
 }
 
-// Rows `here` and `other` mixed at pixels i - 1, i and i + 1 of eight: the neighbours are loaded
-// again one pixel over and mixed again (cheaper than shifting across the registers' halves), or
-// at the row's ends, where there is nothing to load, the edge pixel is repeated.
-template <bool kLeftEdge, bool kRightEdge>
-LUMIVALE_AVX2 inline void Mixed8(const uint32_t* here, const uint32_t* other, __m256i (&m)[3]) {
-    m[1] = Mix8(here, other);
-    if constexpr (kLeftEdge)
-        m[0] = _mm256_permutevar8x32_epi32(m[1], _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6));
-    else
-        m[0] = Mix8(here - 1, other - 1);
-    if constexpr (kRightEdge)
-        m[2] = _mm256_permutevar8x32_epi32(m[1], _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7));
-    else
-        m[2] = Mix8(here + 1, other + 1);
+// One view row's world rows mixed, carried along the row eight pixels at a time: each vector is
+// mixed once, and its neighbours one pixel either way are shifted in from the vectors before and
+// after it (a swap of 128-bit halves and a byte shift per side) instead of being loaded and mixed
+// again.
+struct Carried8 {
+    __m256i left, here;  // pixels i - 1 .. i + 6 and i .. i + 7, mixed
+};
+
+// The first vector of a run at pixel i: at the row's start its left neighbour repeats the edge
+// pixel; past it (the run starts after single pixels) the neighbours are mixed from their rows.
+LUMIVALE_AVX2 inline Carried8 StartCarried8(const uint32_t* here, const uint32_t* other, int i) {
+    const __m256i m = Mix8(here + i, other + i);
+    if (i == 0)
+        return {_mm256_permutevar8x32_epi32(m, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)), m};
+    return {Mix8(here + i - 1, other + i - 1), m};
 }
 
-// Sixteen view pixels from eight mixed world pixels and their neighbours (m[0] left, m[2] right).
+// The right neighbours of `c` (pixels i + 1 .. i + 8) from the next vector, mixed, which `c`
+// then carries on to: its left neighbours come from the same swap of halves.
+LUMIVALE_AVX2 inline __m256i StepCarried8(Carried8& c, __m256i next) {
+    const __m256i across = _mm256_permute2x128_si256(c.here, next, 0x21);
+    const __m256i right = _mm256_alignr_epi8(across, c.here, 4);
+    c.left = _mm256_alignr_epi8(next, across, 12);
+    return right;
+}
+
+// The right neighbours of the row's last vectors, with no whole vector after them: loaded and
+// mixed one pixel over, or at the row's end the edge pixel repeated.
+template <bool kRightEdge>
+LUMIVALE_AVX2 inline __m256i LastRight8(const uint32_t* here, const uint32_t* other, __m256i m) {
+    if constexpr (kRightEdge)
+        return _mm256_permutevar8x32_epi32(m, _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7));
+    else
+        return Mix8(here + 1, other + 1);
+}
+
+// Sixteen view pixels from eight mixed world pixels `m` and their neighbours.
 // The unpacks interleave within 128-bit lanes, so the halves are swapped into view order.
 template <bool kStream>
-LUMIVALE_AVX2 inline void Double8(const __m256i (&m)[3], uint32_t* to) {
-    const __m256i even = _mm256_avg_epu8(m[1], _mm256_avg_epu8(m[1], m[0])),
-                  odd = _mm256_avg_epu8(m[1], _mm256_avg_epu8(m[1], m[2]));
+LUMIVALE_AVX2 inline void Double8(__m256i left, __m256i m, __m256i right, uint32_t* to) {
+    const __m256i even = _mm256_avg_epu8(m, _mm256_avg_epu8(m, left)),
+                  odd = _mm256_avg_epu8(m, _mm256_avg_epu8(m, right));
     const __m256i lo = _mm256_unpacklo_epi32(even, odd), hi = _mm256_unpackhi_epi32(even, odd);
     const __m256i first = _mm256_permute2x128_si256(lo, hi, 0x20),
                   second = _mm256_permute2x128_si256(lo, hi, 0x31);
@@ -115,6 +135,7 @@ struct LitOnTheWay {
     const uint32_t* in;
     uint32_t* out;
     LightMap::RowCells light;
+    const int16_t* opaqueFactors;  // OpaqueFactors of the row's cells, laid out as they are
     // Whether its run of lit pixels starts and ends on the eight-pixel steps (or the row's end):
     // then every step is lit or copied whole.
     bool InSteps(int width) const {
@@ -122,24 +143,46 @@ struct LitOnTheWay {
     }
 };
 
-template <bool kStream, bool kLeftEdge, bool kRightEdge>
-LUMIVALE_AVX2 inline void Rows8(WorldRows r, int i, uint32_t* top, uint32_t* bottom) {
-    __m256i up[3], down[3];
-    Mixed8<kLeftEdge, kRightEdge>(r.here + i, r.above + i, up);
-    Mixed8<kLeftEdge, kRightEdge>(r.here + i, r.below + i, down);
-    Double8<kStream>(up, top + 2 * i);
-    Double8<kStream>(down, bottom + 2 * i);
+// Pixels j .. j + 7 of the next row, lit (`kCell` view pixels a light cell) or copied as they are.
+template <int kCell, bool kLit>
+LUMIVALE_AVX2 inline void LightStepAs(const LitOnTheWay& next, int j) {
+    const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(next.in + j));
+    if (!kLit)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(next.out + j), px);
+    else if (Opaque8(px))
+        LightOpaquePixels8(px, next.out + j, next.opaqueFactors + 4 / kCell * j, kCell == 4);
+    else
+        LightPixels8(next.in + j, next.out + j, next.light.cells + 4 / kCell * j, kCell == 4);
 }
 
-// Pixels j .. j + 7 of the next row: lit inside its run of lit pixels, copied outside it
-// (`kCell` view pixels a light cell).
+// The same, lit inside the row's run of lit pixels and copied outside it.
 template <int kCell>
 LUMIVALE_AVX2 inline void LightStep(const LitOnTheWay& next, int j) {
     if (j >= next.light.from && j + 8 <= next.light.to)
-        LightPixels8(next.in + j, next.out + j, next.light.cells + 4 / kCell * j, kCell == 4);
+        LightStepAs<kCell, true>(next, j);
     else
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(next.out + j),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(next.in + j)));
+        LightStepAs<kCell, false>(next, j);
+}
+
+// Whole steps from pixel i while i < end (and a whole vector follows each): both view rows of
+// eight world pixels, and with a light cell size `kCell` (0: none) eight pixels of the next row,
+// lit or copied as `kLit` says, from pixel `lightFrom` on.
+template <bool kStream, int kCell, bool kLit>
+LUMIVALE_AVX2 inline int DoubleSteps(WorldRows r, int i, int end, uint32_t* top, uint32_t* bottom,
+                                     Carried8& up, Carried8& down, const LitOnTheWay& next,
+                                     int lightFrom) {
+    for (; i < end; i += 8) {
+        const __m256i upNext = Mix8(r.here + i + 8, r.above + i + 8),
+                      downNext = Mix8(r.here + i + 8, r.below + i + 8);
+        const __m256i upLeft = up.left, upHere = up.here, downLeft = down.left,
+                      downHere = down.here;
+        Double8<kStream>(upLeft, upHere, StepCarried8(up, upNext), top + 2 * i);
+        Double8<kStream>(downLeft, downHere, StepCarried8(down, downNext), bottom + 2 * i);
+        up.here = upNext;
+        down.here = downNext;
+        if constexpr (kCell > 0) LightStepAs<kCell, kLit>(next, i - lightFrom);
+    }
+    return i;
 }
 
 // From pixel i eight at a time while whole vectors fit; returns where it stopped. With a light
@@ -150,25 +193,32 @@ LUMIVALE_AVX2 int DoubleRowsAvx2(WorldRows r, int width, int i, uint32_t* top, u
                                  LitOnTheWay nextRow) {
     const LitOnTheWay next = nextRow;  // a copy the stores cannot alias: it stays in registers
     const int lightFrom = i;
-    if (i == 0) {
-        if (width < 8) return 0;
-        if (width == 8)
-            Rows8<kStream, true, true>(r, 0, top, bottom);
-        else
-            Rows8<kStream, true, false>(r, 0, top, bottom);
-        if constexpr (kCell > 0) LightStep<kCell>(next, 0);
-        i = 8;
+    if (i + 8 > width) return i;
+    Carried8 up = StartCarried8(r.here, r.above, i), down = StartCarried8(r.here, r.below, i);
+    // The steps before, inside and after the next row's run of lit pixels, each loop without a
+    // test of its own (the last step, which has no whole vector after it, is done below).
+    const int steps = width - 15;
+    if constexpr (kCell > 0) {
+        const int litFrom = std::min(lightFrom + next.light.from, steps),
+                  litTo = std::min(lightFrom + next.light.to - 7, steps);
+        i = DoubleSteps<kStream, kCell, false>(r, i, litFrom, top, bottom, up, down, next,
+                                               lightFrom);
+        i = DoubleSteps<kStream, kCell, true>(r, i, litTo, top, bottom, up, down, next, lightFrom);
     }
-    for (; i + 8 < width; i += 8) {
-        Rows8<kStream, false, false>(r, i, top, bottom);
-        if constexpr (kCell > 0) LightStep<kCell>(next, i - lightFrom);
-    }
+    i = DoubleSteps<kStream, kCell, false>(r, i, steps, top, bottom, up, down, next, lightFrom);
     if (i + 8 == width) {
-        Rows8<kStream, false, true>(r, i, top, bottom);
-        if constexpr (kCell > 0) LightStep<kCell>(next, i - lightFrom);
-        i += 8;
+        Double8<kStream>(up.left, up.here, LastRight8<true>(nullptr, nullptr, up.here),
+                         top + 2 * i);
+        Double8<kStream>(down.left, down.here, LastRight8<true>(nullptr, nullptr, down.here),
+                         bottom + 2 * i);
+    } else {
+        Double8<kStream>(up.left, up.here, LastRight8<false>(r.here + i, r.above + i, up.here),
+                         top + 2 * i);
+        Double8<kStream>(down.left, down.here,
+                         LastRight8<false>(r.here + i, r.below + i, down.here), bottom + 2 * i);
     }
-    return i;
+    if constexpr (kCell > 0) LightStep<kCell>(next, i - lightFrom);
+    return i + 8;
 }
 #undef LUMIVALE_AVX2
 #endif
@@ -274,6 +324,27 @@ void DoubleRows(WorldRows r, int width, uint32_t* top, uint32_t* bottom, const L
         DoubleRowsWith<false>(r, width, top, bottom, next);
 }
 
+// The light factors of opaque pixels along the row of cells the next row is lit from, worked out
+// once for all the world rows the cells are high.
+class OpaqueFactorRow {
+public:
+    const int16_t* Of(const LightMap::RowCells& row, int width) {
+#if defined(LUMIVALE_UPSCALE_AVX2)
+        if (row.cells && row.cells != from_ && WideLoopsUsable()) {
+            const int count = 4 * ((width + row.cellSize - 1) / row.cellSize);
+            factors_.resize(static_cast<size_t>(count));
+            OpaqueFactors(row.cells, count, factors_.data());
+            from_ = row.cells;
+        }
+#endif
+        return factors_.data();
+    }
+
+private:
+    const int16_t* from_ = nullptr;  // the cells the factors are of
+    std::vector<int16_t> factors_;
+};
+
 }  // namespace
 
 void UpscaleDouble(const uint32_t* src, int srcPitch, int width, int height, uint32_t* dst,
@@ -293,13 +364,15 @@ void UpscaleDouble(const uint32_t* src, int srcPitch, int width, int height, uin
         auto lit = [&](int y) {
             return ring.data() + static_cast<size_t>(width) * (std::clamp(y, 0, height - 1) % 4);
         };
+        OpaqueFactorRow factors;
         light->ApplyRow(world(0), lit(0), 0, width);
         if (height > 1) light->ApplyRow(world(1), lit(1), 1, width);
         for (int y = 0; y < height; ++y) {
             const WorldRows r{lit(y), lit(y - 1), lit(y + 1)};
             if (y + 2 < height) {
-                const LitOnTheWay next{light, y + 2, world(y + 2), lit(y + 2),
-                                       light->CellsOf(y + 2, width)};
+                const LightMap::RowCells cells = light->CellsOf(y + 2, width);
+                const LitOnTheWay next{light,      y + 2, world(y + 2),
+                                       lit(y + 2), cells, factors.Of(cells, width)};
                 DoubleRows(r, width, top(y), bottom(y), &next);
             } else {
                 DoubleRows(r, width, top(y), bottom(y), nullptr);

@@ -77,18 +77,22 @@ uint32_t Expected(uint32_t px, engine::Color light) {
 }
 
 // A view of random pixels (alpha 0 and 255 among them) under two coloured lights, one a spot.
+// A `mostlyOpaque` view is opaque but for one translucent pixel in about thirty, as a drawn world
+// is, so that runs of opaque pixels and runs with a translucent one among them both occur.
 struct LitView {
     int width, height;
     std::vector<uint32_t> pixels;
     LightMap map;
 
-    LitView(int w, int h, engine::Color ambient) : width(w), height(h), pixels(w * h) {
+    LitView(int w, int h, engine::Color ambient, bool mostlyOpaque = false)
+        : width(w), height(h), pixels(w * h) {
         uint32_t seed = 12345;
         for (auto& px : pixels) {
             seed = seed * 1664525u + 1013904223u;
             px = seed;
             if ((seed >> 8) % 5 == 0) px |= 0xff000000u;
             if ((seed >> 8) % 7 == 0) px &= 0x00ffffffu;
+            if (mostlyOpaque && (seed >> 8) % 29) px |= 0xff000000u;
         }
         frame = Ambient(ambient);
         frame.orthographicSize = 5;
@@ -119,6 +123,7 @@ struct PathCase {
     int width, height;  // 4-pixel cells above 720 rows, 2-pixel ones below
     engine::Color ambient;
     bool avx2;
+    bool mostlyOpaque = false;
 };
 
 // Every row: the 256-bit, 128-bit and single-pixel loops, the spans lights reach and those they
@@ -126,16 +131,18 @@ struct PathCase {
 // row, all as the per-pixel arithmetic has it.
 TEST(LightMapTest, EveryPathMatchesThePerPixelArithmetic) {
     const engine::Color one{1, 1, 1, 1}, dim{0.4f, 0.3f, 0.5f, 1};
+    // The last rows are mostly opaque: opaque runs take a shorter road on the 256-bit path.
     const PathCase cases[] = {
-        {203, 97, dim, true},   {203, 97, dim, false},  {203, 97, one, true},
-        {203, 97, one, false},  {237, 727, dim, true},  {237, 727, one, true},
-        {237, 727, one, false}, {237, 727, dim, false},
+        {203, 97, dim, true},        {203, 97, dim, false},       {203, 97, one, true},
+        {203, 97, one, false},       {237, 727, dim, true},       {237, 727, one, true},
+        {237, 727, one, false},      {237, 727, dim, false},      {203, 97, dim, true, true},
+        {237, 727, dim, true, true}, {237, 727, one, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " ambient " << c.ambient.r
                                         << (c.avx2 ? " avx2" : " sse2"));
         AllowWideLoops(c.avx2);
-        LitView view(c.width, c.height, c.ambient);
+        LitView view(c.width, c.height, c.ambient, c.mostlyOpaque);
         std::vector<uint32_t> inPlace = view.pixels, copied(view.pixels.size(), 0xdeadbeefu);
         view.map.Apply(inPlace.data(), c.width * 4, c.width, c.height);
         for (int y = 0; y < c.height; ++y)

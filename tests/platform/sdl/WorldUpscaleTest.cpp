@@ -56,9 +56,8 @@ std::vector<uint32_t> Noise(int w, int h) {
     return px;
 }
 
-// The 256-bit and 128-bit loops agree to the bit, and lighting the rows on their way up gives
-// what lighting the world first and doubling it gives, leaving the world itself as it was.
-TEST(WorldUpscaleTest, EveryPathAgreesAndLightingOnTheWayEqualsLightingFirst) {
+// A dim ambient light (every pixel lit) and one coloured light.
+engine::FrameDrawList DimWithOneLight() {
     engine::FrameDrawList f;
     f.lit = true;
     f.ambient = {0.4f, 0.5f, 0.6f, 1};
@@ -66,6 +65,13 @@ TEST(WorldUpscaleTest, EveryPathAgreesAndLightingOnTheWayEqualsLightingFirst) {
     engine::LightShape s;
     s.radius = 3;
     f.lights.push_back({s, {1.5f, 0.5f, 2, 1}});
+    return f;
+}
+
+// The 256-bit and 128-bit loops agree to the bit, and lighting the rows on their way up gives
+// what lighting the world first and doubling it gives, leaving the world itself as it was.
+TEST(WorldUpscaleTest, EveryPathAgreesAndLightingOnTheWayEqualsLightingFirst) {
+    const engine::FrameDrawList f = DimWithOneLight();
     for (auto [w, h] : {std::pair{53, 7}, {8, 2}, {1, 1}, {130, 40}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         const std::vector<uint32_t> world = Noise(w, h);
@@ -177,6 +183,38 @@ TEST(WorldUpscaleTest, TheOnePassDoublingIsThePerPixelArithmetic) {
                     EXPECT_EQ(source, world);
                 }
         }
+    AllowWideLoops(true);
+}
+
+// A world taller than 720 rows is lit in cells of four pixels each way, and a drawn world is
+// nearly all opaque, which the pass lights from factors worked out once per row of cells: rows
+// of opaque runs with a translucent pixel here and there, and the cells changing every fourth row,
+// come out as lighting first and doubling does. Widths of a whole vector, of several, and of some
+// with single pixels left over; the view starting on the vectors and off them.
+TEST(WorldUpscaleTest, TallOpaqueWorldsLitOnTheWayAreLitFirstAndDoubled) {
+    const int h = 730;
+    const engine::FrameDrawList f = DimWithOneLight();
+    for (int w : {8, 45, 64}) {
+        std::vector<uint32_t> world = Noise(w, h);
+        for (size_t i = 0; i < world.size(); ++i)
+            if (i % 37) world[i] |= 0xff000000u;
+        LightMap light;
+        light.Build(f, w, h);
+        std::vector<uint32_t> litFirst = world;
+        light.Apply(litFirst.data(), w * 4, w, h);
+        const std::vector<uint32_t> want = DoubledByHand(litFirst, w, h);
+        for (bool avx2 : {false, true})
+            for (int offset : {0, 2}) {
+                SCOPED_TRACE(testing::Message() << w << " avx2 " << avx2 << " offset " << offset);
+                AllowWideLoops(avx2);
+                alignas(32) std::vector<uint32_t> buffer(16 + 4 * world.size());
+                uint32_t* base = buffer.data();
+                while (reinterpret_cast<uintptr_t>(base) % 32) ++base;
+                uint32_t* view = base + offset;
+                UpscaleDouble(world.data(), w * 4, w, h, view, 2 * w * 4, &light);
+                ASSERT_TRUE(std::equal(want.begin(), want.end(), view));
+            }
+    }
     AllowWideLoops(true);
 }
 
