@@ -50,106 +50,150 @@ inline int MulRound(int a, int b) {
     return (a * b + (1 << 14)) >> 15;
 }
 
-// Scaled rows are kept in groups of eight pixels in the order the wide loops unpack them: each
-// 128-bit lane of the low half holds pixels 0-1 and 4-5, of the high half 2-3 and 6-7 (four 16-bit
-// channels a pixel), so packing the two halves again gives the pixels back in order.
-inline int SlotOf(int x) {
-    constexpr std::array<int, 8> kSlot{0, 1, 4, 5, 2, 3, 6, 7};
-    return (x & ~7) * 4 + kSlot[x & 7] * 4;
-}
-
-// One group of eight view pixels across: the first world pixel it reads, each lane's left pixel
-// counted from there and its weight (repeated over the lane's four channels, in the scaled rows'
-// order). `wide` where both loads of eight stay inside the world row.
-struct Group {
-    std::array<int32_t, 8> offsets;
-    std::array<int16_t, 16> lowWeights, highWeights;
-    int base;
-    bool wide;
+// The shape of four view pixels across, shared by every quad that has it (a scale by a simple
+// ratio repeats a few shapes all along the row): the byte shuffle that spreads the world pixels
+// they read (from the quad's first) into 16-bit channels, pixels 0-1 in the low 128-bit lane and
+// 2-3 in the high one, and each pixel's weight over its four channels.
+struct alignas(32) QuadShape {
+    std::array<int8_t, 32> spread;
+    std::array<int16_t, 16> weights;
+    bool operator==(const QuadShape&) const = default;
 };
 
-// Where each view pixel of a row samples, worked out once per pair of widths and kept.
+// Four view pixels across in one step of the wide loop: they read world pixels from `base` on,
+// in one 128-bit load broadcast to both lanes and again one pixel on for the right neighbours. A
+// view at least as large as its world reads at most four neighbouring pixels for four of its
+// own; where it reads more (a smaller view) the step is done pixel by pixel (Singly). Near the
+// row's right end the loads read a copy of its last pixels (AtEnd).
+struct Quad {
+    int base;
+    int shape;
+    enum Kind : int8_t { kInRow, kAtEnd, kSingly } kind;
+};
+
+// Where each view pixel of a row samples, worked out once per pair of widths and kept. The table
+// covers whole groups of eight view pixels; pixels past the view's edge repeat its last one.
 struct ColumnTable {
     int from = 0, to = 0;
     std::vector<Tap> taps;
-    std::vector<Group> groups;
+    std::vector<Quad> quads;
+    std::vector<QuadShape> shapes;
+    size_t inRowUntil =
+        0;  // the quads before it all read inside the row (a view's whole row but its end)
+
+    int Groups() const { return (to + 7) / 8; }
 
     void Build(int worldWidth, int viewWidth) {
         from = worldWidth, to = viewWidth;
-        taps.resize(static_cast<size_t>(to));
-        for (int x = 0; x < to; ++x) taps[x] = TapAt(x, from, to);
-        groups.assign(static_cast<size_t>(to + 7) / 8, Group{});
-        for (size_t g = 0; g < groups.size(); ++g) BuildGroup(static_cast<int>(g) * 8, groups[g]);
+        taps.resize(static_cast<size_t>(Groups()) * 8);
+        for (size_t x = 0; x < taps.size(); ++x)
+            taps[x] = TapAt(std::min(static_cast<int>(x), to - 1), from, to);
+        quads.resize(taps.size() / 4);
+        shapes.clear();
+        for (size_t q = 0; q < quads.size(); ++q) quads[q] = QuadOf(&taps[4 * q]);
+        inRowUntil = 0;
+        while (inRowUntil < quads.size() && quads[inRowUntil].kind == Quad::kInRow) ++inRowUntil;
     }
 
-    void BuildGroup(int x0, Group& g) const {
-        g.base = taps[x0].left;
-        g.wide = x0 + 8 <= to && g.base + 9 <= from;
-        for (int j = 0; j < 8 && g.wide; ++j) {
-            const Tap t = taps[x0 + j];
-            g.wide = t.left - g.base <= 7;
-            g.offsets[j] = t.left - g.base;
-            auto& half = SlotOf(j) < 16 ? g.lowWeights : g.highWeights;
-            std::fill_n(half.begin() + (SlotOf(j) % 16), 4, static_cast<int16_t>(t.weight));
-        }
+    Quad QuadOf(const Tap* four) {
+        const int base = four[0].left;
+        const Quad::Kind kind = four[3].left - base > 3 ? Quad::kSingly
+                                : base + 5 <= from      ? Quad::kInRow
+                                                        : Quad::kAtEnd;
+        QuadShape shape{};
+        for (int j = 0; j < 4; ++j)
+            for (int c = 0; c < 8; ++c) {
+                const int byte = (four[j].left - base) * 4 + c / 2;
+                shape.spread[j * 8 + c] = static_cast<int8_t>(c % 2 || byte > 15 ? -1 : byte);
+            }
+        for (int i = 0; i < 16; ++i) shape.weights[i] = static_cast<int16_t>(four[i / 4].weight);
+        return {base, ShapeIndex(shape), kind};
+    }
+
+    // The shapes met so far are few, and the last one or two the likeliest, so they are looked up
+    // from the end (a ratio with no short period, such as 65/61, makes a few dozen).
+    int ShapeIndex(const QuadShape& shape) {
+        for (size_t i = shapes.size(); i-- > 0;)
+            if (shapes[i] == shape) return static_cast<int>(i);
+        shapes.push_back(shape);
+        return static_cast<int>(shapes.size() - 1);
     }
 };
 
-// View pixel x of one world row across, into its scaled row.
-void AcrossOne(const uint32_t* row, const ColumnTable& t, int x, int16_t* scaled) {
+// The copy of a row's last pixels that end quads read from, and where it starts in the row.
+struct RowEnd {
+    std::array<uint32_t, 12> px;
+    int start;
+    RowEnd(const uint32_t* row, int width) : start(std::max(width - 5, 0)) {
+        for (int i = 0; i < 12; ++i) px[i] = row[std::min(start + i, width - 1)];
+    }
+};
+
+// View pixel x of one world row across, into `out` (its four 16-bit channels).
+void AcrossOne(const uint32_t* row, const ColumnTable& t, int x, int16_t* out) {
     const Tap tap = t.taps[x];
     const uint32_t l = row[tap.left], r = row[std::min(tap.left + 1, t.from - 1)];
     for (int c = 0; c < 4; ++c) {
         const int a = (l >> (8 * c)) & 255, b = (r >> (8 * c)) & 255;
-        scaled[SlotOf(x) + c] = static_cast<int16_t>(
-            (a << kFractionBits) + MulRound((b - a) << kFractionBits, tap.weight));
+        out[c] = static_cast<int16_t>((a << kFractionBits) +
+                                      MulRound((b - a) << kFractionBits, tap.weight));
     }
 }
 
-// View pixel x of two scaled rows mixed, `weight` of the lower one.
-void MixOne(const int16_t* upper, const int16_t* lower, int weight, int x, uint32_t* to) {
+// One view pixel of two scaled rows (its channels at `upper` and `lower`) mixed, `weight` of the
+// lower one.
+uint32_t MixOne(const int16_t* upper, const int16_t* lower, int weight) {
     uint32_t v = 0;
     for (int c = 0; c < 4; ++c) {
-        const int a = upper[SlotOf(x) + c], b = lower[SlotOf(x) + c];
+        const int a = upper[c], b = lower[c];
         const int m = (a + MulRound(b - a, weight) + (1 << (kFractionBits - 1))) >> kFractionBits;
         v |= static_cast<uint32_t>(std::clamp(m, 0, 255)) << (8 * c);
     }
-    to[x] = v;
+    return v;
 }
+
+// View pixels [x0, x1) of a row: x0 a multiple of eight, so the wide loops' groups and the
+// streaming stores' alignment hold in every strip.
+struct Span {
+    int x0, x1;
+};
 
 #if defined(LUMIVALE_STRETCH_AVX2)
-// Sixteen channels across: the left ones plus the weighed difference to the right ones.
-LUMIVALE_AVX2 inline __m256i AcrossHalf(__m256i left, __m256i right, const int16_t* weights) {
-    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights));
-    const __m256i d = _mm256_slli_epi16(_mm256_sub_epi16(right, left), kFractionBits);
-    return _mm256_add_epi16(_mm256_slli_epi16(left, kFractionBits), _mm256_mulhrs_epi16(d, w));
+// One quad across: each channel the left one plus the weighed difference to the right one.
+LUMIVALE_AVX2 inline void Across4(const uint32_t* from, const QuadShape& shape, int16_t* out) {
+    const __m256i spread = _mm256_load_si256(reinterpret_cast<const __m256i*>(shape.spread.data()));
+    const __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(shape.weights.data()));
+    const __m256i l = _mm256_shuffle_epi8(
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from))),
+        spread);
+    const __m256i r = _mm256_shuffle_epi8(
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 1))),
+        spread);
+    const __m256i d = _mm256_slli_epi16(_mm256_sub_epi16(r, l), kFractionBits);
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out),
+        _mm256_add_epi16(_mm256_slli_epi16(l, kFractionBits), _mm256_mulhrs_epi16(d, w)));
 }
 
-// Eight view pixels across: the lanes' left pixels and their right neighbours come from two
-// loads one pixel apart, spread by the same lane offsets (a view at least as large as its world
-// reads at most eight neighbouring pixels a group, so no second pair of loads is needed).
-LUMIVALE_AVX2 inline void Across8(const uint32_t* row, const Group& g, int16_t* scaled) {
-    const __m256i offsets = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.offsets.data()));
-    const auto* at = reinterpret_cast<const __m256i*>(row + g.base);
-    const __m256i l = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(at), offsets);
-    const __m256i r = _mm256_permutevar8x32_epi32(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + g.base + 1)), offsets);
-    const __m256i zero = _mm256_setzero_si256();
-    auto* to = reinterpret_cast<__m256i*>(scaled);
-    _mm256_storeu_si256(to, AcrossHalf(_mm256_unpacklo_epi8(l, zero), _mm256_unpacklo_epi8(r, zero),
-                                       g.lowWeights.data()));
-    _mm256_storeu_si256(to + 1, AcrossHalf(_mm256_unpackhi_epi8(l, zero),
-                                           _mm256_unpackhi_epi8(r, zero), g.highWeights.data()));
-}
-
-LUMIVALE_AVX2 void AcrossAvx2(const uint32_t* row, const ColumnTable& t, int16_t* scaled) {
-    for (size_t i = 0; i < t.groups.size(); ++i) {
-        const Group& g = t.groups[i];
-        const int x0 = static_cast<int>(i) * 8;
-        if (g.wide)
-            Across8(row, g, scaled + x0 * 4);
+// The span's quads (whole groups of eight, past the view's edge too: the scaled rows have room).
+LUMIVALE_AVX2 void AcrossAvx2(const uint32_t* row, const ColumnTable& t, Span s,
+                              int16_t* __restrict out) {
+    const QuadShape* shapes = t.shapes.data();
+    const Quad* quads = t.quads.data();
+    const size_t q0 = static_cast<size_t>(s.x0) / 4, q1 = (static_cast<size_t>(s.x1) + 7) / 8 * 2;
+    size_t i = q0;
+    for (const size_t inRow = std::min(q1, t.inRowUntil); i < inRow; ++i, out += 16)
+        Across4(row + quads[i].base, shapes[quads[i].shape], out);
+    if (i == q1) return;
+    const RowEnd end(row, t.from);
+    for (; i < q1; ++i, out += 16) {
+        const Quad& q = quads[i];
+        if (q.kind == Quad::kInRow)
+            Across4(row + q.base, shapes[q.shape], out);
+        else if (q.kind == Quad::kAtEnd)
+            Across4(end.px.data() + (q.base - end.start), shapes[q.shape], out);
         else
-            for (int x = x0; x < std::min(x0 + 8, t.to); ++x) AcrossOne(row, t, x, scaled);
+            for (int j = 0; j < 4; ++j) AcrossOne(row, t, static_cast<int>(4 * i) + j, out + 4 * j);
     }
 }
 
@@ -158,20 +202,24 @@ LUMIVALE_AVX2 inline __m256i MixHalf(const int16_t* upper, const int16_t* lower,
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper)),
                   b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower));
     const __m256i m = _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), weight));
-    return _mm256_srli_epi16(_mm256_add_epi16(m, _mm256_set1_epi16(1 << (kFractionBits - 1))),
-                             kFractionBits);
+    // (m + 64) >> 7 in one step: the rounded high multiply by 2^8.
+    return _mm256_mulhrs_epi16(m, _mm256_set1_epi16(1 << (15 - kFractionBits)));
 }
 
-// Whole groups of eight view pixels; returns where it stopped. The view is far larger than the
-// caches and not read again soon, so aligned rows are written with streaming stores.
+// Whole groups of eight of `count` view pixels; returns how many it did. The pack interleaves
+// the halves' 128-bit lanes (pixels 0-1 4-5 | 2-3 6-7), so their 64-bit quarters are put back in
+// order. The view is far larger than the caches and not read again soon, so aligned rows are
+// written with streaming stores.
 template <bool kStream>
-LUMIVALE_AVX2 int MixAvx2(const int16_t* upper, const int16_t* lower, int weight, int width,
+LUMIVALE_AVX2 int MixAvx2(const int16_t* upper, const int16_t* lower, int weight, int count,
                           uint32_t* to) {
     const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(weight));
     int x = 0;
-    for (; x + 8 <= width; x += 8) {
-        const __m256i px = _mm256_packus_epi16(MixHalf(upper + x * 4, lower + x * 4, w),
-                                               MixHalf(upper + x * 4 + 16, lower + x * 4 + 16, w));
+    for (; x + 8 <= count; x += 8) {
+        const __m256i packed =
+            _mm256_packus_epi16(MixHalf(upper + x * 4, lower + x * 4, w),
+                                MixHalf(upper + x * 4 + 16, lower + x * 4 + 16, w));
+        const __m256i px = _mm256_permute4x64_epi64(packed, 0xD8);
         auto* at = reinterpret_cast<__m256i*>(to + x);
         if constexpr (kStream)
             _mm256_stream_si256(at, px);
@@ -183,24 +231,27 @@ LUMIVALE_AVX2 int MixAvx2(const int16_t* upper, const int16_t* lower, int weight
 #undef LUMIVALE_AVX2
 #endif
 
-void Across(const uint32_t* row, const ColumnTable& t, int16_t* scaled) {
+// The span of one world row across into its scaled row (`out`: the span's first pixel).
+void Across(const uint32_t* row, const ColumnTable& t, Span s, int16_t* out) {
 #if defined(LUMIVALE_STRETCH_AVX2)
-    if (WideLoopsUsable()) return AcrossAvx2(row, t, scaled);
+    if (WideLoopsUsable()) return AcrossAvx2(row, t, s, out);
 #endif
-    for (int x = 0; x < t.to; ++x) AcrossOne(row, t, x, scaled);
+    for (int x = s.x0; x < s.x1; ++x) AcrossOne(row, t, x, out + 4 * (x - s.x0));
 }
 
-void Mix(const int16_t* upper, const int16_t* lower, int weight, int width, bool stream,
+// The span of two scaled rows mixed into view row `to` (its first pixel).
+void Mix(const int16_t* upper, const int16_t* lower, int weight, Span s, bool stream,
          uint32_t* to) {
+    const int count = s.x1 - s.x0;
     int x = 0;
 #if defined(LUMIVALE_STRETCH_AVX2)
     if (WideLoopsUsable())
-        x = stream ? MixAvx2<true>(upper, lower, weight, width, to)
-                   : MixAvx2<false>(upper, lower, weight, width, to);
+        x = stream ? MixAvx2<true>(upper, lower, weight, count, to + s.x0)
+                   : MixAvx2<false>(upper, lower, weight, count, to + s.x0);
 #else
     (void)stream;
 #endif
-    for (; x < width; ++x) MixOne(upper, lower, weight, x, to);
+    for (; x < count; ++x) to[s.x0 + x] = MixOne(upper + 4 * x, lower + 4 * x, weight);
 }
 
 // The two scaled rows in use, each world row scaled once however many view rows mix it: rows
@@ -208,9 +259,15 @@ void Mix(const int16_t* upper, const int16_t* lower, int weight, int width, bool
 class ScaledRing {
 public:
     // `rows` is the ring's storage, kept from frame to frame by its caller.
-    ScaledRing(const uint32_t* world, int pitch, const ColumnTable& t, std::vector<int16_t>& rows)
-        : world_(world), pitch_(pitch), table_(t) {
-        const size_t rowSize = t.groups.size() * 32;
+    ScaledRing(const uint32_t* world, int pitch, int height, const ColumnTable& t, Span s,
+               std::vector<int16_t>& rows)
+        : world_(world),
+          pitch_(pitch),
+          height_(height),
+          table_(t),
+          span_(s),
+          reads_{t.taps[s.x0].left, std::min(t.taps[s.x1 - 1].left + 2, t.from)} {
+        const size_t rowSize = static_cast<size_t>(s.x1 - s.x0 + 7) / 8 * 32;
         rows.resize(2 * rowSize);
         slots_ = {rows.data(), rows.data() + rowSize};
     }
@@ -218,16 +275,21 @@ public:
     const int16_t* Row(int y) {
         const int slot = y % 2;
         if (held_[slot] != y) {
-            Across(PixelRow(world_, pitch_, y), table_, slots_[slot]);
+            Across(PixelRow(world_, pitch_, y), table_, span_, slots_[slot]);
             held_[slot] = y;
+            // The next row is asked for soon: its pixels are on their way while this one is mixed.
+            if (y + 1 < height_)
+                PrefetchRow(PixelRow(world_, pitch_, y + 1) + reads_.x0, reads_.x1 - reads_.x0);
         }
         return slots_[slot];
     }
 
 private:
     const uint32_t* world_;
-    int pitch_;
+    int pitch_, height_;
     const ColumnTable& table_;
+    Span span_;
+    Span reads_;  // the world pixels the span reads
     std::array<int16_t*, 2> slots_{};
     std::array<int, 2> held_{-1, -1};
 };
@@ -238,19 +300,27 @@ const ColumnTable& TableFor(int width, int viewWidth) {
     return table;
 }
 
+// View pixels a strip: the view is done in strips from top to bottom, so that both scaled rows
+// (16 bytes a pixel), the table and the world pixels they read stay in the first-level cache.
+constexpr int kStripWidth = 1024;
+
 }  // namespace
 
 void StretchWorld(const uint32_t* world, int worldPitch, int width, int height, uint32_t* view,
                   int viewPitch, int viewWidth, int viewHeight) {
     if (width <= 0 || height <= 0 || viewWidth <= 0 || viewHeight <= 0) return;
     thread_local std::vector<int16_t> rows;
-    ScaledRing ring(world, worldPitch, TableFor(width, viewWidth), rows);
+    const ColumnTable& table = TableFor(width, viewWidth);
     const bool stream = reinterpret_cast<uintptr_t>(view) % 32 == 0 && viewPitch % 32 == 0;
-    for (int y = 0; y < viewHeight; ++y) {
-        const Tap tap = TapAt(y, height, viewHeight);
-        const int16_t* upper = ring.Row(tap.left);
-        const int16_t* lower = tap.weight ? ring.Row(tap.left + 1) : upper;
-        Mix(upper, lower, tap.weight, viewWidth, stream, PixelRow(view, viewPitch, y));
+    for (int x0 = 0; x0 < viewWidth; x0 += kStripWidth) {
+        const Span span{x0, std::min(x0 + kStripWidth, viewWidth)};
+        ScaledRing ring(world, worldPitch, height, table, span, rows);
+        for (int y = 0; y < viewHeight; ++y) {
+            const Tap tap = TapAt(y, height, viewHeight);
+            const int16_t* upper = ring.Row(tap.left);
+            const int16_t* lower = tap.weight ? ring.Row(tap.left + 1) : upper;
+            Mix(upper, lower, tap.weight, span, stream, PixelRow(view, viewPitch, y));
+        }
     }
 #if defined(__SSE2__)
     _mm_sfence();

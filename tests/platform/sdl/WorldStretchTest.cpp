@@ -109,6 +109,8 @@ const Sizes kSizes[] = {
     {2, 2, 19, 11, 1, 1},       // a 2-pixel world
     {9, 1, 37, 3},              // one world row: the edges repeat across
     {37, 5, 37, 5, 3, 2},       // the same size: a copy
+    {800, 6, 1067, 8, 1, 3},    // x 4/3 wider than a strip of the view
+    {700, 3, 2100, 9},          // x 3 over three strips
 };
 
 class WorldStretchSizes : public testing::TestWithParam<Sizes> {};
