@@ -74,6 +74,7 @@ struct Quad {
 // Where each view pixel of a row samples, worked out once per pair of widths and kept. The table
 // covers whole groups of eight view pixels; pixels past the view's edge repeat its last one.
 struct ColumnTable {
+    static constexpr int kLongestPeriod = 4;
     int from = 0, to = 0;
     std::vector<Tap> taps;
     std::vector<Quad> quads;
@@ -93,6 +94,31 @@ struct ColumnTable {
         for (size_t q = 0; q < quads.size(); ++q) quads[q] = QuadOf(&taps[4 * q]);
         inRowUntil = 0;
         while (inRowUntil < quads.size() && quads[inRowUntil].kind == Quad::kInRow) ++inRowUntil;
+        FindRun();
+    }
+
+    // A scale by a simple ratio (4/3, 3) repeats the same few quads all along the row, each
+    // `period` quads `step` world pixels further on: the wide loop keeps their shapes in registers
+    // there. The longest such run after the row's first quad (which repeats the edge), if any.
+    struct Run {
+        size_t from = 0, to = 0;
+        int period = 0, step = 0;
+    } run;
+
+    void FindRun() {
+        run = {};
+        for (int p = 1; p <= kLongestPeriod; ++p) {
+            const size_t start = 1, first = start + static_cast<size_t>(p);
+            if (first >= inRowUntil) break;
+            const int step = quads[first].base - quads[start].base;
+            size_t end = first;
+            while (end < inRowUntil && quads[end].shape == quads[end - p].shape &&
+                   quads[end].base - quads[end - p].base == step)
+                ++end;
+            end -= (end - start) % p;
+            if (end - start >= 2 * static_cast<size_t>(p) && end - start > run.to - run.from)
+                run = {start, end, p, step};
+        }
     }
 
     Quad QuadOf(const Tap* four) {
@@ -176,25 +202,76 @@ LUMIVALE_AVX2 inline void Across4(const uint32_t* from, const QuadShape& shape, 
 }
 
 // The span's quads (whole groups of eight, past the view's edge too: the scaled rows have room).
-LUMIVALE_AVX2 void AcrossAvx2(const uint32_t* row, const ColumnTable& t, Span s,
-                              int16_t* __restrict out) {
+// Quads [i, end) one by one from the table; returns end.
+LUMIVALE_AVX2 size_t AcrossQuads(const uint32_t* row, const ColumnTable& t, size_t i, size_t end,
+                                 int16_t* __restrict out) {
     const QuadShape* shapes = t.shapes.data();
     const Quad* quads = t.quads.data();
-    const size_t q0 = static_cast<size_t>(s.x0) / 4, q1 = (static_cast<size_t>(s.x1) + 7) / 8 * 2;
-    size_t i = q0;
-    for (const size_t inRow = std::min(q1, t.inRowUntil); i < inRow; ++i, out += 16)
+    for (const size_t inRow = std::min(end, t.inRowUntil); i < inRow; ++i, out += 16)
         Across4(row + quads[i].base, shapes[quads[i].shape], out);
-    if (i == q1) return;
-    const RowEnd end(row, t.from);
-    for (; i < q1; ++i, out += 16) {
+    if (i == end) return end;
+    const RowEnd last(row, t.from);
+    for (; i < end; ++i, out += 16) {
         const Quad& q = quads[i];
         if (q.kind == Quad::kInRow)
             Across4(row + q.base, shapes[q.shape], out);
         else if (q.kind == Quad::kAtEnd)
-            Across4(end.px.data() + (q.base - end.start), shapes[q.shape], out);
+            Across4(last.px.data() + (q.base - last.start), shapes[q.shape], out);
         else
             for (int j = 0; j < 4; ++j) AcrossOne(row, t, static_cast<int>(4 * i) + j, out + 4 * j);
     }
+    return end;
+}
+
+// `periods` times the run's `kPeriod` quads from quad i on, their shapes and offsets held in
+// registers, `step` world pixels further each time.
+template <int kPeriod>
+LUMIVALE_AVX2 void AcrossRun(const uint32_t* row, const ColumnTable& t, size_t i, size_t periods,
+                             int16_t* __restrict out) {
+    const uint32_t* from = row + t.quads[i].base;
+    std::array<const QuadShape*, kPeriod> shapes;
+    std::array<int, kPeriod> offsets;
+    for (int k = 0; k < kPeriod; ++k) {
+        shapes[k] = &t.shapes[t.quads[i + k].shape];
+        offsets[k] = t.quads[i + k].base - t.quads[i].base;
+    }
+    for (size_t n = 0; n < periods; ++n, from += t.run.step)
+        for (int k = 0; k < kPeriod; ++k, out += 16) Across4(from + offsets[k], *shapes[k], out);
+}
+
+// The span's quads (whole groups of eight, past the view's edge too: the scaled rows have room):
+// those in the table's run a period at a time, the others one by one.
+LUMIVALE_AVX2 void AcrossAvx2(const uint32_t* row, const ColumnTable& t, Span s,
+                              int16_t* __restrict out) {
+    const size_t q0 = static_cast<size_t>(s.x0) / 4, q1 = (static_cast<size_t>(s.x1) + 7) / 8 * 2;
+    const auto& run = t.run;
+    const size_t p = static_cast<size_t>(run.period);
+    size_t start = std::max(q0, run.from);
+    if (p) start += (p - (start - run.from) % p) % p;  // a whole period from the run's start
+    const size_t periods =
+        p && start < std::min(q1, run.to) ? (std::min(q1, run.to) - start) / p : 0;
+    if (periods == 0) {
+        AcrossQuads(row, t, q0, q1, out);
+        return;
+    }
+    AcrossQuads(row, t, q0, start, out);
+    int16_t* at = out + 16 * (start - q0);
+    switch (run.period) {
+        case 1:
+            AcrossRun<1>(row, t, start, periods, at);
+            break;
+        case 2:
+            AcrossRun<2>(row, t, start, periods, at);
+            break;
+        case 3:
+            AcrossRun<3>(row, t, start, periods, at);
+            break;
+        default:
+            AcrossRun<4>(row, t, start, periods, at);
+            break;
+    }
+    const size_t after = start + periods * p;
+    AcrossQuads(row, t, after, q1, out + 16 * (after - q0));
 }
 
 // Sixteen 16-bit channels of two scaled rows mixed and brought back to eight bits.

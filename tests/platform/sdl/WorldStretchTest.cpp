@@ -99,6 +99,7 @@ void ExpectMatchesReference(Picture& world, Picture& view) {
 
 const Sizes kSizes[] = {
     {12, 9, 16, 12},            // x 4/3
+    {96, 6, 128, 8, 0, 2},      // x 4/3, a row of the same few quads
     {160, 90, 213, 120, 3, 5},  // x 4/3, not a multiple of eight, padded
     {11, 7, 33, 21},            // x 3
     {48, 8, 144, 24, 0, 1},     // x 3, wide groups, an odd view pitch
