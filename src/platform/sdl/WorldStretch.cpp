@@ -308,12 +308,76 @@ LUMIVALE_AVX2 int MixAvx2(const int16_t* upper, const int16_t* lower, int weight
 #undef LUMIVALE_AVX2
 #endif
 
+#if defined(__SSE2__)
+// The rounded high multiply of the wide loops with 128-bit registers, which have no such
+// multiply: the high half of each 32-bit product doubled, plus its low half's two top bits
+// rounded.
+inline __m128i MulRound8(__m128i a, __m128i b) {
+    const __m128i high = _mm_mulhi_epi16(a, b), low = _mm_mullo_epi16(a, b);
+    const __m128i carry =
+        _mm_srli_epi16(_mm_add_epi16(_mm_srli_epi16(low, 14), _mm_set1_epi16(1)), 1);
+    return _mm_add_epi16(_mm_add_epi16(high, high), carry);
+}
+
+// View pixels x and x + 1 across: each one 64-bit load of its left and right world pixels.
+inline void AcrossTwo(const uint32_t* row, const Tap* taps, int16_t* out) {
+    auto pair = [&](int i) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + taps[i].left));
+    };
+    const __m128i lr = _mm_unpacklo_epi32(pair(0), pair(1)), zero = _mm_setzero_si128();
+    const __m128i l = _mm_unpacklo_epi8(lr, zero), r = _mm_unpackhi_epi8(lr, zero);
+    const __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(taps[0].weight)),
+                                         _mm_set1_epi16(static_cast<int16_t>(taps[1].weight)));
+    const __m128i d = _mm_slli_epi16(_mm_sub_epi16(r, l), kFractionBits);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_add_epi16(_mm_slli_epi16(l, kFractionBits), MulRound8(d, w)));
+}
+
+// Pairs of view pixels while both read inside the row (the left pixels only grow along it);
+// returns where it stopped.
+int AcrossSse2(const uint32_t* row, const ColumnTable& t, Span s, int16_t* out) {
+    int x = s.x0;
+    for (; x + 2 <= s.x1 && t.taps[x + 1].left + 1 < t.from; x += 2)
+        AcrossTwo(row, &t.taps[x], out + 4 * (x - s.x0));
+    return x;
+}
+
+// Two view pixels of two scaled rows mixed, as 16-bit channels.
+inline __m128i MixTwo(const int16_t* upper, const int16_t* lower, __m128i weight) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper)),
+                  b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower));
+    const __m128i m = _mm_add_epi16(a, MulRound8(_mm_sub_epi16(b, a), weight));
+    return _mm_srli_epi16(_mm_add_epi16(m, _mm_set1_epi16(1 << (kFractionBits - 1))),
+                          kFractionBits);
+}
+
+template <bool kStream>
+int MixSse2(const int16_t* upper, const int16_t* lower, int weight, int count, uint32_t* to) {
+    const __m128i w = _mm_set1_epi16(static_cast<int16_t>(weight));
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i px = _mm_packus_epi16(MixTwo(upper + 4 * x, lower + 4 * x, w),
+                                            MixTwo(upper + 4 * x + 8, lower + 4 * x + 8, w));
+        auto* at = reinterpret_cast<__m128i*>(to + x);
+        if constexpr (kStream)
+            _mm_stream_si128(at, px);
+        else
+            _mm_storeu_si128(at, px);
+    }
+    return x;
+}
+#endif
+
 // The span of one world row across into its scaled row (`out`: the span's first pixel).
 void Across(const uint32_t* row, const ColumnTable& t, Span s, int16_t* out) {
 #if defined(LUMIVALE_STRETCH_AVX2)
     if (WideLoopsUsable()) return AcrossAvx2(row, t, s, out);
 #endif
-    for (int x = s.x0; x < s.x1; ++x) AcrossOne(row, t, x, out + 4 * (x - s.x0));
+    int x = s.x0;
+#if defined(__SSE2__)
+    x = AcrossSse2(row, t, s, out);
+#endif
+    for (; x < s.x1; ++x) AcrossOne(row, t, x, out + 4 * (x - s.x0));
 }
 
 // The span of two scaled rows mixed into view row `to` (its first pixel).
@@ -325,6 +389,11 @@ void Mix(const int16_t* upper, const int16_t* lower, int weight, Span s, bool st
     if (WideLoopsUsable())
         x = stream ? MixAvx2<true>(upper, lower, weight, count, to + s.x0)
                    : MixAvx2<false>(upper, lower, weight, count, to + s.x0);
+#endif
+#if defined(__SSE2__)
+    if (x == 0)
+        x = stream ? MixSse2<true>(upper, lower, weight, count, to + s.x0)
+                   : MixSse2<false>(upper, lower, weight, count, to + s.x0);
 #else
     (void)stream;
 #endif
