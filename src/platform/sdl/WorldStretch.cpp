@@ -79,8 +79,9 @@ struct ColumnTable {
     std::vector<Tap> taps;
     std::vector<Quad> quads;
     std::vector<QuadShape> shapes;
-    size_t inRowUntil =
-        0;  // the quads before it all read inside the row (a view's whole row but its end)
+    // The quads before it all read inside the row: for a view at least as large as its world,
+    // all but those at the row's end.
+    size_t inRowUntil = 0;
 
     int Groups() const { return (to + 7) / 8; }
 

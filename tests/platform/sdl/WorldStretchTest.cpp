@@ -112,6 +112,7 @@ const Sizes kSizes[] = {
     {37, 5, 37, 5, 3, 2},       // the same size: a copy
     {800, 6, 1067, 8, 1, 3},    // x 4/3 wider than a strip of the view
     {700, 3, 2100, 9},          // x 3 over three strips
+    {40, 20, 25, 13, 1, 1},     // a view smaller than its world still samples it
 };
 
 class WorldStretchSizes : public testing::TestWithParam<Sizes> {};
