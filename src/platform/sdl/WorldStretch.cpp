@@ -73,7 +73,7 @@ struct Quad {
 
 // Where each view pixel of a row samples, worked out once per pair of widths and kept. The table
 // covers whole groups of eight view pixels; pixels past the view's edge repeat its last one.
-struct ColumnTable {
+struct StretchColumns {
     static constexpr int kLongestPeriod = 4;
     int from = 0, to = 0;
     std::vector<Tap> taps;
@@ -157,7 +157,7 @@ struct RowEnd {
 };
 
 // View pixel x of one world row across, into `out` (its four 16-bit channels).
-void AcrossOne(const uint32_t* row, const ColumnTable& t, int x, int16_t* out) {
+void AcrossOne(const uint32_t* row, const StretchColumns& t, int x, int16_t* out) {
     const Tap tap = t.taps[x];
     const uint32_t l = row[tap.left], r = row[std::min(tap.left + 1, t.from - 1)];
     for (int c = 0; c < 4; ++c) {
@@ -204,7 +204,7 @@ LUMIVALE_AVX2 inline void Across4(const uint32_t* from, const QuadShape& shape, 
 
 // The span's quads (whole groups of eight, past the view's edge too: the scaled rows have room).
 // Quads [i, end) one by one from the table; returns end.
-LUMIVALE_AVX2 size_t AcrossQuads(const uint32_t* row, const ColumnTable& t, size_t i, size_t end,
+LUMIVALE_AVX2 size_t AcrossQuads(const uint32_t* row, const StretchColumns& t, size_t i, size_t end,
                                  int16_t* __restrict out) {
     const QuadShape* shapes = t.shapes.data();
     const Quad* quads = t.quads.data();
@@ -227,7 +227,7 @@ LUMIVALE_AVX2 size_t AcrossQuads(const uint32_t* row, const ColumnTable& t, size
 // `periods` times the run's `kPeriod` quads from quad i on, their shapes and offsets held in
 // registers, `step` world pixels further each time.
 template <int kPeriod>
-LUMIVALE_AVX2 void AcrossRun(const uint32_t* row, const ColumnTable& t, size_t i, size_t periods,
+LUMIVALE_AVX2 void AcrossRun(const uint32_t* row, const StretchColumns& t, size_t i, size_t periods,
                              int16_t* __restrict out) {
     const uint32_t* from = row + t.quads[i].base;
     std::array<const QuadShape*, kPeriod> shapes;
@@ -242,7 +242,7 @@ LUMIVALE_AVX2 void AcrossRun(const uint32_t* row, const ColumnTable& t, size_t i
 
 // The span's quads (whole groups of eight, past the view's edge too: the scaled rows have room):
 // those in the table's run a period at a time, the others one by one.
-LUMIVALE_AVX2 void AcrossAvx2(const uint32_t* row, const ColumnTable& t, Span s,
+LUMIVALE_AVX2 void AcrossAvx2(const uint32_t* row, const StretchColumns& t, Span s,
                               int16_t* __restrict out) {
     const size_t q0 = static_cast<size_t>(s.x0) / 4, q1 = (static_cast<size_t>(s.x1) + 7) / 8 * 2;
     const auto& run = t.run;
@@ -336,7 +336,7 @@ inline void AcrossTwo(const uint32_t* row, const Tap* taps, int16_t* out) {
 
 // Pairs of view pixels while both read inside the row (the left pixels only grow along it);
 // returns where it stopped.
-int AcrossSse2(const uint32_t* row, const ColumnTable& t, Span s, int16_t* out) {
+int AcrossSse2(const uint32_t* row, const StretchColumns& t, Span s, int16_t* out) {
     int x = s.x0;
     for (; x + 2 <= s.x1 && t.taps[x + 1].left + 1 < t.from; x += 2)
         AcrossTwo(row, &t.taps[x], out + 4 * (x - s.x0));
@@ -370,7 +370,7 @@ int MixSse2(const int16_t* upper, const int16_t* lower, int weight, int count, u
 #endif
 
 // The span of one world row across into its scaled row (`out`: the span's first pixel).
-void Across(const uint32_t* row, const ColumnTable& t, Span s, int16_t* out) {
+void Across(const uint32_t* row, const StretchColumns& t, Span s, int16_t* out) {
 #if defined(LUMIVALE_STRETCH_AVX2)
     if (WideLoopsUsable()) return AcrossAvx2(row, t, s, out);
 #endif
@@ -406,7 +406,7 @@ void Mix(const int16_t* upper, const int16_t* lower, int weight, Span s, bool st
 class ScaledRing {
 public:
     // `rows` is the ring's storage, kept from frame to frame by its caller.
-    ScaledRing(const uint32_t* world, int pitch, int height, const ColumnTable& t, Span s,
+    ScaledRing(const uint32_t* world, int pitch, int height, const StretchColumns& t, Span s,
                std::vector<int16_t>& rows)
         : world_(world),
           pitch_(pitch),
@@ -434,15 +434,15 @@ public:
 private:
     const uint32_t* world_;
     int pitch_, height_;
-    const ColumnTable& table_;
+    const StretchColumns& table_;
     Span span_;
     Span reads_;  // the world pixels the span reads
     std::array<int16_t*, 2> slots_{};
     std::array<int, 2> held_{-1, -1};
 };
 
-const ColumnTable& TableFor(int width, int viewWidth) {
-    thread_local ColumnTable table;
+const StretchColumns& TableFor(int width, int viewWidth) {
+    thread_local StretchColumns table;
     if (table.from != width || table.to != viewWidth) table.Build(width, viewWidth);
     return table;
 }
@@ -457,7 +457,7 @@ void StretchWorld(const uint32_t* world, int worldPitch, int width, int height, 
                   int viewPitch, int viewWidth, int viewHeight) {
     if (width <= 0 || height <= 0 || viewWidth <= 0 || viewHeight <= 0) return;
     thread_local std::vector<int16_t> rows;
-    const ColumnTable& table = TableFor(width, viewWidth);
+    const StretchColumns& table = TableFor(width, viewWidth);
     const bool stream = reinterpret_cast<uintptr_t>(view) % 32 == 0 && viewPitch % 32 == 0;
     for (int x0 = 0; x0 < viewWidth; x0 += kStripWidth) {
         const Span span{x0, std::min(x0 + kStripWidth, viewWidth)};
