@@ -275,12 +275,18 @@ LUMIVALE_AVX2 void AcrossAvx2(const uint32_t* row, const StretchColumns& t, Span
     AcrossQuads(row, t, after, q1, out + 16 * (after - q0));
 }
 
+// Sixteen 16-bit channels brought back to eight bits: (m + 64) >> 7 in one step, the rounded
+// high multiply by 2^8.
+LUMIVALE_AVX2 inline __m256i MixHalf(const int16_t* row) {
+    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+    return _mm256_mulhrs_epi16(m, _mm256_set1_epi16(1 << (15 - kFractionBits)));
+}
+
 // Sixteen 16-bit channels of two scaled rows mixed and brought back to eight bits.
 LUMIVALE_AVX2 inline __m256i MixHalf(const int16_t* upper, const int16_t* lower, __m256i weight) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper)),
                   b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower));
     const __m256i m = _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), weight));
-    // (m + 64) >> 7 in one step: the rounded high multiply by 2^8.
     return _mm256_mulhrs_epi16(m, _mm256_set1_epi16(1 << (15 - kFractionBits)));
 }
 
@@ -288,16 +294,18 @@ LUMIVALE_AVX2 inline __m256i MixHalf(const int16_t* upper, const int16_t* lower,
 // the halves' 128-bit lanes (pixels 0-1 4-5 | 2-3 6-7), so their 64-bit quarters are put back in
 // order. The view is far larger than the caches and not read again soon, so aligned rows are
 // written with streaming stores.
-template <bool kStream>
+template <bool kStream, bool kOnRow>
 LUMIVALE_AVX2 int MixAvx2(const int16_t* upper, const int16_t* lower, int weight, int count,
                           uint32_t* to) {
     const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(weight));
     int x = 0;
     for (; x + 8 <= count; x += 8) {
-        const __m256i packed =
-            _mm256_packus_epi16(MixHalf(upper + x * 4, lower + x * 4, w),
-                                MixHalf(upper + x * 4 + 16, lower + x * 4 + 16, w));
-        const __m256i px = _mm256_permute4x64_epi64(packed, 0xD8);
+        // A view row that falls on a world row (every third of a threefold scale) only rounds it.
+        const __m256i low =
+            kOnRow ? MixHalf(upper + x * 4) : MixHalf(upper + x * 4, lower + x * 4, w);
+        const __m256i high = kOnRow ? MixHalf(upper + x * 4 + 16)
+                                    : MixHalf(upper + x * 4 + 16, lower + x * 4 + 16, w);
+        const __m256i px = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
         auto* at = reinterpret_cast<__m256i*>(to + x);
         if constexpr (kStream)
             _mm256_stream_si256(at, px);
@@ -305,6 +313,13 @@ LUMIVALE_AVX2 int MixAvx2(const int16_t* upper, const int16_t* lower, int weight
             _mm256_storeu_si256(at, px);
     }
     return x;
+}
+
+template <bool kStream>
+LUMIVALE_AVX2 int MixAvx2(const int16_t* upper, const int16_t* lower, int weight, int count,
+                          uint32_t* to) {
+    return weight ? MixAvx2<kStream, false>(upper, lower, weight, count, to)
+                  : MixAvx2<kStream, true>(upper, lower, weight, count, to);
 }
 #undef LUMIVALE_AVX2
 #endif
