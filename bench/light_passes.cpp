@@ -21,6 +21,7 @@
 #include "engine/render/DrawList.h"
 #include "platform/sdl/LightMap.h"
 #include "platform/sdl/WideLoops.h"
+#include "platform/sdl/WorldStretch.h"
 #include "platform/sdl/WorldUpscale.h"
 
 namespace {
@@ -225,6 +226,31 @@ void BM_StreamFill4k(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StreamFill4k)->ArgName("zeros")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Any size but exactly double: the world scaled to the view in two steps (across into a ring of
+// rows, then down). range(0): the world's height (1080 to a 2560x1440 view, x 4/3; 720 to a
+// 3840x2160 view, x 3, a lowered render scale); range(1): 256-bit loops. Beside BM_StreamFill4k
+// (the floor of writing a 3840x2160 view; a 2560x1440 view is 0.44 of it).
+void BM_StretchWorld(benchmark::State& state) {
+    const int height = static_cast<int>(state.range(0)), width = height * 16 / 9;
+    const int viewWidth = height == 1080 ? 2560 : 3840, viewHeight = viewWidth * 9 / 16;
+    AllowWideLoops(state.range(1) != 0);
+    std::vector<uint32_t> world = World(width, height),
+                          view(static_cast<size_t>(viewWidth) * viewHeight + 8);
+    auto* at = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(view.data()) + 31) & ~31);
+    for (auto _ : state) {
+        platform::sdl::StretchWorld(world.data(), width * 4, width, height, at, viewWidth * 4,
+                                    viewWidth, viewHeight);
+        benchmark::DoNotOptimize(at);
+    }
+    AllowWideLoops(true);
+}
+BENCHMARK(BM_StretchWorld)
+    ->ArgNames({"world_h", "avx2"})
+    ->Args({1080, 1})
+    ->Args({720, 1})
+    ->Args({1080, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/sdl/LightPixels.h"
 #include "platform/sdl/PixelRows.h"
 #include "platform/sdl/WideLoops.h"
+#include "platform/sdl/WorldStretch.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -393,7 +394,8 @@ void UpscaleWorld(SDL_Surface* world, SDL_Surface* view, const LightMap* light) 
         return;
     }
     if (light) light->Apply(pixels, world->pitch, world->w, world->h);
-    SDL_SoftStretchLinear(world, nullptr, view, nullptr);
+    StretchWorld(pixels, world->pitch, world->w, world->h, static_cast<uint32_t*>(view->pixels),
+                 view->pitch, view->w, view->h);
 }
 
 }  // namespace platform::sdl
