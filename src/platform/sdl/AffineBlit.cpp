@@ -29,7 +29,7 @@ inline int Scale256(int v) {
 
 bool gShortcutsAllowed = true;  // see AllowAffineShortcuts
 
-constexpr int kFixedBits = 16;
+constexpr int kFixedBits = kAffineFixedBits;
 constexpr double kFixedOne = 1 << kFixedBits;
 
 // The per-channel multipliers of a tint on premultiplied colour: colour lanes take the tint's
@@ -675,29 +675,15 @@ LUMIVALE_AVX2 __attribute__((noinline)) void DrawRowsAvx2(const Rows& rows,
 // simply stored where it comes out opaque, as over an opaque sample the view does not show.
 LUMIVALE_AVX2 LUMIVALE_INLINE void FlatGroupsAvx2(uint32_t colour, const Avx2Tint& k, uint32_t* at,
                                                   int count) {
-    const __m256i t = _mm256_mulhi_epu16(
-        _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour))), 6),
-        k.mod4);
-    const __m128i four =
-        _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(t, t), 0x08));
+    Avx2FlatTint flat;
+    flat.Set<true>(colour, k);
     int i = 0;
-    if (static_cast<uint32_t>(_mm_cvtsi128_si32(four)) >> 24 == 255) {
-        const __m256i eight = _mm256_broadcastsi128_si256(four);
+    if (flat.opaque) {
+        const __m256i eight = _mm256_broadcastsi128_si256(flat.packed);
         for (; i + 8 <= count; i += 8)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + i), eight);
-        if (i < count) _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), four);
-        return;
     }
-    __m256i sa = _mm256_shuffle_epi8(t, k.alphaWord);
-    sa = _mm256_add_epi16(sa, _mm256_srli_epi16(sa, 7));
-    for (; i < count; i += 4) {
-        const __m256i d =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i)));
-        __m256i out = _mm256_add_epi16(
-            t, _mm256_sub_epi16(d, _mm256_srli_epi16(_mm256_mullo_epi16(d, sa), 8)));
-        out = _mm256_permute4x64_epi64(_mm256_packus_epi16(out, out), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), _mm256_castsi256_si128(out));
-    }
+    for (; i < count; i += 4) flat.Blend(at + i);
 }
 
 // Chunks [from, to) of four texels of the blended row: the two picture rows' texels weighed by

@@ -12,6 +12,9 @@
 
 namespace platform::sdl {
 
+// Texel coordinates inside the blit are fixed point with this many bits of fraction.
+inline constexpr int kAffineFixedBits = 16;
+
 // A picture prepared for sampling: premultiplied alpha, so colours next to transparent pixels do
 // not bleed dark, and a border of one transparent pixel all round, so edges fade out over a pixel
 // and the sampler never reads outside the picture.

@@ -1,5 +1,7 @@
 #include "platform/sdl/ColumnTable.h"
 
+#include "platform/sdl/AffineBlit.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -7,7 +9,7 @@
 namespace platform::sdl {
 
 void ColumnTable::Build(int fromX, int toX, int32_t u, int32_t step) {
-    constexpr int kFixedBits = 16;
+    constexpr int kFixedBits = kAffineFixedBits;
     x0 = fromX, x1 = toX, u0 = u, du = step;
     const int n = toX - fromX + 1, padded = (n + 3) & ~3;
     texel.resize(static_cast<size_t>(padded));

@@ -7,7 +7,7 @@
 namespace platform::sdl {
 namespace {
 
-constexpr int kFixedBits = 16;
+constexpr int kFixedBits = kAffineFixedBits;
 
 int64_t FloorDiv(int64_t a, int64_t b) {
     const int64_t q = a / b;

@@ -42,8 +42,7 @@ private:
     int cellRow_ = kNone;
     std::vector<Run> runs_;
     std::vector<Chunks> chunks_;
-    std::vector<Run> flat_;        // the settled runs alone, in pixel order
-    std::vector<uint32_t> cells_;  // the row's cell colours
+    std::vector<Run> flat_;  // the settled runs alone, in pixel order
 };
 
 }  // namespace platform::sdl
