@@ -99,14 +99,9 @@ LUMIVALE_AVX2 inline __m256i StepCarried8(Carried8& c, __m256i next) {
     return right;
 }
 
-// The right neighbours of the row's last vectors, with no whole vector after them: loaded and
-// mixed one pixel over, or at the row's end the edge pixel repeated.
-template <bool kRightEdge>
-LUMIVALE_AVX2 inline __m256i LastRight8(const uint32_t* here, const uint32_t* other, __m256i m) {
-    if constexpr (kRightEdge)
-        return _mm256_permutevar8x32_epi32(m, _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7));
-    else
-        return Mix8(here + 1, other + 1);
+// The right neighbours of the row's last vector where nothing follows it: the edge pixel repeated.
+LUMIVALE_AVX2 inline __m256i RepeatLast8(__m256i m) {
+    return _mm256_permutevar8x32_epi32(m, _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7));
 }
 
 // Sixteen view pixels from eight mixed world pixels `m` and their neighbours.
@@ -207,17 +202,15 @@ LUMIVALE_AVX2 int DoubleRowsAvx2(WorldRows r, int width, int i, uint32_t* top, u
         i = DoubleSteps<kStream, kCell, true>(r, i, litTo, top, bottom, up, down, next, lightFrom);
     }
     i = DoubleSteps<kStream, kCell, false>(r, i, steps, top, bottom, up, down, next, lightFrom);
-    if (i + 8 == width) {
-        Double8<kStream>(up.left, up.here, LastRight8<true>(nullptr, nullptr, up.here),
-                         top + 2 * i);
-        Double8<kStream>(down.left, down.here, LastRight8<true>(nullptr, nullptr, down.here),
-                         bottom + 2 * i);
-    } else {
-        Double8<kStream>(up.left, up.here, LastRight8<false>(r.here + i, r.above + i, up.here),
-                         top + 2 * i);
-        Double8<kStream>(down.left, down.here,
-                         LastRight8<false>(r.here + i, r.below + i, down.here), bottom + 2 * i);
-    }
+    // The last whole vector has no whole vector after it: its right neighbours are loaded and
+    // mixed one pixel over, or at the row's end the edge pixel repeats.
+    const bool atEnd = i + 8 == width;
+    Double8<kStream>(up.left, up.here,
+                     atEnd ? RepeatLast8(up.here) : Mix8(r.here + i + 1, r.above + i + 1),
+                     top + 2 * i);
+    Double8<kStream>(down.left, down.here,
+                     atEnd ? RepeatLast8(down.here) : Mix8(r.here + i + 1, r.below + i + 1),
+                     bottom + 2 * i);
     if constexpr (kCell > 0) LightStep<kCell>(next, i - lightFrom);
     return i + 8;
 }
