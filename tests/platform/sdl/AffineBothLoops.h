@@ -21,6 +21,14 @@ inline void OnBothLoops(const std::function<void()>& check) {
     platform::sdl::AllowWideLoops(true);
 }
 
+// Varied opaque pixels for a square view `size` wide, the same every time.
+inline std::vector<uint32_t> VariedView(int size) {
+    std::vector<uint32_t> view;
+    for (int i = 0; i < size * size; ++i)
+        view.push_back(0xff000000u | static_cast<uint32_t>(i * 2654435761u >> 8));
+    return view;
+}
+
 // `source` drawn at `placement` over the same varied pixels of a square view `size` wide, with
 // the shortcuts off (first) and on (second).
 inline std::array<std::vector<uint32_t>, 2> DrawWithAndWithoutShortcuts(
@@ -30,8 +38,7 @@ inline std::array<std::vector<uint32_t>, 2> DrawWithAndWithoutShortcuts(
     for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
         platform::sdl::AllowAffineShortcuts(shortcuts != 0);
         auto& view = views[static_cast<size_t>(shortcuts)];
-        for (int i = 0; i < size * size; ++i)
-            view.push_back(0xff000000u | static_cast<uint32_t>(i * 2654435761u >> 8));
+        view = VariedView(size);
         platform::sdl::AffineBlit(source, placement, view.data(), size * 4, clip, tint);
     }
     platform::sdl::AllowAffineShortcuts(true);

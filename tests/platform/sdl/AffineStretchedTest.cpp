@@ -74,18 +74,10 @@ TEST(AffineStretchedTest, RowRunsHoldOnlyCellsWhoseSamplesAreTheirColour) {
     EXPECT_GT(emptyCells, cellRows * cellColumns / 8);
 }
 
-// Varied pixels for a square view `size` wide.
-std::vector<uint32_t> Pattern(int size) {
-    std::vector<uint32_t> view;
-    for (int i = 0; i < size * size; ++i)
-        view.push_back(0xff000000u | static_cast<uint32_t>(i * 2654435761u >> 8));
-    return view;
-}
-
-// `source` drawn at `placement` over the pattern.
+// `source` drawn at `placement` over the varied view.
 std::vector<uint32_t> Drawn(const AffineSource& source, const AffinePlacement& placement, int size,
                             ClipRect clip, BlitTint tint, bool shortcuts, bool wide) {
-    std::vector<uint32_t> view = Pattern(size);
+    std::vector<uint32_t> view = VariedView(size);
     AllowAffineShortcuts(shortcuts);
     AllowWideLoops(wide);
     AffineBlit(source, placement, view.data(), size * 4, clip, tint);
@@ -136,7 +128,7 @@ TEST(AffineStretchedTest, StretchedRowsGiveThePixelsOfTheGeneralLoop) {
                                         drawn = draw(mapped, true, wide);
             EXPECT_TRUE(drawn == draw(unmapped, true, wide));
             EXPECT_TRUE(draw(mapped, true, false) == twoPixel);
-            EXPECT_FALSE(drawn == Pattern(kView));
+            EXPECT_FALSE(drawn == VariedView(kView));
             for (int y = 0; y < kView; ++y) {
                 int rowEnd = 0;
                 for (int x = 0; x < kView; ++x) {
