@@ -11,6 +11,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "platform/services/AtomicFileWriter.h"
 #include "platform/services/Paths.h"
 
 namespace platform {
@@ -96,41 +97,6 @@ bool ReadAll(const std::string& path, std::string& out) {
     }
 }
 
-// Writes `text` to `path` whole or not at all: a temporary file in the same folder, flushed to
-// the disk, renamed over `path`, and the folder flushed so the rename itself survives a crash.
-bool WriteDurably(const std::string& dir, const std::string& path, const std::string& text) {
-    const std::string temp = path + ".tmp-" + std::to_string(getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Warn(Errno("cannot create", temp));
-        return false;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    if (!ok || ::fsync(fd) != 0) {
-        Warn(Errno("cannot write", temp));
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    ::close(fd);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        Warn(Errno("cannot replace", path));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
-}
 }  // namespace
 
 SettingsFile::SettingsFile(std::string dir)
@@ -192,7 +158,12 @@ bool SettingsFile::Save(const PlayerSettings& settings) const {
         Warn("settings not saved: no config folder " + dir_);
         return false;
     }
-    return WriteDurably(dir_, path_, ToJson(settings));
+    const std::string text = ToJson(settings);
+    if (auto problem = AtomicFileWriter::Write(path_, FileBytes(text.begin(), text.end()))) {
+        Warn("settings not saved: " + *problem);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
-// The player's settings file, settings.json in the config folder. Writing goes through a
-// temporary file that is flushed to disk and renamed over the old one, so a crash or a full disk
-// leaves either the old file or the new one, never half of one. A file that cannot be read or
+// The player's settings file, settings.json in the config folder. It is replaced whole or not at
+// all (AtomicFileWriter), so a crash or a full disk leaves either the old file or the new one,
+// never half of one. A file that cannot be read or
 // understood is logged and set aside as settings.json.bad (for the player or a bug report), and
 // the defaults are used. Blocking: small files, read once at start and written on a change.
 #include <optional>

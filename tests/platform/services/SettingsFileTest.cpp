@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/services/AtomicFileWriter.h"
 #include "platform/services/Paths.h"
 
 namespace platform {
@@ -32,6 +36,29 @@ protected:
         return out.str();
     }
     fs::path dir_;
+};
+
+// Files this process writes cannot grow past `bytes` while it lives; writes past it fail (EFBIG)
+// instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
 };
 
 PlayerSettings Changed() {
@@ -131,18 +158,25 @@ TEST_F(SettingsFileTest, AnUnreadableFileIsSetAsideToo) {
     EXPECT_EQ(file.Load().settings, Changed());
 }
 
-TEST_F(SettingsFileTest, AnUnwritableFolderFailsTheSaveAndKeepsTheOldFile) {
+TEST_F(SettingsFileTest, AnUnwritableFolderOrAFullDiskFailsTheSaveAndKeepsTheOldFile) {
     fs::create_directories(dir_);
     std::ofstream(dir_ / "plain-file") << "x";
     // A folder that cannot exist: its parent is a file.
     EXPECT_FALSE(SettingsFile((dir_ / "plain-file" / "lumivale").string()).Save(Changed()));
 
     SettingsFile file(dir_.string());
-    ASSERT_TRUE(file.Save(PlayerSettings{}));
-    fs::create_directories(file.FilePath() + ".tmp-" +
-                           std::to_string(::getpid()));  // blocks the temporary
-    EXPECT_FALSE(file.Save(Changed()));
-    EXPECT_EQ(file.Load().settings, PlayerSettings{});
+    ASSERT_TRUE(file.Save(Changed()));
+    {
+        // A disk that fills part-way through the new file (root ignores folder permissions, so
+        // the limit is on the size of files this process writes).
+        FileSizeLimit full(16);
+        EXPECT_FALSE(file.Save(PlayerSettings{}));
+    }
+    auto kept = file.Load();
+    EXPECT_EQ(kept.status, SettingsFile::LoadStatus::Loaded);
+    EXPECT_EQ(kept.settings, Changed());
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_FALSE(AtomicFileWriter::IsTemporaryName(e.path().filename().string())) << e.path();
 }
 
 }  // namespace
