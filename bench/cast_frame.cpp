@@ -355,10 +355,7 @@ std::map<std::string, double>& ReferenceP99() {
 void RunFrames(benchmark::State& state, const SceneCase& scene, int width, int height,
                float renderScale, bool reference) {
     engine::Log::SetEcho(false);
-    platform::HostOptions o;
-    o.headless = true;
-    o.width = width;
-    o.height = height;
+    platform::HostOptions o = platform::HostOptions::Headless(width, height);
     o.renderScale = renderScale;
     platform::headless::OffscreenHost runner(o);
     scene.build();
@@ -434,10 +431,7 @@ void Register() {
 // look at.
 int Shot(const SceneCase& scene, const char* file, int width, double seconds) {
     engine::Log::SetEcho(false);
-    platform::HostOptions o;
-    o.headless = true;
-    o.width = width;
-    o.height = width * 9 / 16;
+    platform::HostOptions o = platform::HostOptions::Headless(width, width * 9 / 16);
     o.screenshots = {{seconds, file}};
     o.quitAfterSeconds = seconds;
     o.onStart = scene.build;

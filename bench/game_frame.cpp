@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "HeadlessBenchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -77,7 +76,7 @@ void BM_Stage3DiscoWithBubbles1280x720(benchmark::State& state) {
             stage == 3 ? dense : rhythm::SongLibrary::LoadChartOnly(stage));
     };
     StageManager::OverrideDefaultHooks(hooks);
-    platform::headless::OffscreenHost runner(HeadlessBenchOptions());
+    platform::headless::OffscreenHost runner(platform::HostOptions::Headless());
     MainScene::Register();
     engine::SceneManager::LoadSceneNow(MainScene::kName);
     auto* m =
@@ -109,7 +108,7 @@ void BM_PlayfieldOnly1280x720(benchmark::State& state) {
     engine::Log::SetEcho(false);
     rhythm::RhythmSettings::Reset();
     const rhythm::SongItem dense = DenseStage3();
-    platform::headless::OffscreenHost runner(HeadlessBenchOptions());
+    platform::headless::OffscreenHost runner(platform::HostOptions::Headless());
     engine::SceneObject::Create("Main Camera").AddComponent<engine::Camera>();
     rhythm::Playfield field = rhythm::Playfield::Build();
     field.player->autoplay = 1.0;

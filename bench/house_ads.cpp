@@ -11,7 +11,6 @@
 #include <iterator>
 #include <vector>
 
-#include "HeadlessBenchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -116,7 +115,7 @@ std::vector<double> TimeFrames(benchmark::State& state, platform::headless::Offs
 
 void BM_PlainStageFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::headless::OffscreenHost runner(HeadlessBenchOptions());
+    platform::headless::OffscreenHost runner(platform::HostOptions::Headless());
     RegisterSelfAdsUI();
     AdManager::Instance();
     BuildStage();
@@ -126,7 +125,7 @@ BENCHMARK(BM_PlainStageFrame)->Iterations(1500);
 
 void BM_AnimatedHouseInterstitialFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::headless::OffscreenHost runner(HeadlessBenchOptions());
+    platform::headless::OffscreenHost runner(platform::HostOptions::Headless());
     RegisterSelfAdsUI();
     auto* controller = AdManager::Instance().Owner().GetComponent<SelfAdsController>();
     BuildStage();

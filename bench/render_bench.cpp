@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessBenchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -145,7 +144,7 @@ std::vector<double> TimeFrames(benchmark::State& state, platform::headless::Offs
 
 void BM_BareFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::headless::OffscreenHost runner(HeadlessBenchOptions());
+    platform::headless::OffscreenHost runner(platform::HostOptions::Headless());
     BareBackend bare(runner.Renderer());
     engine::RenderSystem::Install(&bare);
     std::vector<double> ms = TimeFrames(state, runner);
@@ -156,7 +155,7 @@ BENCHMARK(BM_BareFrame)->Iterations(2000);
 
 void BM_BusyFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::headless::OffscreenHost runner(HeadlessBenchOptions());
+    platform::headless::OffscreenHost runner(platform::HostOptions::Headless());
     BuildBusyScene();
     std::vector<double> ms = TimeFrames(state, runner);
     if (gBareP99 > 0) state.counters["bare_ratio"] = Percentile(ms, 0.99) / gBareP99;
@@ -178,7 +177,7 @@ double gUnturnedP99 = 0;
 
 void BM_SpritesFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::headless::OffscreenHost runner(HeadlessBenchOptions());
+    platform::headless::OffscreenHost runner(platform::HostOptions::Headless());
     engine::SceneObject::Create("Main Camera").AddComponent<engine::Camera>();
     const bool turned = state.range(0) != 0;
     const char* files[] = {"test/white.png", "test/disc.svg", "test/halves.png"};
@@ -477,7 +476,7 @@ BENCHMARK(BM_BlitTinySprites)->Arg(0)->Arg(1)->ArgNames({"turned"});
 int RunProbeChild(int fd) {
     engine::Log::SetEcho(false);
     {
-        platform::headless::OffscreenHost runner(HeadlessBenchOptions());
+        platform::headless::OffscreenHost runner(platform::HostOptions::Headless());
         BuildBusyScene();
         runner.StepFrame();
         (void)!write(fd, "F", 1);

@@ -51,11 +51,7 @@ void RunFrames(benchmark::State& state, rhythm::SongPlayer& player, const rhythm
 void BM_RhythmFrame1280x720(benchmark::State& state) {
     engine::Log::SetEcho(false);
     const rhythm::SongItem song = benchsong::DenseSong();
-    platform::HostOptions options;
-    options.headless = true;
-    options.width = 1280;
-    options.height = 720;
-    platform::headless::OffscreenHost runner(options);
+    platform::headless::OffscreenHost runner(platform::HostOptions::Headless());
     rhythm::SongPlayer& player = BuildField();
     RunFrames(state, player, song, [&] { runner.StepFrame(); });
 }
@@ -64,9 +60,7 @@ BENCHMARK(BM_RhythmFrame1280x720)->Unit(benchmark::kMicrosecond);
 // The floor: the same host drawing a view with only a camera in it.
 void BM_EmptyFrame1280x720(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    platform::HostOptions options;
-    options.headless = true;
-    platform::headless::OffscreenHost runner(options);
+    platform::headless::OffscreenHost runner(platform::HostOptions::Headless());
     engine::SceneObject::Create("Main Camera").AddComponent<engine::Camera>();
     for (auto _ : state) runner.StepFrame();
 }

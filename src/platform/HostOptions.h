@@ -40,6 +40,15 @@ struct HostOptions {
     std::function<void()> onShutdown;
 
     static constexpr double kDefaultHeadlessSeconds = 10;
+
+    // A headless host with a view of `width` x `height` and everything else at its default.
+    static HostOptions Headless(int width = 1280, int height = 720) {
+        HostOptions o;
+        o.headless = true;
+        o.width = width;
+        o.height = height;
+        return o;
+    }
 };
 
 // Runs the game on the host the options ask for; returns the process exit code.

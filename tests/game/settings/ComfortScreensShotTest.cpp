@@ -60,10 +60,7 @@ protected:
 };
 
 TEST_P(ComfortScreensShotTest, SettingsCalibrationAndPauseAreDrawn) {
-    platform::HostOptions options;
-    options.headless = true;
-    options.width = 960;
-    options.height = 540;
+    platform::HostOptions options = platform::HostOptions::Headless(960, 540);
     options.headlessStep = 1.0 / 20;  // pictures, not timing: fewer frames
     platform::headless::OffscreenHost runner(options);
     auto press = [&](Key key) {

@@ -43,10 +43,7 @@ struct Brightness {
 // The largest change from one frame to the next in stage 3, from the song's start to 8 s past the
 // check (the burst of light included).
 Brightness MeasureStage3(bool reduceFlashing, double threshold) {
-    platform::HostOptions options;
-    options.headless = true;
-    options.width = 480;
-    options.height = 270;
+    platform::HostOptions options = platform::HostOptions::Headless(480, 270);
     platform::headless::OffscreenHost runner(options);
     platform::ClipFileLoader::Install();
     LangManager::ResetForTests();

@@ -86,11 +86,7 @@ void BuildTestScene() {
 
 class TestSceneTest : public ::testing::Test {
 protected:
-    static platform::HostOptions Options() {
-        platform::HostOptions o;
-        o.headless = true;
-        return o;
-    }
+    static platform::HostOptions Options() { return platform::HostOptions::Headless(); }
     // Pixels in the view rectangle whose red, green and blue are all above 200.
     static int BrightPixels(platform::sdl::SdlRenderer& r, int x0, int y0, int x1, int y1) {
         int n = 0;

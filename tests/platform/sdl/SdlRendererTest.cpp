@@ -28,11 +28,7 @@ protected:
         auto& cam = SceneObject::Create("Camera").AddComponent<Camera>();
         cam.SetBackgroundColor({0, 0, 0, 1});
     }
-    static platform::HostOptions Options() {
-        platform::HostOptions o;
-        o.headless = true;
-        return o;
-    }
+    static platform::HostOptions Options() { return platform::HostOptions::Headless(); }
     static int PX(float wx) { return static_cast<int>(640 + wx * 72); }
     static int PY(float wy) { return static_cast<int>(360 - wy * 72); }
     uint32_t At(float wx, float wy) { return runner.Renderer().PixelAt(PX(wx), PY(wy)); }
@@ -318,13 +314,7 @@ protected:
     SdlRenderer4kTest() : runner(Options()) {
         SceneObject::Create("Camera").AddComponent<Camera>().SetBackgroundColor({0, 0, 0, 1});
     }
-    static platform::HostOptions Options() {
-        platform::HostOptions o;
-        o.headless = true;
-        o.width = 3840;
-        o.height = 2160;
-        return o;
-    }
+    static platform::HostOptions Options() { return platform::HostOptions::Headless(3840, 2160); }
     // 216 view pixels a world unit, world (0, 0) at (1920, 1080).
     uint32_t At(float wx, float wy) {
         return runner.Renderer().PixelAt(static_cast<int>(1920 + wx * 216),
@@ -348,10 +338,7 @@ TEST_F(SdlRenderer4kTest, WorldIsDrawnAtTheCapAndFillsTheView) {
 }
 
 TEST(SdlRendererScaledWorld, OtherRatiosFillTheWholeView) {
-    platform::HostOptions o;
-    o.headless = true;
-    o.width = 2560;
-    o.height = 1440;
+    platform::HostOptions o = platform::HostOptions::Headless(2560, 1440);
     platform::headless::OffscreenHost runner(o);
     SceneObject::Create("Camera").AddComponent<Camera>().SetBackgroundColor({0.2f, 0.6f, 0.4f, 1});
     runner.StepFrame();
