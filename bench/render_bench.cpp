@@ -330,18 +330,23 @@ BENCHMARK(BM_BlitDiscoLight);
 // bottom edge and centred, so its sides run past the view. stretch_ratio: the stretched pass's
 // time over the 1:1 pass's of the same run. Items are the raster's pixels.
 const std::string kCrowd = "stage/crowd.svg";
+constexpr int kCrowdW = 1920, kCrowdH = 300;
 double gCrowdCopyNs = 0;
+
+platform::sdl::TextureRequest CrowdRequest() {
+    platform::sdl::TextureRequest r;
+    r.path = &kCrowd;
+    r.width = kCrowdW;
+    r.height = kCrowdH;
+    return r;
+}
 
 void BM_BlitCrowd(benchmark::State& state) {
     using namespace platform::sdl;
-    constexpr int kViewW = 1920, kViewH = 1080, kCrowdW = 1920, kCrowdH = 300;
+    constexpr int kViewW = 1920, kViewH = 1080;
     const bool stretched = state.range(0) != 0;
     SdlTextureCache cache(LUMIVALE_ASSET_DIR);
-    TextureRequest request;
-    request.path = &kCrowd;
-    request.width = kCrowdW;
-    request.height = kCrowdH;
-    const SdlTextureCache::Entry entry = cache.Get(request);
+    const SdlTextureCache::Entry entry = cache.Get(CrowdRequest());
     const AffineSource* found = cache.AffineOf(entry);
     if (!found || !entry.surface) return state.SkipWithError("no crowd picture");
     const AffineSource source = *found;
@@ -378,11 +383,7 @@ BENCHMARK(BM_BlitCrowd)->Arg(0)->Arg(1)->ArgNames({"stretched"});
 void BM_CrowdAffineSource(benchmark::State& state) {
     using namespace platform::sdl;
     SdlTextureCache cache(LUMIVALE_ASSET_DIR);
-    TextureRequest request;
-    request.path = &kCrowd;
-    request.width = 1920;
-    request.height = 300;
-    const SdlTextureCache::Entry entry = cache.Get(request);
+    const SdlTextureCache::Entry entry = cache.Get(CrowdRequest());
     if (!entry.surface) return state.SkipWithError("no crowd picture");
     for (auto _ : state)
         benchmark::DoNotOptimize(

@@ -162,7 +162,7 @@ TEST(WorldUpscaleTest, TheOnePassDoublingIsThePerPixelArithmetic) {
                                                     << avx2 << " offset " << offset);
                     AllowWideLoops(avx2);
                     const int pitch = 2 * w + 3;  // pixels a view row, three of them padding
-                    alignas(32) std::vector<uint32_t> buffer(8 + 2 * h * pitch, kUntouched);
+                    std::vector<uint32_t> buffer(8 + 2 * h * pitch, kUntouched);
                     // vector's storage is at least 16-byte aligned: start from a 32-byte boundary
                     uint32_t* base = buffer.data();
                     while (reinterpret_cast<uintptr_t>(base) % 32) ++base;
@@ -207,7 +207,7 @@ TEST(WorldUpscaleTest, TallOpaqueWorldsLitOnTheWayAreLitFirstAndDoubled) {
             for (int offset : {0, 2}) {
                 SCOPED_TRACE(testing::Message() << w << " avx2 " << avx2 << " offset " << offset);
                 AllowWideLoops(avx2);
-                alignas(32) std::vector<uint32_t> buffer(16 + 4 * world.size());
+                std::vector<uint32_t> buffer(16 + 4 * world.size());  // aligned by hand below
                 uint32_t* base = buffer.data();
                 while (reinterpret_cast<uintptr_t>(base) % 32) ++base;
                 uint32_t* view = base + offset;
